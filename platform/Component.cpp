@@ -1,0 +1,50 @@
+#include "platform/Component.h"
+
+#include "platform/Engine.h"
+
+namespace tb {
+
+Component::~Component() = default;
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    Engine::Get().OnEnabledChanged(this);
+}
+
+void Component::Invoke(std::string_view name, float delay, std::function<void()> call) {
+    Engine::Get().ScheduleCall(this, name, delay, 0.0f, std::move(call));
+}
+
+void Component::InvokeRepeating(std::string_view name, float delay, float rate,
+                                std::function<void()> call) {
+    Engine::Get().ScheduleCall(this, name, delay, rate, std::move(call));
+}
+
+void Component::CancelInvoke(std::string_view name) { Engine::Get().CancelCalls(this, name, false); }
+void Component::CancelInvoke() { Engine::Get().CancelCalls(this, {}, true); }
+bool Component::IsInvoking(std::string_view name) const { return Engine::Get().HasCall(this, name); }
+
+RoutineHandle Component::StartCoroutine(Routine routine, std::string_view name) {
+    return Engine::Get().StartRoutine(this, std::move(routine), name);
+}
+void Component::StopCoroutine(RoutineHandle handle) { Engine::Get().StopRoutine(this, handle); }
+void Component::StopCoroutine(std::string_view name) { Engine::Get().StopRoutines(this, name, false); }
+void Component::StopAllCoroutines() { Engine::Get().StopRoutines(this, {}, true); }
+
+void Component::OnAnimationEvent(std::string name,
+                                 std::function<void(const AnimationEvent&)> handler) {
+    eventHandlers_.emplace_back(std::move(name), std::move(handler));
+}
+
+bool Component::DeliverAnimationEvent(const AnimationEvent& event) {
+    bool handled = false;
+    for (auto& [name, handler] : eventHandlers_) {
+        if (name != event.name) continue;
+        handled = true;
+        Engine::Get().Guarded("animation event", this, [&] { handler(event); });
+    }
+    return handled;
+}
+
+}  // namespace tb

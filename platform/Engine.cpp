@@ -1,0 +1,555 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+namespace tb {
+
+namespace {
+constexpr int kMaxPhysicsStepsPerFrame = 16;  // a stall must not snowball into a spiral
+constexpr double kStepEpsilon = 1e-7;
+
+}  // namespace
+
+void LogCaught(const char* what, const Component* owner, const char* message) {
+    const char* object = owner && owner->gameObject ? owner->gameObject->name.c_str() : "?";
+    Log::Debug("ENGINE: %s of %s on '%s' stopped: %s", what, owner ? owner->TypeName() : "?",
+               object, message);
+}
+
+// --- Routine waits ----------------------------------------------------------------------------
+
+std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
+    clock = Clock::Scaled;
+    wakeAt = Time::time + static_cast<double>(w.seconds);
+    waitFrame = Time::frameCount;
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
+    clock = Clock::Unscaled;
+    wakeAt = Time::unscaledTime + static_cast<double>(w.seconds);
+    waitFrame = Time::frameCount;
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+    clock = Clock::Frame;
+    waitFrame = Time::frameCount;
+    return {};
+}
+
+// --- Engine ------------------------------------------------------------------------------------
+
+Engine::Engine() = default;
+
+Engine& Engine::Get() {
+    // Never destroyed: components that outlive main must still find their engine.
+    static Engine* engine = new Engine();
+    return *engine;
+}
+
+void Engine::Reset() {
+    UnloadAll();
+    systems_.clear();
+    activeScene_.clear();
+    activeBuildIndex_ = -1;
+    requestedScene_ = nullptr;
+    activationPending_ = false;
+    quitRequested_ = false;
+    physicsAccumulator_ = 0.0;
+    frame_ = 0;
+    Time::deltaTime = 0.0f;
+    Time::unscaledDeltaTime = 0.0f;
+    Time::timeScale = 1.0f;
+    Time::time = 0.0;
+    Time::unscaledTime = 0.0;
+    Time::frameCount = 0;
+    Time::inFixedStep = false;
+    Input::Reset();
+}
+
+GameObject* Engine::CreateObject(const GameObjectDef& def) {
+    auto owned = std::make_unique<GameObject>(def);
+    GameObject* raw = owned.get();
+    objects_.push_back(std::move(owned));
+    if (def.parent) {
+        raw->parent_ = def.parent;
+        def.parent->children_.push_back(raw);
+    }
+    return raw;
+}
+
+GameObject* Engine::Instantiate(const Prefab& prefab, Vector3 position, const Quaternion& rotation,
+                                GameObject* parent) {
+    if (!prefab) throw MissingReference("empty object template");
+    GameObject* root = prefab.build();
+    if (!root) throw MissingReference("object template built nothing");
+    if (parent) root->SetParent(parent, false);
+    root->SetPosition(position);
+    root->SetRotation(rotation);
+    return root;
+}
+
+void Engine::Destroy(GameObject* object, float delay) {
+    if (!object || !object->IsAlive()) return;
+    object->destroyRequested_ = true;
+    pendingDestroys_.emplace_back(object, Time::time + std::max(0.0f, delay));
+}
+
+void Engine::Destroy(Component* component) {
+    if (component && component->IsAlive()) pendingComponentDestroys_.push_back(component);
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (o->tag == tag && o->IsAlive() && o->ActiveInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (o->tag == tag && o->ActiveInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (o->name == name && o->ActiveInHierarchy()) return o.get();
+    return nullptr;
+}
+
+// --- Activation --------------------------------------------------------------------------------
+
+void Engine::OnComponentAttached(Component* c) {
+    c->serial_ = nextSerial_++;
+    c->order_ = c->ExecutionOrder();
+    auto pos = std::upper_bound(components_.begin(), components_.end(), c,
+                                [](const Component* a, const Component* b) {
+                                    return a->order_ != b->order_ ? a->order_ < b->order_
+                                                                  : a->serial_ < b->serial_;
+                                });
+    components_.insert(pos, c);
+    if (!building_) SetActiveAndEnabled(c, c->enabled_ && c->gameObject->ActiveInHierarchy());
+}
+
+void Engine::OnActiveChanged(GameObject* root) {
+    if (!building_) RefreshActivation(root);
+}
+
+void Engine::OnEnabledChanged(Component* c) {
+    if (!building_ && !c->destroyed_)
+        SetActiveAndEnabled(c, c->enabled_ && c->gameObject->ActiveInHierarchy());
+}
+
+void Engine::RefreshActivation(GameObject* object) {
+    const bool active = object->ActiveInHierarchy();
+    // Copy: a hook may add components or children while we walk.
+    const size_t componentCount = object->components_.size();
+    for (size_t i = 0; i < componentCount && i < object->components_.size(); ++i) {
+        Component* c = object->components_[i].get();
+        if (c->destroyed_) continue;
+        if (!active) StopRoutines(c, {}, true);
+        SetActiveAndEnabled(c, c->enabled_ && active);
+    }
+    const size_t childCount = object->children_.size();
+    for (size_t i = 0; i < childCount && i < object->children_.size(); ++i)
+        RefreshActivation(object->children_[i]);
+}
+
+void Engine::SetActiveAndEnabled(Component* c, bool on) {
+    if (c->activeAndEnabled_ == on) return;
+    c->activeAndEnabled_ = on;
+    if (on) {
+        if (!c->started_ && !c->startQueued_) {
+            c->startQueued_ = true;
+            pendingStarts_.push_back(c);
+        }
+        Guarded("activation", c, [c] { c->OnEnable(); });
+    } else {
+        Guarded("deactivation", c, [c] { c->OnDisable(); });
+    }
+}
+
+void Engine::RunStarts() {
+    std::vector<Component*> batch;
+    while (!pendingStarts_.empty()) {
+        batch.swap(pendingStarts_);
+        pendingStarts_.clear();
+        std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+            return a->order_ != b->order_ ? a->order_ < b->order_ : a->serial_ < b->serial_;
+        });
+        for (Component* c : batch) {
+            c->startQueued_ = false;
+            if (c->destroyed_ || c->started_ || !c->activeAndEnabled_) continue;
+            c->started_ = true;
+            Guarded("first step", c, [c] { c->Start(); });
+        }
+        batch.clear();
+    }
+}
+
+template <class F>
+void Engine::ForEachComponent(F&& f) {
+    // Index walk over a list that only grows at sorted positions during the phase: take a
+    // snapshot so that a component added mid-phase waits for its first step.
+    static std::vector<Component*> scratch;
+    scratch.assign(components_.begin(), components_.end());
+    for (Component* c : scratch) {
+        if (c->destroyed_ || !c->started_ || !c->activeAndEnabled_) continue;
+        f(c);
+    }
+}
+
+// --- Frame -------------------------------------------------------------------------------------
+
+void Engine::Step(float frameTime) {
+    ++frame_;
+    Time::frameCount = frame_;
+    Time::unscaledDeltaTime = frameTime;
+    Time::deltaTime = frameTime * Time::timeScale;
+    Time::time += static_cast<double>(Time::deltaTime);
+    Time::unscaledTime += static_cast<double>(frameTime);
+
+    // 1. Input.
+    Input::Sample();
+    for (auto& [type, sys] : systems_) sys->OnInputSampled();
+
+    // 2. Activations of a freshly built scene, then first steps.
+    if (activationPending_) {
+        activationPending_ = false;
+        std::vector<GameObject*> roots;
+        for (const auto& o : objects_)
+            if (o->parent_ == nullptr) roots.push_back(o.get());
+        for (GameObject* r : roots)
+            if (r->IsAlive()) RefreshActivation(r);
+    }
+    RunStarts();
+
+    // 3. Physics.
+    RunPhysicsSteps();
+
+    // 4. Frame steps.
+    ForEachComponent([this](Component* c) { Guarded("frame step", c, [c] { c->Update(); }); });
+
+    // 5. Delayed calls, then timed sequences.
+    RunDelayedCalls();
+    RunRoutines();
+
+    // 6. Animation.
+    for (auto& [type, sys] : systems_) sys->AnimationUpdate();
+
+    // 7. Late steps.
+    ForEachComponent([this](Component* c) { Guarded("late step", c, [c] { c->LateUpdate(); }); });
+
+    // 8. Platform components, 9. drawing.
+    for (auto& [type, sys] : systems_) sys->PlatformUpdate();
+    for (auto& [type, sys] : systems_) sys->Draw();
+
+    // 10. End of frame.
+    FinishFrame();
+}
+
+void Engine::RunPhysicsSteps() {
+    physicsAccumulator_ += static_cast<double>(Time::deltaTime);
+    const float frameDelta = Time::deltaTime;
+    int steps = 0;
+    while (physicsAccumulator_ + kStepEpsilon >= Time::fixedDeltaTime) {
+        physicsAccumulator_ -= Time::fixedDeltaTime;
+        if (steps == kMaxPhysicsStepsPerFrame) continue;  // drop the backlog after a stall
+        ++steps;
+        Time::inFixedStep = true;
+        Time::deltaTime = Time::fixedDeltaTime;
+        ForEachComponent(
+            [this](Component* c) { Guarded("physics step", c, [c] { c->FixedUpdate(); }); });
+        for (auto& [type, sys] : systems_) sys->PhysicsStep();
+        Time::inFixedStep = false;
+        Time::deltaTime = frameDelta;
+    }
+    if (physicsAccumulator_ < 0.0) physicsAccumulator_ = 0.0;
+    physicsStepsLastFrame_ = steps;
+}
+
+// --- Delayed calls -----------------------------------------------------------------------------
+
+long Engine::ScheduleCall(Component* owner, std::string_view name, float delay, float rate,
+                          std::function<void()> call) {
+    const long seq = nextCallSeq_++;
+    calls_.push_back(ScheduledCall{owner, std::string(name), Time::time + std::max(0.0f, delay),
+                                   rate, seq, std::move(call)});
+    return seq;
+}
+
+void Engine::CancelCalls(const Component* owner, std::string_view name, bool all) {
+    for (auto& c : calls_)
+        if (c.owner == owner && (all || c.name == name)) c.dead = true;
+}
+
+bool Engine::HasCall(const Component* owner, std::string_view name) const {
+    for (const auto& c : calls_)
+        if (!c.dead && c.owner == owner && (name.empty() || c.name == name)) return true;
+    return false;
+}
+
+void Engine::RunDelayedCalls() {
+    for (;;) {
+        size_t best = calls_.size();
+        for (size_t i = 0; i < calls_.size(); ++i) {
+            const auto& c = calls_[i];
+            if (c.dead || c.due > Time::time) continue;
+            if (best == calls_.size() || c.due < calls_[best].due ||
+                (c.due == calls_[best].due && c.seq < calls_[best].seq))
+                best = i;
+        }
+        if (best == calls_.size()) break;
+        ScheduledCall& due = calls_[best];
+        Component* owner = due.owner;
+        std::function<void()> call = due.call;  // the vector may grow while it runs
+        if (due.rate > 0.0f) {
+            due.due += static_cast<double>(due.rate);
+            due.seq = nextCallSeq_++;
+        } else {
+            due.dead = true;
+        }
+        Guarded("delayed call", owner, call);
+    }
+    std::erase_if(calls_, [](const ScheduledCall& c) { return c.dead; });
+}
+
+// --- Timed sequences ---------------------------------------------------------------------------
+
+RoutineHandle Engine::StartRoutine(Component* owner, Routine routine, std::string_view name) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    if (!owner->gameObject || !owner->gameObject->ActiveInHierarchy() || owner->destroyed_) {
+        Log::Debug("ENGINE: sequence '%.*s' of %s not started: object is switched off",
+                   static_cast<int>(name.size()), name.data(), owner->TypeName());
+        h.destroy();
+        return {};
+    }
+    const long id = nextRoutineId_++;
+    routines_.push_back(RunningRoutine{owner, std::string(name), id, h});
+    ResumeRoutine(routines_.back());
+    return RoutineHandle{id};
+}
+
+void Engine::ResumeRoutine(RunningRoutine& r) {
+    const long id = r.id;
+    Routine::Handle h = r.handle;
+    Component* owner = r.owner;
+    h.resume();  // may start routines and so move `r`
+    if (h.promise().error) {
+        try {
+            std::rethrow_exception(h.promise().error);
+        } catch (const std::exception& e) {
+            LogCaught("timed sequence", owner, e.what());
+        } catch (...) {
+            LogCaught("timed sequence", owner, "unknown error");
+        }
+        h.promise().error = nullptr;
+    }
+    if (h.done() || h.promise().error) {
+        for (auto& other : routines_)
+            if (other.id == id) other.dead = true;
+    }
+}
+
+void Engine::StopRoutine(const Component* owner, RoutineHandle handle) {
+    for (auto& r : routines_)
+        if (r.owner == owner && r.id == handle.id) r.dead = true;
+}
+
+void Engine::StopRoutines(const Component* owner, std::string_view name, bool all) {
+    for (auto& r : routines_)
+        if (r.owner == owner && (all || r.name == name)) r.dead = true;
+}
+
+void Engine::RunRoutines() {
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (routines_[i].dead) continue;
+        const auto& p = routines_[i].handle.promise();
+        if (p.waitFrame >= Time::frameCount) continue;
+        bool due = false;
+        switch (p.clock) {
+            case Routine::Clock::Scaled: due = Time::time + kStepEpsilon >= p.wakeAt; break;
+            case Routine::Clock::Unscaled: due = Time::unscaledTime + kStepEpsilon >= p.wakeAt; break;
+            case Routine::Clock::Frame: due = true; break;
+            case Routine::Clock::None: due = true; break;
+        }
+        if (due) ResumeRoutine(routines_[i]);
+    }
+}
+
+// --- End of frame, destroy, scenes -------------------------------------------------------------
+
+void Engine::FinishFrame() {
+    if (!pendingComponentDestroys_.empty()) {
+        std::vector<Component*> doomed;
+        doomed.swap(pendingComponentDestroys_);
+        for (Component* c : doomed) {
+            GameObject* owner = nullptr;
+            for (const auto& o : objects_)
+                for (const auto& oc : o->components_)
+                    if (oc.get() == c) owner = o.get();
+            if (!owner || c->destroyed_) continue;
+            DestroyComponentNow(c);
+            std::erase_if(owner->components_, [c](const auto& p) { return p.get() == c; });
+        }
+    }
+    if (!pendingDestroys_.empty()) {
+        std::vector<std::pair<Ref<GameObject>, double>> due;
+        for (auto it = pendingDestroys_.begin(); it != pendingDestroys_.end();) {
+            if (it->second <= Time::time + kStepEpsilon) {
+                due.emplace_back(it->first, it->second);
+                it = pendingDestroys_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto& [ref, t] : due)
+            if (GameObject* o = ref.Get()) DestroyNow(o);
+    }
+    // Finished or stopped routines: their frames are suspended now, so freeing is safe.
+    for (auto& r : routines_)
+        if (r.dead && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    std::erase_if(routines_, [](const RunningRoutine& r) { return r.dead; });
+
+    if (requestedScene_) {
+        const SceneEntry* entry = requestedScene_;
+        requestedScene_ = nullptr;
+        UnloadAll();
+        BuildScene(*entry);
+    }
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    if (c->destroyed_) return;
+    if (c->activeAndEnabled_) {
+        c->activeAndEnabled_ = false;
+        Guarded("deactivation", c, [c] { c->OnDisable(); });
+    }
+    Guarded("destroy", c, [c] { c->OnDestroy(); });
+    c->destroyed_ = true;
+    CancelCalls(c, {}, true);
+    StopRoutines(c, {}, true);
+    std::erase(components_, c);
+    std::erase(pendingStarts_, c);
+}
+
+void Engine::DestroyNow(GameObject* object) {
+    // Children first, so a parent's destroy hook still sees a consistent subtree.
+    while (!object->children_.empty()) DestroyNow(object->children_.back());
+    for (auto& c : object->components_) DestroyComponentNow(c.get());
+    if (object->parent_) {
+        auto& siblings = object->parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+        object->parent_ = nullptr;
+    }
+    // Free routine frames now: they may hold pointers into the object.
+    for (auto& r : routines_)
+        if (r.dead && r.handle && r.owner && r.owner->gameObject == object) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    std::erase_if(routines_, [](const RunningRoutine& r) { return r.dead && !r.handle; });
+    std::erase_if(objects_, [object](const auto& p) { return p.get() == object; });
+}
+
+void Engine::UnloadAll() {
+    for (auto& [type, sys] : systems_) sys->OnSceneUnload();
+    // Destroy roots in reverse creation order; children go with their roots.
+    while (!objects_.empty()) {
+        GameObject* root = nullptr;
+        for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
+            if ((*it)->parent_ == nullptr) {
+                root = it->get();
+                break;
+            }
+        if (!root) root = objects_.back().get();
+        DestroyNow(root);
+    }
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    calls_.clear();
+    pendingStarts_.clear();
+    pendingDestroys_.clear();
+    pendingComponentDestroys_.clear();
+    components_.clear();
+    physicsAccumulator_ = 0.0;
+}
+
+void Engine::RegisterScene(std::string name, int buildIndex, SceneBuilder builder) {
+    for (auto& s : scenes_)
+        if (s.name == name) {
+            s.buildIndex = buildIndex;
+            s.builder = std::move(builder);
+            return;
+        }
+    scenes_.push_back(SceneEntry{std::move(name), buildIndex, std::move(builder)});
+}
+
+const Engine::SceneEntry* Engine::FindScene(std::string_view name) const {
+    for (const auto& s : scenes_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const Engine::SceneEntry* Engine::FindScene(int index) const {
+    for (const auto& s : scenes_)
+        if (s.buildIndex == index) return &s;
+    return nullptr;
+}
+
+bool Engine::HasScene(std::string_view name) const { return FindScene(name) != nullptr; }
+
+int Engine::ActiveSceneBuildIndex() const { return activeBuildIndex_; }
+
+void Engine::LoadScene(std::string_view name) {
+    if (const SceneEntry* s = FindScene(name))
+        requestedScene_ = s;
+    else
+        Log::Error("SCENE: no scene named '%.*s'", static_cast<int>(name.size()), name.data());
+}
+
+void Engine::LoadScene(int buildIndex) {
+    if (const SceneEntry* s = FindScene(buildIndex))
+        requestedScene_ = s;
+    else
+        Log::Error("SCENE: no scene with build index %d", buildIndex);
+}
+
+void Engine::LoadSceneImmediate(std::string_view name) {
+    const SceneEntry* s = FindScene(name);
+    if (!s) {
+        Log::Error("SCENE: no scene named '%.*s'", static_cast<int>(name.size()), name.data());
+        return;
+    }
+    UnloadAll();
+    BuildScene(*s);
+}
+
+void Engine::BuildScene(const SceneEntry& entry) {
+    // Copy what we need first: a builder may register scenes and move the entry.
+    const std::string name = entry.name;
+    const int index = entry.buildIndex;
+    const SceneBuilder builder = entry.builder;
+    building_ = true;
+    try {
+        builder();
+    } catch (const std::exception& e) {
+        Log::Error("SCENE: building '%s' failed: %s", name.c_str(), e.what());
+    }
+    building_ = false;
+    activeScene_ = name;
+    activeBuildIndex_ = index;
+    activationPending_ = true;
+}
+
+}  // namespace tb

@@ -1,0 +1,242 @@
+#pragma once
+// The engine core: owns the scene's objects, runs one frame at a time in a fixed order, and
+// hosts the facility systems (physics, animation, user interface, tweens, audio).
+//
+// Order of one frame (Step):
+//   1. input sampled, then systems' OnInputSampled (user-interface pointer delivery)
+//   2. pending activations of a freshly loaded scene, then pending first steps
+//   3. due physics steps: FixedUpdate, systems' PhysicsStep, then physics callbacks
+//   4. Update
+//   5. due delayed calls (earliest first), then due timed sequences
+//   6. systems' AnimationUpdate (state machines, events, root motion, inverse kinematics)
+//   7. LateUpdate
+//   8. systems' PlatformUpdate (tweens, path followers)
+//   9. systems' Draw (window build only)
+//  10. deferred destroys, then a requested scene load
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+
+namespace tb {
+
+// A facility with hooks at fixed points of the frame.
+class System {
+public:
+    virtual ~System() = default;
+    // Runs after input sampling, before first steps.
+    virtual void OnInputSampled() {}
+    // Runs inside each physics step after the components' FixedUpdate.
+    virtual void PhysicsStep() {}
+    // Runs after delayed calls and timed sequences.
+    virtual void AnimationUpdate() {}
+    // Runs after LateUpdate.
+    virtual void PlatformUpdate() {}
+    // Runs last in the frame when a window draws.
+    virtual void Draw() {}
+    // Runs when the scene's objects are about to be destroyed for a scene load or reset.
+    virtual void OnSceneUnload() {}
+};
+
+// An authored object that can be copied into the scene: builds a fresh hierarchy and returns
+// its root.
+struct Prefab {
+    std::function<GameObject*()> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+using SceneBuilder = std::function<void()>;
+
+class Engine {
+public:
+    static Engine& Get();
+
+    // Destroys every object and pending call; keeps registered scenes. For tests and quitting.
+    void Reset();
+
+    // Runs one frame; frameTime is unscaled seconds.
+    void Step(float frameTime);
+
+    // --- Objects ---------------------------------------------------------------------------
+    GameObject* CreateObject(const GameObjectDef& def = {});
+    // Copies a template into the scene at a world pose.
+    GameObject* Instantiate(const Prefab& prefab, Vector3 position, const Quaternion& rotation,
+                            GameObject* parent = nullptr);
+    // Destroys at the end of the frame (or of the frame in which `delay` scaled seconds pass).
+    void Destroy(GameObject* object, float delay = 0.0f);
+    void Destroy(Component* component);
+    // First active object with the tag, in creation order.
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    // First active object with the name, in creation order.
+    GameObject* Find(std::string_view name) const;
+    // Every object, active or not, in creation order.
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    // --- Scenes ----------------------------------------------------------------------------
+    void RegisterScene(std::string name, int buildIndex, SceneBuilder builder);
+    // Requests a load; it happens at the end of the current frame. Unknown names are logged.
+    void LoadScene(std::string_view name);
+    void LoadScene(int buildIndex);
+    // Builds a scene right now (start-up and tests); activations run at the next frame.
+    void LoadSceneImmediate(std::string_view name);
+    const std::string& ActiveSceneName() const { return activeScene_; }
+    int ActiveSceneBuildIndex() const;
+    bool HasScene(std::string_view name) const;
+
+    // --- Systems ---------------------------------------------------------------------------
+    template <class S>
+    S& GetSystem();
+    template <class S>
+    S* FindSystem() const;
+
+    // --- Services for the platform layer ----------------------------------------------------
+    // Runs a callback; a missing reference or bad index inside it is logged and swallowed.
+    template <class F>
+    void Guarded(const char* what, const Component* owner, F&& f);
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // Counters for tests and benchmarks.
+    long FrameIndex() const { return frame_; }
+    int PhysicsStepsLastFrame() const { return physicsStepsLastFrame_; }
+
+    // Internal: used by Component and GameObject.
+    void OnComponentAttached(Component* c);
+    void OnActiveChanged(GameObject* root);
+    void OnEnabledChanged(Component* c);
+    long ScheduleCall(Component* owner, std::string_view name, float delay, float rate,
+                      std::function<void()> call);
+    void CancelCalls(const Component* owner, std::string_view name, bool all);
+    bool HasCall(const Component* owner, std::string_view name) const;
+    RoutineHandle StartRoutine(Component* owner, Routine routine, std::string_view name);
+    void StopRoutine(const Component* owner, RoutineHandle handle);
+    void StopRoutines(const Component* owner, std::string_view name, bool all);
+
+private:
+    Engine();
+    struct ScheduledCall {
+        Component* owner;
+        std::string name;
+        double due;
+        float rate;  // <= 0: once
+        long seq;
+        std::function<void()> call;
+        bool dead = false;
+    };
+    struct RunningRoutine {
+        Component* owner;
+        std::string name;
+        long id;
+        Routine::Handle handle;
+        bool dead = false;
+    };
+    struct SceneEntry {
+        std::string name;
+        int buildIndex;
+        SceneBuilder builder;
+    };
+
+    void RefreshActivation(GameObject* object);
+    void SetActiveAndEnabled(Component* c, bool on);
+    void RunStarts();
+    void RunPhysicsSteps();
+    void RunDelayedCalls();
+    void RunRoutines();
+    void ResumeRoutine(RunningRoutine& r);
+    void FinishFrame();
+    void DestroyNow(GameObject* object);
+    void DestroyComponentNow(Component* c);
+    void UnloadAll();
+    void BuildScene(const SceneEntry& entry);
+    const SceneEntry* FindScene(std::string_view name) const;
+    const SceneEntry* FindScene(int index) const;
+    template <class F>
+    void ForEachComponent(F&& f);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // sorted by (order, serial)
+    std::vector<Component*> pendingStarts_;
+    std::vector<std::pair<Ref<GameObject>, double>> pendingDestroys_;  // due on the scaled clock
+    std::vector<Component*> pendingComponentDestroys_;
+    std::vector<ScheduledCall> calls_;
+    std::vector<RunningRoutine> routines_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
+    std::vector<SceneEntry> scenes_;
+    std::string activeScene_;
+    int activeBuildIndex_ = -1;
+    const SceneEntry* requestedScene_ = nullptr;
+    bool building_ = false;
+    bool activationPending_ = false;
+    bool quitRequested_ = false;
+    double physicsAccumulator_ = 0.0;
+    long frame_ = 0;
+    long nextSerial_ = 1;
+    long nextCallSeq_ = 1;
+    long nextRoutineId_ = 1;
+    int physicsStepsLastFrame_ = 0;
+};
+
+void LogCaught(const char* what, const Component* owner, const char* message);
+
+template <class F>
+void Engine::Guarded(const char* what, const Component* owner, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        LogCaught(what, owner, e.what());
+    }
+}
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+    for (const auto& o : objects_) {
+        if (!includeInactive && !o->ActiveInHierarchy()) continue;
+        if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (const auto& o : objects_) {
+        if (!includeInactive && !o->ActiveInHierarchy()) continue;
+        for (T* t : o->GetComponents<T>()) out.push_back(t);
+    }
+    return out;
+}
+
+template <class S>
+S& Engine::GetSystem() {
+    if (S* s = FindSystem<S>()) return *s;
+    auto owned = std::make_unique<S>();
+    S* raw = owned.get();
+    systems_.emplace_back(std::type_index(typeid(S)), std::move(owned));
+    return *raw;
+}
+
+template <class S>
+S* Engine::FindSystem() const {
+    for (const auto& [type, sys] : systems_)
+        if (type == std::type_index(typeid(S))) return static_cast<S*>(sys.get());
+    return nullptr;
+}
+
+// Shorthands used throughout the game code.
+inline GameObject* CreateObject(const GameObjectDef& def = {}) {
+    return Engine::Get().CreateObject(def);
+}
+inline void Destroy(GameObject* object, float delay = 0.0f) { Engine::Get().Destroy(object, delay); }
+
+}  // namespace tb

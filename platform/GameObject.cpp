@@ -1,0 +1,161 @@
+#include "platform/GameObject.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/Engine.h"
+
+namespace tb {
+
+GameObject::GameObject(const GameObjectDef& def)
+    : name(def.name),
+      tag(def.tag),
+      layer(def.layer),
+      localPosition(def.position),
+      localRotation(Euler(def.euler)),
+      localScale(def.scale),
+      activeSelf_(def.active) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool on) {
+    if (activeSelf_ == on) return;
+    activeSelf_ = on;
+    Engine::Get().OnActiveChanged(this);
+}
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this) return;
+    for (GameObject* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    const Vector3 worldPos = Position();
+    const Quaternion worldRot = Rotation();
+    const glm::mat4 oldWorld = LocalToWorld();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vector3 worldScale(glm::length(glm::vec3(oldWorld[0])),
+                                 glm::length(glm::vec3(oldWorld[1])),
+                                 glm::length(glm::vec3(oldWorld[2])));
+        Vector3 parentScale(1.0f);
+        if (parent_) {
+            const glm::mat4 pm = parent_->LocalToWorld();
+            parentScale = Vector3(glm::length(glm::vec3(pm[0])), glm::length(glm::vec3(pm[1])),
+                                  glm::length(glm::vec3(pm[2])));
+        }
+        localScale = worldScale / glm::max(parentScale, Vector3(1e-6f));
+    }
+    Engine::Get().OnActiveChanged(this);
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const {
+    const GameObject* current = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (GameObject* c : current->children_)
+            if (c->name == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(current);
+}
+
+GameObject* GameObject::FindDescendant(std::string_view n) const {
+    for (GameObject* c : children_) {
+        if (c->name == n) return c;
+        if (GameObject* d = c->FindDescendant(n)) return d;
+    }
+    return nullptr;
+}
+
+glm::mat4 GameObject::LocalToWorld() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                      glm::scale(glm::mat4(1.0f), localScale);
+    return parent_ ? parent_->LocalToWorld() * local : local;
+}
+
+Vector3 GameObject::Position() const {
+    return parent_ ? Vector3(parent_->LocalToWorld() * glm::vec4(localPosition, 1.0f)) : localPosition;
+}
+
+void GameObject::SetPosition(Vector3 world) {
+    localPosition = parent_ ? Vector3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(world, 1.0f))
+                            : world;
+}
+
+Quaternion GameObject::Rotation() const {
+    return parent_ ? glm::normalize(parent_->Rotation() * localRotation) : localRotation;
+}
+
+void GameObject::SetRotation(const Quaternion& world) {
+    localRotation = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world)
+                            : glm::normalize(world);
+}
+
+Vector3 GameObject::EulerAnglesWorld() const { return EulerAngles(Rotation()); }
+void GameObject::SetEulerAngles(Vector3 d) { SetRotation(Euler(d)); }
+Vector3 GameObject::LocalEulerAngles() const { return EulerAngles(localRotation); }
+void GameObject::SetLocalEulerAngles(Vector3 d) { localRotation = Euler(d); }
+
+Vector3 GameObject::Forward() const { return Rotation() * Vec3::forward; }
+Vector3 GameObject::Right() const { return Rotation() * Vec3::right; }
+Vector3 GameObject::Up() const { return Rotation() * Vec3::up; }
+
+void GameObject::Translate(Vector3 delta, Space space) {
+    SetPosition(Position() + (space == Space::Self ? Rotation() * delta : delta));
+}
+
+void GameObject::Rotate(Vector3 eulerDegrees, Space space) {
+    const Quaternion r = Euler(eulerDegrees);
+    if (space == Space::Self)
+        localRotation = glm::normalize(localRotation * r);
+    else
+        SetRotation(r * Rotation());
+}
+
+void GameObject::LookAt(Vector3 worldPoint, Vector3 up) {
+    const Vector3 dir = worldPoint - Position();
+    if (glm::length(dir) < 1e-6f) return;
+    SetRotation(LookRotation(dir, up));
+}
+
+void GameObject::SetPositionAndRotation(Vector3 position, const Quaternion& rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+Vector3 GameObject::TransformPoint(Vector3 local) const {
+    return Vector3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
+Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
+    return Vector3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+}
+Vector3 GameObject::TransformDirection(Vector3 local) const { return Rotation() * local; }
+
+Component* GameObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->gameObject = this;
+    components_.push_back(std::move(c));
+    Engine::Get().OnComponentAttached(raw);
+    return raw;
+}
+
+}  // namespace tb

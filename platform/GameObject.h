@@ -1,0 +1,166 @@
+#pragma once
+// Scene object: name, tag, layer, active flag, parent and ordered children, a transform and
+// components. Objects are created and destroyed through the Engine, which owns them.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace tb {
+
+class Component;
+class GameObject;
+
+// Creation parameters of a scene object; pose values are local to the parent.
+struct GameObjectDef {
+    std::string name = "GameObject";
+    std::string tag = "Untagged";
+    int layer = 0;
+    GameObject* parent = nullptr;
+    Vector3 position{0.0f};
+    Vector3 euler{0.0f};
+    Vector3 scale{1.0f};
+    bool active = true;
+};
+
+enum class Space { Self, World };
+
+class GameObject : public Object {
+public:
+    // Use Engine::CreateObject.
+    explicit GameObject(const GameObjectDef& def);
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag;
+    int layer = 0;
+
+    // --- Activation ------------------------------------------------------------------------
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const;
+    // Switches the own flag; activation or deactivation hooks run at once for the subtree.
+    void SetActive(bool on);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    // --- Hierarchy -------------------------------------------------------------------------
+    GameObject* Parent() const { return parent_; }
+    const std::vector<GameObject*>& Children() const { return children_; }
+    // Re-parents; keeps the world pose unless worldPositionStays is false.
+    void SetParent(GameObject* parent, bool worldPositionStays = true);
+    // Child by name, or a path of names separated by '/'; nullptr when absent.
+    GameObject* FindChild(std::string_view path) const;
+    // Depth-first search of the subtree (self excluded) by name.
+    GameObject* FindDescendant(std::string_view name) const;
+
+    // --- Transform -------------------------------------------------------------------------
+    Vector3 localPosition{0.0f};
+    Quaternion localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 localScale{1.0f};
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 world);
+    Quaternion Rotation() const;
+    void SetRotation(const Quaternion& world);
+    Vector3 EulerAnglesWorld() const;
+    void SetEulerAngles(Vector3 worldDegrees);
+    Vector3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(Vector3 degrees);
+    Vector3 Forward() const;
+    Vector3 Right() const;
+    Vector3 Up() const;
+    // Moves by delta, in the own frame (Space::Self) or in world axes.
+    void Translate(Vector3 delta, Space space = Space::Self);
+    // Rotates by Euler degrees about the own axes (Self) or world axes.
+    void Rotate(Vector3 eulerDegrees, Space space = Space::Self);
+    // Turns the forward axis toward a world point, keeping world up as up.
+    void LookAt(Vector3 worldPoint, Vector3 up = Vec3::up);
+    void SetPositionAndRotation(Vector3 position, const Quaternion& rotation);
+    glm::mat4 LocalToWorld() const;
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const;
+
+    // --- Components ------------------------------------------------------------------------
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    // Own object first, then children depth-first; inactive ones only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    bool IsDestroyRequested() const { return destroyRequested_; }
+
+private:
+    friend class Engine;
+    Component* Attach(std::unique_ptr<Component> c);
+
+    bool activeSelf_ = true;
+    bool destroyRequested_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (GameObject* child : children_)
+        if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !ActiveInHierarchy()) return out;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (GameObject* child : children_)
+        for (T* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+}  // namespace tb
+
+#include "platform/Component.h"

@@ -1,0 +1,218 @@
+#include "platform/Input.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tb {
+
+int Screen::width = 1280;
+int Screen::height = 720;
+
+namespace {
+
+constexpr int kMouseFingerId = 1000;
+
+struct Snapshot {
+    std::vector<std::pair<std::string, float>> axes;
+    std::vector<std::string> held, down, up;
+    std::vector<std::string> releaseNext;  // taps release on the following frame
+    std::vector<Touch> touches;
+    bool mouseHeld = false, mouseDown = false, mouseUp = false, mouseUpNext = false;
+    Vector2 mousePosition{0.0f};
+    bool back = false;
+};
+
+InputFeed feed;
+Snapshot snap;
+// Touch events that could not be applied this frame (an up right after a down).
+std::vector<std::pair<int, Vector2>> pendingUps;
+
+bool Contains(const std::vector<std::string>& v, std::string_view name) {
+    for (const auto& s : v)
+        if (s == name) return true;
+    return false;
+}
+
+void Remove(std::vector<std::string>& v, std::string_view name) {
+    v.erase(std::remove(v.begin(), v.end(), name), v.end());
+}
+
+Touch* FindTouch(int id) {
+    for (auto& t : snap.touches)
+        if (t.fingerId == id) return &t;
+    return nullptr;
+}
+
+}  // namespace
+
+void InputFeed::SetAxis(std::string_view name, float value) {
+    for (auto& a : axes_)
+        if (a.first == name) {
+            a.second = value;
+            return;
+        }
+    axes_.emplace_back(std::string(name), value);
+}
+void InputFeed::PressButton(std::string_view name) { buttons_.push_back({std::string(name), true}); }
+void InputFeed::ReleaseButton(std::string_view name) {
+    buttons_.push_back({std::string(name), false});
+}
+void InputFeed::TapButton(std::string_view name) {
+    PressButton(name);
+    ReleaseButton(name);
+}
+void InputFeed::TouchDown(int id, Vector2 p) { touches_.push_back({id, p, 0}); }
+void InputFeed::TouchMove(int id, Vector2 p) { touches_.push_back({id, p, 1}); }
+void InputFeed::TouchUp(int id, Vector2 p) { touches_.push_back({id, p, 2}); }
+void InputFeed::MouseDown(Vector2 p) {
+    mouse_.push_back({0, p, 0});
+    if (mouseAsTouch) TouchDown(kMouseFingerId, p);
+}
+void InputFeed::MouseMove(Vector2 p) {
+    mouse_.push_back({0, p, 1});
+    if (mouseAsTouch) TouchMove(kMouseFingerId, p);
+}
+void InputFeed::MouseUp(Vector2 p) {
+    mouse_.push_back({0, p, 2});
+    if (mouseAsTouch) TouchUp(kMouseFingerId, p);
+}
+void InputFeed::Back() { back_ = true; }
+void InputFeed::Clear() {
+    axes_.clear();
+    buttons_.clear();
+    touches_.clear();
+    mouse_.clear();
+    back_ = false;
+}
+
+InputFeed& Input::Feed() { return feed; }
+
+void Input::Reset() {
+    feed.Clear();
+    feed.mouseAsTouch = true;
+    snap = Snapshot{};
+    pendingUps.clear();
+}
+
+// Frame start: apply everything the feed collected since the last frame.
+void Input::Sample() {
+    // Axes keep their last value.
+    for (const auto& a : feed.axes_) {
+        bool found = false;
+        for (auto& s : snap.axes)
+            if (s.first == a.first) {
+                s.second = a.second;
+                found = true;
+            }
+        if (!found) snap.axes.push_back(a);
+    }
+    feed.axes_.clear();
+
+    // Buttons: a press and release in the same frame still reads as went-down this frame.
+    snap.down.clear();
+    snap.up.clear();
+    for (const auto& name : snap.releaseNext) {
+        Remove(snap.held, name);
+        snap.up.push_back(name);
+    }
+    snap.releaseNext.clear();
+    for (const auto& e : feed.buttons_) {
+        if (e.down) {
+            if (!Contains(snap.held, e.name)) {
+                snap.held.push_back(e.name);
+                snap.down.push_back(e.name);
+            }
+        } else if (Contains(snap.down, e.name)) {
+            snap.releaseNext.push_back(e.name);
+        } else if (Contains(snap.held, e.name)) {
+            Remove(snap.held, e.name);
+            snap.up.push_back(e.name);
+        }
+    }
+    feed.buttons_.clear();
+
+    // Touches: drop the ones that ended last frame, age the rest, then apply events.
+    snap.touches.erase(std::remove_if(snap.touches.begin(), snap.touches.end(),
+                                      [](const Touch& t) {
+                                          return t.phase == TouchPhase::Ended ||
+                                                 t.phase == TouchPhase::Canceled;
+                                      }),
+                       snap.touches.end());
+    for (auto& t : snap.touches) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = Vector2(0.0f);
+    }
+    for (const auto& [id, pos] : pendingUps)
+        if (Touch* t = FindTouch(id)) {
+            t->deltaPosition = pos - t->position;
+            t->position = pos;
+            t->phase = TouchPhase::Ended;
+        }
+    pendingUps.clear();
+    for (const auto& e : feed.touches_) {
+        Touch* t = FindTouch(e.fingerId);
+        if (e.kind == 0) {
+            if (t == nullptr) {
+                snap.touches.push_back(Touch{e.fingerId, e.position, Vector2(0.0f), TouchPhase::Began});
+            }
+        } else if (t != nullptr) {
+            if (e.kind == 2 && t->phase == TouchPhase::Began) {
+                pendingUps.emplace_back(e.fingerId, e.position);
+                continue;
+            }
+            t->deltaPosition += e.position - t->position;
+            t->position = e.position;
+            if (t->phase != TouchPhase::Began)
+                t->phase = e.kind == 2 ? TouchPhase::Ended : TouchPhase::Moved;
+        }
+    }
+    feed.touches_.clear();
+
+    // Primary mouse button.
+    snap.mouseDown = false;
+    snap.mouseUp = false;
+    if (snap.mouseUpNext) {
+        snap.mouseHeld = false;
+        snap.mouseUp = true;
+        snap.mouseUpNext = false;
+    }
+    for (const auto& e : feed.mouse_) {
+        snap.mousePosition = e.position;
+        if (e.kind == 0 && !snap.mouseHeld) {
+            snap.mouseHeld = true;
+            snap.mouseDown = true;
+        } else if (e.kind == 2 && snap.mouseHeld) {
+            if (snap.mouseDown)
+                snap.mouseUpNext = true;
+            else {
+                snap.mouseHeld = false;
+                snap.mouseUp = true;
+            }
+        }
+    }
+    feed.mouse_.clear();
+
+    snap.back = feed.back_;
+    feed.back_ = false;
+}
+
+float Input::GetAxis(std::string_view name) {
+    for (const auto& a : snap.axes)
+        if (a.first == name) return a.second;
+    return 0.0f;
+}
+bool Input::GetButton(std::string_view name) { return Contains(snap.held, name); }
+bool Input::GetButtonDown(std::string_view name) { return Contains(snap.down, name); }
+bool Input::GetButtonUp(std::string_view name) { return Contains(snap.up, name); }
+int Input::TouchCount() { return static_cast<int>(snap.touches.size()); }
+const Touch& Input::GetTouch(int index) {
+    if (index < 0 || index >= TouchCount()) throw std::out_of_range("touch index out of range");
+    return snap.touches[static_cast<size_t>(index)];
+}
+bool Input::GetMouseButton(int b) { return b == 0 && snap.mouseHeld; }
+bool Input::GetMouseButtonDown(int b) { return b == 0 && snap.mouseDown; }
+bool Input::GetMouseButtonUp(int b) { return b == 0 && snap.mouseUp; }
+Vector2 Input::MousePosition() { return snap.mousePosition; }
+bool Input::BackPressed() { return snap.back; }
+
+}  // namespace tb

@@ -1,0 +1,86 @@
+#pragma once
+// Per-frame input snapshot. The window backend, the autoplay bot and tests write into the
+// InputFeed at any time; the engine samples it once at the start of every frame.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace tb {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// Screen positions are window pixels with the origin at the top-left corner, y down.
+struct Touch {
+    int fingerId = 0;
+    Vector2 position{0.0f};
+    Vector2 deltaPosition{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// What happened since the last frame; filled by whoever produces input.
+class InputFeed {
+public:
+    void SetAxis(std::string_view name, float value);
+    void PressButton(std::string_view name);    // went down (stays held until released)
+    void ReleaseButton(std::string_view name);
+    void TapButton(std::string_view name);      // down and up within one frame
+    // Touches (fingers or the mouse acting as one). Ids are the caller's.
+    void TouchDown(int fingerId, Vector2 position);
+    void TouchMove(int fingerId, Vector2 position);
+    void TouchUp(int fingerId, Vector2 position);
+    // The primary mouse button; also drives touch 0 when no finger is down, if mouseAsTouch.
+    void MouseDown(Vector2 position);
+    void MouseMove(Vector2 position);
+    void MouseUp(Vector2 position);
+    void Back();
+    void Clear();
+
+    bool mouseAsTouch = true;
+
+private:
+    friend class Input;
+    struct ButtonEvent {
+        std::string name;
+        bool down;
+    };
+    struct TouchEvent {
+        int fingerId;
+        Vector2 position;
+        int kind;  // 0 down, 1 move, 2 up
+    };
+    std::vector<std::pair<std::string, float>> axes_;
+    std::vector<ButtonEvent> buttons_;
+    std::vector<TouchEvent> touches_;
+    std::vector<TouchEvent> mouse_;
+    bool back_ = false;
+};
+
+class Input {
+public:
+    static InputFeed& Feed();
+    // Engine entry point: turns the feed into this frame's snapshot (frame start).
+    static void Sample();
+    static void Reset();
+
+    static float GetAxis(std::string_view name);
+    static bool GetButton(std::string_view name);
+    static bool GetButtonDown(std::string_view name);
+    static bool GetButtonUp(std::string_view name);
+    static int TouchCount();
+    static const Touch& GetTouch(int index);  // throws std::out_of_range past TouchCount()
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vector2 MousePosition();
+    static bool BackPressed();  // back key went down this frame
+};
+
+// Window size in pixels; headless runs use the reference size.
+struct Screen {
+    static int width;
+    static int height;
+};
+
+}  // namespace tb

@@ -1,0 +1,31 @@
+#include "platform/Random.h"
+
+namespace tb {
+
+namespace {
+uint64_t state = 0x9E3779B97F4A7C15ull;
+}
+
+void Random::InitState(uint64_t seed) { state = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull; }
+
+// splitmix64: tiny, fast and the same on every platform.
+uint64_t Random::NextBits() {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+int Random::Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+    return static_cast<int>(minInclusive + static_cast<int64_t>(NextBits() % span));
+}
+
+float Random::Value() { return static_cast<float>(NextBits() >> 40) / static_cast<float>(1 << 24); }
+
+float Random::Range(float minInclusive, float maxInclusive) {
+    return minInclusive + (maxInclusive - minInclusive) * Value();
+}
+
+}  // namespace tb
