@@ -1,8 +1,95 @@
+// turnbuckle: the game's program. Parses the command line, opens the settings store, registers
+// the scenes and runs the frame loop headless or in a window.
 #include <cstdio>
+#include <random>
 
+#include "app/Options.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/SettingsStore.h"
+#include "scenes/SceneRegistry.h"
+
+#if defined(TB_HAS_BACKEND) && __has_include("platform/backend/Window.h")
+#include "platform/backend/Window.h"
+#define TB_WINDOW 1
+#endif
+
+namespace {
+
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+int RunHeadless(const tb::Options& o) {
+    tb::Engine& engine = tb::Engine::Get();
+    long frame = 0;
+    double elapsed = 0.0;
+    for (;;) {
+        if (o.frames && frame >= *o.frames) break;
+        if (o.seconds && elapsed + 1e-9 >= *o.seconds) break;
+        if (engine.QuitRequested()) break;
+        engine.Step(kHeadlessFrame);
+        ++frame;
+        elapsed += kHeadlessFrame;
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    std::puts("turnbuckle " TB_VERSION);
-    return 0;
+    const tb::ParseResult parsed = tb::ParseOptions(argc, argv);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "turnbuckle: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const tb::Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(tb::UsageText(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("turnbuckle %s\n", TB_VERSION);
+        return 0;
+    }
+    tb::Log::threshold = o.verbose ? tb::LogLevel::Debug : tb::LogLevel::Info;
+
+    const std::filesystem::path dataDir =
+        o.dataDir.empty() ? tb::DefaultDataDir() : std::filesystem::path(o.dataDir);
+    tb::SettingsStore::Get().Open(dataDir);
+    if (o.printSettings) {
+        for (const auto& [key, value] : tb::SettingsStore::Get().AllSorted())
+            std::printf("%s=%s\n", key.c_str(), value.c_str());
+        return 0;
+    }
+
+    tb::Random::InitState(o.seed ? *o.seed : std::random_device{}());
+    tb::RegisterScenes();
+    tb::Engine& engine = tb::Engine::Get();
+    if (!o.scene.empty()) {
+        if (!engine.HasScene(o.scene)) {
+            std::fprintf(stderr, "turnbuckle: --scene %s: no such scene (see --help)\n",
+                         o.scene.c_str());
+            return 2;
+        }
+        engine.LoadSceneImmediate(o.scene);
+    } else {
+        engine.LoadScene(0);
+        engine.Step(0.0f);  // the load happens at the end of this empty frame
+    }
+
+#ifdef TB_WINDOW
+    if (!o.headless) {
+        tb::backend::WindowOptions w;
+        w.width = o.width;
+        w.height = o.height;
+        w.fullscreen = o.fullscreen;
+        w.screenshotPath = o.screenshot;
+        w.frames = o.frames ? static_cast<int>(*o.frames) : 0;
+        w.benchFrames = static_cast<int>(o.benchFrames);
+        return tb::backend::RunWindow(w);
+    }
+#else
+    if (!o.headless) std::fprintf(stderr, "turnbuckle: built without a window; running headless\n");
+#endif
+    return RunHeadless(o);
 }

@@ -21,16 +21,28 @@ void Component::InvokeRepeating(std::string_view name, float delay, float rate,
     Engine::Get().ScheduleCall(this, name, delay, rate, std::move(call));
 }
 
-void Component::CancelInvoke(std::string_view name) { Engine::Get().CancelCalls(this, name, false); }
-void Component::CancelInvoke() { Engine::Get().CancelCalls(this, {}, true); }
-bool Component::IsInvoking(std::string_view name) const { return Engine::Get().HasCall(this, name); }
+void Component::CancelInvoke(std::string_view name) {
+    Engine::Get().CancelCalls(this, name, false);
+}
+void Component::CancelInvoke() {
+    Engine::Get().CancelCalls(this, {}, true);
+}
+bool Component::IsInvoking(std::string_view name) const {
+    return Engine::Get().HasCall(this, name);
+}
 
 RoutineHandle Component::StartCoroutine(Routine routine, std::string_view name) {
     return Engine::Get().StartRoutine(this, std::move(routine), name);
 }
-void Component::StopCoroutine(RoutineHandle handle) { Engine::Get().StopRoutine(this, handle); }
-void Component::StopCoroutine(std::string_view name) { Engine::Get().StopRoutines(this, name, false); }
-void Component::StopAllCoroutines() { Engine::Get().StopRoutines(this, {}, true); }
+void Component::StopCoroutine(RoutineHandle handle) {
+    Engine::Get().StopRoutine(this, handle);
+}
+void Component::StopCoroutine(std::string_view name) {
+    Engine::Get().StopRoutines(this, name, false);
+}
+void Component::StopAllCoroutines() {
+    Engine::Get().StopRoutines(this, {}, true);
+}
 
 void Component::OnAnimationEvent(std::string name,
                                  std::function<void(const AnimationEvent&)> handler) {

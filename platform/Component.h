@@ -25,7 +25,7 @@ struct AnimationEvent {
 };
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -65,7 +65,8 @@ public:
 
     // --- Delayed calls (scaled time) -------------------------------------------------------
     void Invoke(std::string_view name, float delay, std::function<void()> call);
-    void InvokeRepeating(std::string_view name, float delay, float rate, std::function<void()> call);
+    void InvokeRepeating(std::string_view name, float delay, float rate,
+                         std::function<void()> call);
     void CancelInvoke(std::string_view name);
     void CancelInvoke();
     bool IsInvoking(std::string_view name) const;
@@ -86,7 +87,7 @@ public:
     template <class T>
     T* GetComponent() const;
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     bool enabled_ = true;

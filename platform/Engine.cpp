@@ -126,11 +126,10 @@ GameObject* Engine::Find(std::string_view name) const {
 void Engine::OnComponentAttached(Component* c) {
     c->serial_ = nextSerial_++;
     c->order_ = c->ExecutionOrder();
-    auto pos = std::upper_bound(components_.begin(), components_.end(), c,
-                                [](const Component* a, const Component* b) {
-                                    return a->order_ != b->order_ ? a->order_ < b->order_
-                                                                  : a->serial_ < b->serial_;
-                                });
+    auto pos = std::upper_bound(
+        components_.begin(), components_.end(), c, [](const Component* a, const Component* b) {
+            return a->order_ != b->order_ ? a->order_ < b->order_ : a->serial_ < b->serial_;
+        });
     components_.insert(pos, c);
     if (!building_) SetActiveAndEnabled(c, c->enabled_ && c->gameObject->ActiveInHierarchy());
 }
@@ -215,7 +214,8 @@ void Engine::Step(float frameTime) {
 
     // 1. Input.
     Input::Sample();
-    for (auto& [type, sys] : systems_) sys->OnInputSampled();
+    for (auto& [type, sys] : systems_)
+        sys->OnInputSampled();
 
     // 2. Activations of a freshly built scene, then first steps.
     if (activationPending_) {
@@ -239,14 +239,17 @@ void Engine::Step(float frameTime) {
     RunRoutines();
 
     // 6. Animation.
-    for (auto& [type, sys] : systems_) sys->AnimationUpdate();
+    for (auto& [type, sys] : systems_)
+        sys->AnimationUpdate();
 
     // 7. Late steps.
     ForEachComponent([this](Component* c) { Guarded("late step", c, [c] { c->LateUpdate(); }); });
 
     // 8. Platform components, 9. drawing.
-    for (auto& [type, sys] : systems_) sys->PlatformUpdate();
-    for (auto& [type, sys] : systems_) sys->Draw();
+    for (auto& [type, sys] : systems_)
+        sys->PlatformUpdate();
+    for (auto& [type, sys] : systems_)
+        sys->Draw();
 
     // 10. End of frame.
     FinishFrame();
@@ -264,7 +267,8 @@ void Engine::RunPhysicsSteps() {
         Time::deltaTime = Time::fixedDeltaTime;
         ForEachComponent(
             [this](Component* c) { Guarded("physics step", c, [c] { c->FixedUpdate(); }); });
-        for (auto& [type, sys] : systems_) sys->PhysicsStep();
+        for (auto& [type, sys] : systems_)
+            sys->PhysicsStep();
         Time::inFixedStep = false;
         Time::deltaTime = frameDelta;
     }
@@ -374,10 +378,18 @@ void Engine::RunRoutines() {
         if (p.waitFrame >= Time::frameCount) continue;
         bool due = false;
         switch (p.clock) {
-            case Routine::Clock::Scaled: due = Time::time + kStepEpsilon >= p.wakeAt; break;
-            case Routine::Clock::Unscaled: due = Time::unscaledTime + kStepEpsilon >= p.wakeAt; break;
-            case Routine::Clock::Frame: due = true; break;
-            case Routine::Clock::None: due = true; break;
+            case Routine::Clock::Scaled:
+                due = Time::time + kStepEpsilon >= p.wakeAt;
+                break;
+            case Routine::Clock::Unscaled:
+                due = Time::unscaledTime + kStepEpsilon >= p.wakeAt;
+                break;
+            case Routine::Clock::Frame:
+                due = true;
+                break;
+            case Routine::Clock::None:
+                due = true;
+                break;
         }
         if (due) ResumeRoutine(routines_[i]);
     }
@@ -444,8 +456,10 @@ void Engine::DestroyComponentNow(Component* c) {
 
 void Engine::DestroyNow(GameObject* object) {
     // Children first, so a parent's destroy hook still sees a consistent subtree.
-    while (!object->children_.empty()) DestroyNow(object->children_.back());
-    for (auto& c : object->components_) DestroyComponentNow(c.get());
+    while (!object->children_.empty())
+        DestroyNow(object->children_.back());
+    for (auto& c : object->components_)
+        DestroyComponentNow(c.get());
     if (object->parent_) {
         auto& siblings = object->parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
@@ -462,7 +476,8 @@ void Engine::DestroyNow(GameObject* object) {
 }
 
 void Engine::UnloadAll() {
-    for (auto& [type, sys] : systems_) sys->OnSceneUnload();
+    for (auto& [type, sys] : systems_)
+        sys->OnSceneUnload();
     // Destroy roots in reverse creation order; children go with their roots.
     while (!objects_.empty()) {
         GameObject* root = nullptr;
@@ -507,9 +522,13 @@ const Engine::SceneEntry* Engine::FindScene(int index) const {
     return nullptr;
 }
 
-bool Engine::HasScene(std::string_view name) const { return FindScene(name) != nullptr; }
+bool Engine::HasScene(std::string_view name) const {
+    return FindScene(name) != nullptr;
+}
 
-int Engine::ActiveSceneBuildIndex() const { return activeBuildIndex_; }
+int Engine::ActiveSceneBuildIndex() const {
+    return activeBuildIndex_;
+}
 
 void Engine::LoadScene(std::string_view name) {
     if (const SceneEntry* s = FindScene(name))

@@ -28,7 +28,7 @@ namespace tb {
 
 // A facility with hooks at fixed points of the frame.
 class System {
-public:
+  public:
     virtual ~System() = default;
     // Runs after input sampling, before first steps.
     virtual void OnInputSampled() {}
@@ -54,7 +54,7 @@ struct Prefab {
 using SceneBuilder = std::function<void()>;
 
 class Engine {
-public:
+  public:
     static Engine& Get();
 
     // Destroys every object and pending call; keeps registered scenes. For tests and quitting.
@@ -123,7 +123,7 @@ public:
     void StopRoutine(const Component* owner, RoutineHandle handle);
     void StopRoutines(const Component* owner, std::string_view name, bool all);
 
-private:
+  private:
     Engine();
     struct ScheduledCall {
         Component* owner;
@@ -212,7 +212,8 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (const auto& o : objects_) {
         if (!includeInactive && !o->ActiveInHierarchy()) continue;
-        for (T* t : o->GetComponents<T>()) out.push_back(t);
+        for (T* t : o->GetComponents<T>())
+            out.push_back(t);
     }
     return out;
 }
@@ -237,6 +238,8 @@ S* Engine::FindSystem() const {
 inline GameObject* CreateObject(const GameObjectDef& def = {}) {
     return Engine::Get().CreateObject(def);
 }
-inline void Destroy(GameObject* object, float delay = 0.0f) { Engine::Get().Destroy(object, delay); }
+inline void Destroy(GameObject* object, float delay = 0.0f) {
+    Engine::Get().Destroy(object, delay);
+}
 
 }  // namespace tb

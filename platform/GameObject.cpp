@@ -87,18 +87,19 @@ GameObject* GameObject::FindDescendant(std::string_view n) const {
 }
 
 glm::mat4 GameObject::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                      glm::scale(glm::mat4(1.0f), localScale);
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
+                      glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
     return parent_ ? parent_->LocalToWorld() * local : local;
 }
 
 Vector3 GameObject::Position() const {
-    return parent_ ? Vector3(parent_->LocalToWorld() * glm::vec4(localPosition, 1.0f)) : localPosition;
+    return parent_ ? Vector3(parent_->LocalToWorld() * glm::vec4(localPosition, 1.0f))
+                   : localPosition;
 }
 
 void GameObject::SetPosition(Vector3 world) {
-    localPosition = parent_ ? Vector3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(world, 1.0f))
-                            : world;
+    localPosition =
+        parent_ ? Vector3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(world, 1.0f)) : world;
 }
 
 Quaternion GameObject::Rotation() const {
@@ -106,18 +107,32 @@ Quaternion GameObject::Rotation() const {
 }
 
 void GameObject::SetRotation(const Quaternion& world) {
-    localRotation = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world)
-                            : glm::normalize(world);
+    localRotation =
+        parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : glm::normalize(world);
 }
 
-Vector3 GameObject::EulerAnglesWorld() const { return EulerAngles(Rotation()); }
-void GameObject::SetEulerAngles(Vector3 d) { SetRotation(Euler(d)); }
-Vector3 GameObject::LocalEulerAngles() const { return EulerAngles(localRotation); }
-void GameObject::SetLocalEulerAngles(Vector3 d) { localRotation = Euler(d); }
+Vector3 GameObject::EulerAnglesWorld() const {
+    return EulerAngles(Rotation());
+}
+void GameObject::SetEulerAngles(Vector3 d) {
+    SetRotation(Euler(d));
+}
+Vector3 GameObject::LocalEulerAngles() const {
+    return EulerAngles(localRotation);
+}
+void GameObject::SetLocalEulerAngles(Vector3 d) {
+    localRotation = Euler(d);
+}
 
-Vector3 GameObject::Forward() const { return Rotation() * Vec3::forward; }
-Vector3 GameObject::Right() const { return Rotation() * Vec3::right; }
-Vector3 GameObject::Up() const { return Rotation() * Vec3::up; }
+Vector3 GameObject::Forward() const {
+    return Rotation() * Vec3::forward;
+}
+Vector3 GameObject::Right() const {
+    return Rotation() * Vec3::right;
+}
+Vector3 GameObject::Up() const {
+    return Rotation() * Vec3::up;
+}
 
 void GameObject::Translate(Vector3 delta, Space space) {
     SetPosition(Position() + (space == Space::Self ? Rotation() * delta : delta));
@@ -148,7 +163,9 @@ Vector3 GameObject::TransformPoint(Vector3 local) const {
 Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
     return Vector3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
 }
-Vector3 GameObject::TransformDirection(Vector3 local) const { return Rotation() * local; }
+Vector3 GameObject::TransformDirection(Vector3 local) const {
+    return Rotation() * local;
+}
 
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();

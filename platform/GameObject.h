@@ -29,7 +29,7 @@ struct GameObjectDef {
 enum class Space { Self, World };
 
 class GameObject : public Object {
-public:
+  public:
     // Use Engine::CreateObject.
     explicit GameObject(const GameObjectDef& def);
     ~GameObject() override;
@@ -101,7 +101,7 @@ public:
 
     bool IsDestroyRequested() const { return destroyRequested_; }
 
-private:
+  private:
     friend class Engine;
     Component* Attach(std::unique_ptr<Component> c);
 
@@ -148,9 +148,11 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !ActiveInHierarchy()) return out;
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (T* t : GetComponents<T>())
+        out.push_back(t);
     for (GameObject* child : children_)
-        for (T* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        for (T* t : child->GetComponentsInChildren<T>(includeInactive))
+            out.push_back(t);
     return out;
 }
 

@@ -53,7 +53,9 @@ void InputFeed::SetAxis(std::string_view name, float value) {
         }
     axes_.emplace_back(std::string(name), value);
 }
-void InputFeed::PressButton(std::string_view name) { buttons_.push_back({std::string(name), true}); }
+void InputFeed::PressButton(std::string_view name) {
+    buttons_.push_back({std::string(name), true});
+}
 void InputFeed::ReleaseButton(std::string_view name) {
     buttons_.push_back({std::string(name), false});
 }
@@ -61,9 +63,15 @@ void InputFeed::TapButton(std::string_view name) {
     PressButton(name);
     ReleaseButton(name);
 }
-void InputFeed::TouchDown(int id, Vector2 p) { touches_.push_back({id, p, 0}); }
-void InputFeed::TouchMove(int id, Vector2 p) { touches_.push_back({id, p, 1}); }
-void InputFeed::TouchUp(int id, Vector2 p) { touches_.push_back({id, p, 2}); }
+void InputFeed::TouchDown(int id, Vector2 p) {
+    touches_.push_back({id, p, 0});
+}
+void InputFeed::TouchMove(int id, Vector2 p) {
+    touches_.push_back({id, p, 1});
+}
+void InputFeed::TouchUp(int id, Vector2 p) {
+    touches_.push_back({id, p, 2});
+}
 void InputFeed::MouseDown(Vector2 p) {
     mouse_.push_back({0, p, 0});
     if (mouseAsTouch) TouchDown(kMouseFingerId, p);
@@ -76,7 +84,9 @@ void InputFeed::MouseUp(Vector2 p) {
     mouse_.push_back({0, p, 2});
     if (mouseAsTouch) TouchUp(kMouseFingerId, p);
 }
-void InputFeed::Back() { back_ = true; }
+void InputFeed::Back() {
+    back_ = true;
+}
 void InputFeed::Clear() {
     axes_.clear();
     buttons_.clear();
@@ -85,7 +95,9 @@ void InputFeed::Clear() {
     back_ = false;
 }
 
-InputFeed& Input::Feed() { return feed; }
+InputFeed& Input::Feed() {
+    return feed;
+}
 
 void Input::Reset() {
     feed.Clear();
@@ -153,7 +165,8 @@ void Input::Sample() {
         Touch* t = FindTouch(e.fingerId);
         if (e.kind == 0) {
             if (t == nullptr) {
-                snap.touches.push_back(Touch{e.fingerId, e.position, Vector2(0.0f), TouchPhase::Began});
+                snap.touches.push_back(
+                    Touch{e.fingerId, e.position, Vector2(0.0f), TouchPhase::Began});
             }
         } else if (t != nullptr) {
             if (e.kind == 2 && t->phase == TouchPhase::Began) {
@@ -201,18 +214,36 @@ float Input::GetAxis(std::string_view name) {
         if (a.first == name) return a.second;
     return 0.0f;
 }
-bool Input::GetButton(std::string_view name) { return Contains(snap.held, name); }
-bool Input::GetButtonDown(std::string_view name) { return Contains(snap.down, name); }
-bool Input::GetButtonUp(std::string_view name) { return Contains(snap.up, name); }
-int Input::TouchCount() { return static_cast<int>(snap.touches.size()); }
+bool Input::GetButton(std::string_view name) {
+    return Contains(snap.held, name);
+}
+bool Input::GetButtonDown(std::string_view name) {
+    return Contains(snap.down, name);
+}
+bool Input::GetButtonUp(std::string_view name) {
+    return Contains(snap.up, name);
+}
+int Input::TouchCount() {
+    return static_cast<int>(snap.touches.size());
+}
 const Touch& Input::GetTouch(int index) {
     if (index < 0 || index >= TouchCount()) throw std::out_of_range("touch index out of range");
     return snap.touches[static_cast<size_t>(index)];
 }
-bool Input::GetMouseButton(int b) { return b == 0 && snap.mouseHeld; }
-bool Input::GetMouseButtonDown(int b) { return b == 0 && snap.mouseDown; }
-bool Input::GetMouseButtonUp(int b) { return b == 0 && snap.mouseUp; }
-Vector2 Input::MousePosition() { return snap.mousePosition; }
-bool Input::BackPressed() { return snap.back; }
+bool Input::GetMouseButton(int b) {
+    return b == 0 && snap.mouseHeld;
+}
+bool Input::GetMouseButtonDown(int b) {
+    return b == 0 && snap.mouseDown;
+}
+bool Input::GetMouseButtonUp(int b) {
+    return b == 0 && snap.mouseUp;
+}
+Vector2 Input::MousePosition() {
+    return snap.mousePosition;
+}
+bool Input::BackPressed() {
+    return snap.back;
+}
 
 }  // namespace tb

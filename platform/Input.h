@@ -21,11 +21,11 @@ struct Touch {
 
 // What happened since the last frame; filled by whoever produces input.
 class InputFeed {
-public:
+  public:
     void SetAxis(std::string_view name, float value);
-    void PressButton(std::string_view name);    // went down (stays held until released)
+    void PressButton(std::string_view name);  // went down (stays held until released)
     void ReleaseButton(std::string_view name);
-    void TapButton(std::string_view name);      // down and up within one frame
+    void TapButton(std::string_view name);  // down and up within one frame
     // Touches (fingers or the mouse acting as one). Ids are the caller's.
     void TouchDown(int fingerId, Vector2 position);
     void TouchMove(int fingerId, Vector2 position);
@@ -39,7 +39,7 @@ public:
 
     bool mouseAsTouch = true;
 
-private:
+  private:
     friend class Input;
     struct ButtonEvent {
         std::string name;
@@ -58,7 +58,7 @@ private:
 };
 
 class Input {
-public:
+  public:
     static InputFeed& Feed();
     // Engine entry point: turns the feed into this frame's snapshot (frame start).
     static void Sample();

@@ -17,11 +17,15 @@ inline constexpr Vector3 forward{0.0f, 0.0f, 1.0f};
 inline constexpr Vector3 right{1.0f, 0.0f, 0.0f};
 }  // namespace Vec3
 
-inline Quaternion IdentityRotation() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quaternion IdentityRotation() {
+    return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 // Rotation from Euler degrees: roll (Z) first, then pitch (X), then yaw (Y).
 Quaternion Euler(Vector3 degrees);
-inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, z)); }
+inline Quaternion Euler(float x, float y, float z) {
+    return Euler(Vector3(x, y, z));
+}
 // Euler degrees of a rotation, each in [0, 360).
 Vector3 EulerAngles(const Quaternion& q);
 // Rotation whose forward axis is `forward`, keeping `up` as up as far as possible.

@@ -6,7 +6,9 @@ namespace {
 uint64_t state = 0x9E3779B97F4A7C15ull;
 }
 
-void Random::InitState(uint64_t seed) { state = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull; }
+void Random::InitState(uint64_t seed) {
+    state = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+}
 
 // splitmix64: tiny, fast and the same on every platform.
 uint64_t Random::NextBits() {
@@ -22,7 +24,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(NextBits() % span));
 }
 
-float Random::Value() { return static_cast<float>(NextBits() >> 40) / static_cast<float>(1 << 24); }
+float Random::Value() {
+    return static_cast<float>(NextBits() >> 40) / static_cast<float>(1 << 24);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();

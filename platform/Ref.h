@@ -19,7 +19,7 @@ struct LifeToken {
 
 // Base of everything a Ref can point at.
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<LifeToken>()) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -28,28 +28,28 @@ public:
     const std::shared_ptr<LifeToken>& Life() const { return life_; }
     bool IsAlive() const { return life_->alive; }
 
-protected:
+  protected:
     void MarkDestroyed() { life_->alive = false; }
 
-private:
+  private:
     std::shared_ptr<LifeToken> life_;
 };
 
 // Thrown when a step uses a missing object, component or instance.
 class MissingReference : public std::runtime_error {
-public:
+  public:
     explicit MissingReference(const std::string& what) : std::runtime_error(what) {}
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : ptr_(object), life_(object ? object->Life() : nullptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : ptr_(other.Get()), life_(other.Get() ? other.Token() : nullptr) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : ptr_(other.Get()), life_(other.Get() ? other.Token() : nullptr) {}
 
     bool Alive() const { return ptr_ != nullptr && life_ && life_->alive; }
     explicit operator bool() const { return Alive(); }
@@ -70,7 +70,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<LifeToken> life_;
 };

@@ -26,13 +26,13 @@ struct WaitForSecondsRealtime {
 struct NextFrame {};
 
 class Routine {
-public:
+  public:
     enum class Clock { None, Scaled, Unscaled, Frame };
 
     struct promise_type {
         Clock clock = Clock::None;
-        double wakeAt = 0.0;   // on the waited clock
-        long waitFrame = 0;    // frame in which the wait began; never resumes in that frame
+        double wakeAt = 0.0;  // on the waited clock
+        long waitFrame = 0;   // frame in which the wait began; never resumes in that frame
         std::exception_ptr error;
 
         Routine get_return_object() {
@@ -67,7 +67,7 @@ public:
 
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -13,7 +13,7 @@
 namespace tb::test {
 
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
@@ -30,7 +30,8 @@ protected:
         Frames(n, frameTime);
     }
     void Frames(int n, float frameTime = kFrame) {
-        for (int i = 0; i < n; ++i) Engine::Get().Step(frameTime);
+        for (int i = 0; i < n; ++i)
+            Engine::Get().Step(frameTime);
     }
 
     GameObject* Make(const GameObjectDef& def = {}) { return Engine::Get().CreateObject(def); }

@@ -1,0 +1,127 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+namespace tb {
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseSeconds(std::string_view text, double& out) {
+    // from_chars for double is fine in libstdc++ 11+, but strtod keeps it portable.
+    std::string copy(text);
+    char* end = nullptr;
+    out = std::strtod(copy.c_str(), &end);
+    return end && *end == '\0' && !copy.empty() && out >= 0.0;
+}
+
+bool ParseSize(std::string_view text, int& w, int& h) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w >= 320 &&
+           h >= 200 && w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: turnbuckle [options]\n"
+           "  --help                 show this text and exit\n"
+           "  --version              print the version and exit\n"
+           "  --headless             run without a window (fixed frame time of 1/60 s)\n"
+           "  --seconds S            stop after S seconds of game time\n"
+           "  --frames N             stop after N frames\n"
+           "  --seed N               seed the random source (repeatable runs)\n"
+           "  --data-dir DIR         keep the saved settings in DIR\n"
+           "  --print-settings       print every stored key as key=value, sorted, and exit\n"
+           "  --scene NAME           start in the named scene (e.g. GamePlay)\n"
+           "  --autoplay             a bot plays the player's side through the on-screen controls\n"
+           "  --bouts K              play K bouts one after the other and print a line for each\n"
+           "  --windowed             run in a window (default)\n"
+           "  --fullscreen           run full screen\n"
+           "  --size WxH             window size in pixels (default 1280x720)\n"
+           "  --screenshot FILE.png  write the last frame as a PNG (use with --frames)\n"
+           "  --bench-frames N       draw N frames and print frame-time statistics\n"
+           "  --verbose              print debug log lines\n";
+}
+
+ParseResult ParseOptions(int argc, const char* const* argv) {
+    ParseResult r;
+    Options& o = r.options;
+    auto fail = [&r](std::string_view arg, std::string_view why) {
+        r.error = std::string(arg) + ": " + std::string(why) + " (see --help)";
+        return r;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
+        } else if (arg == "--print-settings") {
+            o.printSettings = true;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
+        } else if (arg == "--windowed") {
+            o.fullscreen = false;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (arg == "--seconds") {
+            double s = 0;
+            if (!value(v) || !ParseSeconds(v, s)) return fail(arg, "needs a number of seconds");
+            o.seconds = s;
+        } else if (arg == "--frames") {
+            long n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 0) return fail(arg, "needs a frame count");
+            o.frames = n;
+        } else if (arg == "--seed") {
+            unsigned long n = 0;
+            if (!value(v) || !ParseNumber(v, n)) return fail(arg, "needs a non-negative number");
+            o.seed = n;
+        } else if (arg == "--data-dir") {
+            if (!value(v) || v.empty()) return fail(arg, "needs a folder");
+            o.dataDir = std::string(v);
+        } else if (arg == "--scene") {
+            if (!value(v) || v.empty()) return fail(arg, "needs a scene name");
+            o.scene = std::string(v);
+        } else if (arg == "--bouts") {
+            int n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 1)
+                return fail(arg, "needs a positive count");
+            o.bouts = n;
+        } else if (arg == "--size") {
+            if (!value(v) || !ParseSize(v, o.width, o.height))
+                return fail(arg, "needs a size such as 1280x720");
+        } else if (arg == "--screenshot") {
+            if (!value(v) || v.empty()) return fail(arg, "needs a file name");
+            o.screenshot = std::string(v);
+        } else if (arg == "--bench-frames") {
+            long n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 1) return fail(arg, "needs a frame count");
+            o.benchFrames = n;
+        } else {
+            return fail(arg, "unknown option");
+        }
+    }
+    return r;
+}
+
+}  // namespace tb

@@ -1,0 +1,37 @@
+#pragma once
+// Command-line options of the turnbuckle program.
+#include <optional>
+#include <string>
+
+namespace tb {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool verbose = false;
+    bool printSettings = false;
+    std::optional<double> seconds;  // stop after this much game time
+    std::optional<long> frames;     // stop after this many frames
+    std::optional<unsigned long> seed;
+    std::string dataDir;  // empty: the per-user data folder
+    std::string scene;    // empty: the start-up scene
+    bool autoplay = false;
+    int bouts = 0;  // > 0: play this many bouts one after the other, printing a line for each
+    // Window build.
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
+    std::string screenshot;
+    long benchFrames = 0;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // non-empty: one line naming the bad argument
+};
+
+ParseResult ParseOptions(int argc, const char* const* argv);
+const char* UsageText();
+
+}  // namespace tb
