@@ -16,7 +16,7 @@ struct sqlite3_stmt;
 namespace tb {
 
 class SettingsStore {
-public:
+  public:
     // The store the game uses (PlayerPrefs below). Starts in memory until Open is called.
     static SettingsStore& Get();
 
@@ -32,6 +32,7 @@ public:
     bool Open(const std::filesystem::path& dir);
     // Drops any file and starts empty in memory (tests).
     void OpenInMemory();
+    // Closes the file; the values stay readable and later writes live in memory only.
     void Close();
 
     int32_t GetInt(std::string_view key, int32_t fallback = 0) const;
@@ -43,15 +44,20 @@ public:
     std::vector<std::pair<std::string, std::string>> AllSorted() const;
     const std::filesystem::path& FilePath() const { return path_; }
 
-private:
-    // Implementation details are the store's own.
-    bool OpenFile(const std::filesystem::path& file);
-    void Write(std::string_view key, const int32_t* ivalue, const std::string_view* svalue);
+  private:
+    enum class FileState { Ok, Damaged, Unusable };
+
+    // Opens, checks and loads one database file; on failure nothing stays open and `why` says
+    // what went wrong.
+    FileState OpenFile(const std::filesystem::path& file, std::string& why);
+    // Runs a bound upsert as its own transaction; reports only the first failure per open.
+    void Commit(sqlite3_stmt* stmt, std::string_view key, bool bound);
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* putInt_ = nullptr;
     sqlite3_stmt* putText_ = nullptr;
+    bool writeFailed_ = false;
     std::map<std::string, int32_t, std::less<>> ints_;
     std::map<std::string, std::string, std::less<>> texts_;
 };
@@ -62,8 +68,12 @@ struct PlayerPrefs {
     static int32_t GetInt(std::string_view key, int32_t fallback) {
         return SettingsStore::Get().GetInt(key, fallback);
     }
-    static void SetInt(std::string_view key, int32_t value) { SettingsStore::Get().SetInt(key, value); }
-    static std::string GetString(std::string_view key) { return SettingsStore::Get().GetString(key); }
+    static void SetInt(std::string_view key, int32_t value) {
+        SettingsStore::Get().SetInt(key, value);
+    }
+    static std::string GetString(std::string_view key) {
+        return SettingsStore::Get().GetString(key);
+    }
     static void SetString(std::string_view key, std::string_view value) {
         SettingsStore::Get().SetString(key, value);
     }

@@ -1,0 +1,365 @@
+#include "platform/SettingsStore.h"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "platform/Log.h"
+
+namespace tb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFileName = "settings.db";
+constexpr int kBusyTimeoutMs = 1000;
+constexpr int kKindInt = 0;
+constexpr int kKindText = 1;
+
+// One row per (key, kind): an integer and a text under the same name are separate keys.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS kv(key TEXT NOT NULL, kind INTEGER NOT NULL, ival INTEGER, "
+    "sval TEXT, PRIMARY KEY(key, kind)) WITHOUT ROWID";
+constexpr const char* kLoadAll = "SELECT key, kind, ival, sval FROM kv";
+constexpr const char* kPutInt =
+    "INSERT INTO kv(key, kind, ival) VALUES(?1, 0, ?2) "
+    "ON CONFLICT(key, kind) DO UPDATE SET ival = excluded.ival";
+constexpr const char* kPutText =
+    "INSERT INTO kv(key, kind, sval) VALUES(?1, 1, ?2) "
+    "ON CONFLICT(key, kind) DO UPDATE SET sval = excluded.sval";
+
+struct StmtDeleter {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+// NOT NULL columns must never see a null pointer from an empty view.
+const char* TextOrEmpty(std::string_view v) {
+    return v.data() ? v.data() : "";
+}
+
+fs::path WithSuffix(const fs::path& p, const char* suffix) {
+    fs::path out = p;
+    out += suffix;
+    return out;
+}
+
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// The companion files SQLite keeps beside a database; a stale one would be replayed into a
+// fresh file of the same name.
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+// Renames a damaged database and its companion files to `<name>.damaged-YYYYMMDD-HHMMSS`
+// (plus "-2", "-3"... when that name is taken). Returns the new name of the main file.
+std::optional<fs::path> MoveAside(const fs::path& file, std::string& why) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = file.filename().string() + ".damaged-" + stamp;
+    fs::path target = file.parent_path() / base;
+    for (int n = 2; Exists(target) || Exists(WithSuffix(target, "-wal")); ++n) {
+        target = file.parent_path() / (base + "-" + std::to_string(n));
+    }
+
+    std::error_code ec;
+    fs::rename(file, target, ec);
+    if (ec) {
+        why = "rename failed: " + ec.message();
+        return std::nullopt;
+    }
+    for (const char* suffix : kSideFiles) {
+        const fs::path side = WithSuffix(file, suffix);
+        if (!Exists(side)) continue;
+        fs::rename(side, WithSuffix(target, suffix), ec);
+        if (ec) fs::remove(side, ec);
+        if (ec) {
+            why = "cannot move or remove " + side.string() + ": " + ec.message();
+            return std::nullopt;
+        }
+    }
+    return target;
+}
+
+// SQLite's reports (an integrity check's findings) can span lines; the log says it in one.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    }
+    return text;
+}
+
+int32_t ClampToInt32(sqlite3_int64 v) {
+    return static_cast<int32_t>(std::clamp<sqlite3_int64>(v, std::numeric_limits<int32_t>::min(),
+                                                          std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+SettingsStore& SettingsStore::Get() {
+    static SettingsStore store;
+    return store;
+}
+
+SettingsStore::SettingsStore() = default;
+
+SettingsStore::~SettingsStore() {
+    Close();
+}
+
+bool SettingsStore::Open(const fs::path& dir) {
+    OpenInMemory();
+
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        Log::Error(
+            "STORE: cannot create data folder %s (%s); settings are kept in memory and will not "
+            "be saved",
+            dir.c_str(), ec.message().c_str());
+        return false;
+    }
+
+    const fs::path file = dir / kFileName;
+    std::string why;
+    const FileState state = OpenFile(file, why);
+    if (state == FileState::Ok) return true;
+    if (state == FileState::Unusable) {
+        Log::Error("STORE: cannot open %s (%s); settings are kept in memory and will not be saved",
+                   file.c_str(), why.c_str());
+        return false;
+    }
+
+    std::string moveWhy;
+    const std::optional<fs::path> aside = MoveAside(file, moveWhy);
+    if (!aside) {
+        Log::Error(
+            "STORE: %s is damaged (%s) and could not be moved aside (%s); settings are kept in "
+            "memory and will not be saved",
+            file.c_str(), why.c_str(), moveWhy.c_str());
+        return false;
+    }
+    std::string freshWhy;
+    if (OpenFile(file, freshWhy) != FileState::Ok) {
+        Log::Error(
+            "STORE: %s was damaged (%s) and moved to %s, but a fresh store cannot be created (%s); "
+            "settings are kept in memory and will not be saved",
+            file.c_str(), why.c_str(), aside->c_str(), freshWhy.c_str());
+        return false;
+    }
+    Log::Warning("STORE: %s was damaged (%s); moved it to %s and started with fresh settings",
+                 file.c_str(), why.c_str(), aside->c_str());
+    return true;
+}
+
+SettingsStore::FileState SettingsStore::OpenFile(const fs::path& file, std::string& why) {
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db_ = db;  // Also on failure, so that Close() releases the handle.
+
+    // Classifies a failure: a file that is not a database, fails its check or has a layout we
+    // do not know is damaged; anything else (permissions, I/O, locks) leaves the file alone.
+    auto fail = [&](int code, const std::string& what) {
+        const int primary = code & 0xff;
+        const bool damaged =
+            primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR;
+        // Our SQL is fixed, so a plain SQL error means the tables are not the ones we made.
+        why = OneLine(primary == SQLITE_ERROR ? "unexpected layout: " + what : what);
+        Close();
+        ints_.clear();
+        texts_.clear();
+        return damaged ? FileState::Damaged : FileState::Unusable;
+    };
+    auto errText = [&](int code) {
+        return std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+    };
+
+    if (rc != SQLITE_OK) return fail(rc, errText(rc));
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "file is read-only");
+
+    auto prepare = [&](const char* sql, Stmt& out) {
+        sqlite3_stmt* s = nullptr;
+        const int prc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        out.reset(s);
+        return prc;
+    };
+
+    {
+        Stmt check;
+        rc = prepare("PRAGMA quick_check", check);
+        if (rc != SQLITE_OK) return fail(rc, errText(rc));
+        rc = sqlite3_step(check.get());
+        if (rc != SQLITE_ROW) return fail(rc, errText(rc));
+        const char* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        if (!verdict || std::string_view(verdict) != "ok") {
+            return fail(SQLITE_CORRUPT,
+                        std::string("integrity check failed: ") + (verdict ? verdict : "?"));
+        }
+    }
+
+    // Only a file that is not ours yet gets the table; one whose layout we do not know is
+    // judged before anything (the journal mode below included) changes it.
+    rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, errText(rc));
+
+    {
+        Stmt load;
+        rc = prepare(kLoadAll, load);
+        if (rc != SQLITE_OK) return fail(rc, errText(rc));
+        while ((rc = sqlite3_step(load.get())) == SQLITE_ROW) {
+            sqlite3_stmt* s = load.get();
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            if (!key) continue;
+            std::string name(key, static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+            const int kind = sqlite3_column_int(s, 1);
+            if (kind == kKindInt) {
+                ints_.insert_or_assign(std::move(name), ClampToInt32(sqlite3_column_int64(s, 2)));
+            } else if (kind == kKindText) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 3));
+                const auto n = static_cast<size_t>(sqlite3_column_bytes(s, 3));
+                texts_.insert_or_assign(std::move(name),
+                                        text ? std::string(text, n) : std::string());
+            }
+        }
+        if (rc != SQLITE_DONE) return fail(rc, errText(rc));
+    }
+
+    Stmt putInt, putText;
+    rc = prepare(kPutInt, putInt);
+    if (rc != SQLITE_OK) return fail(rc, errText(rc));
+    rc = prepare(kPutText, putText);
+    if (rc != SQLITE_OK) return fail(rc, errText(rc));
+
+    // WAL with synchronous=NORMAL: a commit is a write into the log, not a flush, so it
+    // survives a killed process; a power cut can lose the last commits but not the file.
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, errText(rc));
+    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, errText(rc));
+    putInt_ = putInt.release();
+    putText_ = putText.release();
+    path_ = file;
+    return FileState::Ok;
+}
+
+void SettingsStore::OpenInMemory() {
+    Close();
+    ints_.clear();
+    texts_.clear();
+}
+
+void SettingsStore::Close() {
+    sqlite3_finalize(putInt_);
+    sqlite3_finalize(putText_);
+    putInt_ = nullptr;
+    putText_ = nullptr;
+    // close_v2: statements still alive in a failed open are finalized after this and the
+    // handle goes with the last of them.
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    path_.clear();
+    writeFailed_ = false;
+}
+
+int32_t SettingsStore::GetInt(std::string_view key, int32_t fallback) const {
+    const auto it = ints_.find(key);
+    return it == ints_.end() ? fallback : it->second;
+}
+
+std::string SettingsStore::GetString(std::string_view key) const {
+    const auto it = texts_.find(key);
+    return it == texts_.end() ? std::string() : it->second;
+}
+
+void SettingsStore::SetInt(std::string_view key, int32_t value) {
+    if (auto it = ints_.find(key); it != ints_.end()) {
+        it->second = value;
+    } else {
+        ints_.emplace(key, value);
+    }
+    if (!putInt_) return;
+    const bool bound = sqlite3_bind_text64(putInt_, 1, TextOrEmpty(key), key.size(), SQLITE_STATIC,
+                                           SQLITE_UTF8) == SQLITE_OK &&
+                       sqlite3_bind_int(putInt_, 2, value) == SQLITE_OK;
+    Commit(putInt_, key, bound);
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.assign(value);
+    } else {
+        texts_.emplace(key, value);
+    }
+    if (!putText_) return;
+    const bool bound = sqlite3_bind_text64(putText_, 1, TextOrEmpty(key), key.size(), SQLITE_STATIC,
+                                           SQLITE_UTF8) == SQLITE_OK &&
+                       sqlite3_bind_text64(putText_, 2, TextOrEmpty(value), value.size(),
+                                           SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+    Commit(putText_, key, bound);
+}
+
+void SettingsStore::Commit(sqlite3_stmt* stmt, std::string_view key, bool bound) {
+    // A value that cannot be bound (too long for SQLite) is never stepped: a half-bound row
+    // would store null in its place.
+    const int rc = bound ? sqlite3_step(stmt) : SQLITE_TOOBIG;
+    if (rc != SQLITE_DONE && !writeFailed_) {
+        writeFailed_ = true;
+        Log::Error(
+            "STORE: cannot save \"%.*s\" to %s (%s); the game goes on with the value in memory, "
+            "further save errors are not reported",
+            static_cast<int>(std::min<size_t>(key.size(), 200)), key.data(), path_.c_str(),
+            bound ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+}
+
+std::vector<std::pair<std::string, std::string>> SettingsStore::AllSorted() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    out.reserve(ints_.size() + texts_.size());
+    auto i = ints_.begin();
+    auto t = texts_.begin();
+    // Both maps are sorted; merge them, an integer before a text of the same name.
+    while (i != ints_.end() || t != texts_.end()) {
+        if (t == texts_.end() || (i != ints_.end() && i->first <= t->first)) {
+            out.emplace_back(i->first, std::to_string(i->second));
+            ++i;
+        } else {
+            out.emplace_back(t->first, t->second);
+            ++t;
+        }
+    }
+    return out;
+}
+
+fs::path DefaultDataDir() {
+    // Relative values of XDG_DATA_HOME are invalid by the base-directory rules and ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) {
+        return fs::path(xdg) / "turnbuckle";
+    }
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        if (const passwd* pw = getpwuid(getuid())) home = pw->pw_dir;
+    }
+    if (home && *home) return fs::path(home) / ".local" / "share" / "turnbuckle";
+    return fs::path("turnbuckle");
+}
+
+}  // namespace tb
