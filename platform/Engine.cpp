@@ -191,6 +191,12 @@ void Engine::RunStarts() {
 }
 
 template <class F>
+void Engine::ForEachSystem(F&& f) {
+    // By index: a hook may create a system (a prefab with a canvas, say) while we walk.
+    for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].second);
+}
+
+template <class F>
 void Engine::ForEachComponent(F&& f) {
     // Index walk over a list that only grows at sorted positions during the phase: take a
     // snapshot so that a component added mid-phase waits for its first step.

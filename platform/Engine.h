@@ -163,6 +163,8 @@ class Engine {
     const SceneEntry* FindScene(int index) const;
     template <class F>
     void ForEachComponent(F&& f);
+    template <class F>
+    void ForEachSystem(F&& f);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // sorted by (order, serial)
