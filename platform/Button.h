@@ -1,0 +1,44 @@
+#pragma once
+// A push button. onClick runs on a tap (down and up over the button) while interactable;
+// onPress when a finger goes down on it while interactable; onRelease when that finger comes
+// up, even if the button stopped being interactable meanwhile, so a held control is always let
+// go (a button switched off while held gets no more events).
+//
+//   auto* punch = obj->AddComponent<Button>();
+//   punch->onPress.push_back([fk] { fk->PunchFunc(1); });
+//   punch->onRelease.push_back([fk] { fk->PunchFunc(0); });
+#include <functional>
+#include <vector>
+
+#include "platform/Selectable.h"
+
+namespace tb {
+
+struct ButtonDef {
+    bool interactable = true;
+    ColorBlock colors{};
+};
+
+class Button : public Selectable {
+  public:
+    Button() = default;
+    explicit Button(const ButtonDef& def);
+
+    std::vector<std::function<void()>> onClick;
+    std::vector<std::function<void()>> onPress;
+    std::vector<std::function<void()>> onRelease;
+
+    // Clicks from code, as a tap would: only while interactable and active.
+    void Click();
+
+    void OnPointerDown(const PointerEventData& eventData) override;
+    void OnPointerUp(const PointerEventData& eventData) override;
+    void OnPointerClick(const PointerEventData& eventData) override;
+    // Drags pass on to an enclosing ScrollView.
+    unsigned HandledPointerEvents() const override {
+        return kPointerDownEvent | kPointerUpEvent | kPointerClickEvent;
+    }
+    const char* TypeName() const override { return "Button"; }
+};
+
+}  // namespace tb

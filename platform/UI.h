@@ -1,0 +1,15 @@
+#pragma once
+// User interface in screen space: everything a screen or HUD needs in one include.
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/Color.h"
+#include "platform/EventSystem.h"
+#include "platform/EventTrigger.h"
+#include "platform/Image.h"
+#include "platform/ScrollView.h"
+#include "platform/Scrollbar.h"
+#include "platform/Selectable.h"
+#include "platform/Slider.h"
+#include "platform/Text.h"
+#include "platform/UIRect.h"
+#include "platform/UISystem.h"

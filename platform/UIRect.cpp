@@ -1,0 +1,110 @@
+#include "platform/UIRect.h"
+
+#include "platform/Canvas.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+
+namespace tb {
+
+namespace {
+
+// Fraction of the parent rect where each anchor sits.
+Vector2 AnchorFraction(Anchor a) {
+    switch (a) {
+        case Anchor::TopLeft:
+            return {0.0f, 0.0f};
+        case Anchor::Top:
+            return {0.5f, 0.0f};
+        case Anchor::TopRight:
+            return {1.0f, 0.0f};
+        case Anchor::Left:
+            return {0.0f, 0.5f};
+        case Anchor::Center:
+            return {0.5f, 0.5f};
+        case Anchor::Right:
+            return {1.0f, 0.5f};
+        case Anchor::BottomLeft:
+            return {0.0f, 1.0f};
+        case Anchor::Bottom:
+            return {0.5f, 1.0f};
+        case Anchor::BottomRight:
+            return {1.0f, 1.0f};
+        case Anchor::Stretch:
+            return {0.5f, 0.5f};
+    }
+    return {0.5f, 0.5f};
+}
+
+UILayout ScreenLayout() {
+    const Vector2 size = CanvasScaler::ReferenceSize();
+    return UILayout{Rect{0.0f, 0.0f, size.x, size.y}, Vector2(1.0f)};
+}
+
+// Where the centre of `rect` would sit for a given position, before the own scale applies.
+Vector2 CenterFor(const UILayout& parent, const UIRect& r, Vector2 position) {
+    if (r.anchor == Anchor::Stretch) return parent.rect.Center() + position * parent.scale;
+    return parent.rect.Min() + AnchorFraction(r.anchor) * parent.rect.Size() +
+           position * parent.scale;
+}
+
+}  // namespace
+
+float CanvasScaler::Scale() {
+    return Screen::height > 0 ? static_cast<float>(Screen::height) / kReferenceHeight : 1.0f;
+}
+
+Vector2 CanvasScaler::ReferenceSize() {
+    return {static_cast<float>(Screen::width) / Scale(), kReferenceHeight};
+}
+
+Vector2 CanvasScaler::ToReference(Vector2 screenPx) {
+    return screenPx / Scale();
+}
+
+Vector2 CanvasScaler::ToScreen(Vector2 referencePx) {
+    return referencePx * Scale();
+}
+
+UILayout ChildLayout(const UILayout& parent, const GameObject* child) {
+    if (child->GetComponent<Canvas>() != nullptr) return ScreenLayout();
+    const UIRect* r = child->GetComponent<UIRect>();
+    Vector2 own(child->localScale.x, child->localScale.y);
+    if (r == nullptr) {
+        const Vector2 size = parent.rect.Size() * own;
+        return UILayout{Rect::FromCenter(parent.rect.Center(), size), parent.scale * own};
+    }
+    own *= r->scale;
+    const Vector2 center = CenterFor(parent, *r, r->position + r->scrollOffset);
+    Vector2 size;
+    if (r->anchor == Anchor::Stretch)
+        size = (parent.rect.Size() - 2.0f * r->margin * parent.scale) * own;
+    else
+        size = r->size * parent.scale * own;
+    return UILayout{Rect::FromCenter(center, size), parent.scale * own};
+}
+
+UILayout ResolveLayout(const GameObject* object) {
+    if (object == nullptr || object->GetComponent<Canvas>() != nullptr) return ScreenLayout();
+    const GameObject* parent = object->Parent();
+    return ChildLayout(parent ? ResolveLayout(parent) : ScreenLayout(), object);
+}
+
+Rect UIRect::ScreenRect() const {
+    return ResolveLayout(gameObject).rect;
+}
+
+Rect UIRect::PixelRect() const {
+    const Rect r = ScreenRect();
+    const float s = CanvasScaler::Scale();
+    return Rect{r.x * s, r.y * s, r.width * s, r.height * s};
+}
+
+void UIRect::SetScreenPosition(Vector2 referencePx) {
+    if (gameObject == nullptr) return;
+    const UILayout parent = ResolveLayout(gameObject->Parent());
+    if (parent.scale.x == 0.0f || parent.scale.y == 0.0f) return;
+    const Vector2 atZero = CenterFor(parent, *this, Vector2(0.0f));
+    position = (referencePx - atZero) / parent.scale - scrollOffset;
+}
+
+}  // namespace tb

@@ -1,0 +1,119 @@
+#pragma once
+// Screen-space layout of user-interface widgets.
+//
+// Widgets are laid out in pixels of a 1280x720 reference screen, scaled to the window by its
+// height (scale = Screen::height / 720). The reference width follows the window's aspect ratio
+// (Screen::width / scale), so anchored widgets stay glued to their edges on wider or narrower
+// screens. Reference pixels have their origin at the top-left corner, y down.
+//
+// A UIRect places its object relative to the rect of its parent: `anchor` picks a point of the
+// parent rect, `position` is the offset of this rect's centre from that point, `size` is the
+// rect's size. An object under a Canvas without a UIRect fills its parent. The object's own
+// localScale (x, y) and `scale` both scale the rect about its centre, and everything below it.
+// The object's localPosition is not used by the layout.
+//
+//   auto* rect = knob->AddComponent<UIRect>(UIRectDef{
+//       .anchor = Anchor::BottomLeft, .position = {200, -200}, .size = {120, 120}});
+//   rect->SetScreenPosition(eventData.position);  // centre under the finger
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace tb {
+
+class GameObject;
+
+// Axis-aligned rectangle, origin top-left, y down.
+struct Rect {
+    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+
+    Vector2 Min() const { return {x, y}; }
+    Vector2 Max() const { return {x + width, y + height}; }
+    Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    Vector2 Size() const { return {width, height}; }
+    // Min edges inclusive, max edges exclusive, so neighbouring rects never both contain a point.
+    bool Contains(Vector2 p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
+    static Rect FromCenter(Vector2 center, Vector2 size) {
+        return {center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y};
+    }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// Anchor point in the parent rect. Stretch fills the parent instead: `size` is ignored,
+// `margin` insets each side and `position` shifts the centre.
+enum class Anchor {
+    TopLeft,
+    Top,
+    TopRight,
+    Left,
+    Center,
+    Right,
+    BottomLeft,
+    Bottom,
+    BottomRight,
+    Stretch
+};
+
+// Reference resolution and the conversions between reference and screen pixels.
+struct CanvasScaler {
+    static constexpr float kReferenceWidth = 1280.0f;
+    static constexpr float kReferenceHeight = 720.0f;
+    // Screen pixels per reference pixel.
+    static float Scale();
+    // The screen in reference pixels: (Screen::width / Scale(), 720).
+    static Vector2 ReferenceSize();
+    static Vector2 ToReference(Vector2 screenPx);
+    static Vector2 ToScreen(Vector2 referencePx);
+};
+
+// A resolved rect plus the accumulated scale that applies to its children.
+struct UILayout {
+    Rect rect;            // reference pixels
+    Vector2 scale{1.0f};  // product of the scales of this object and its ancestors
+};
+
+// Resolves any object's rect (with or without a UIRect); the canvas object is the whole screen.
+UILayout ResolveLayout(const GameObject* object);
+// Lays out `child` inside an already resolved parent.
+UILayout ChildLayout(const UILayout& parent, const GameObject* child);
+
+struct UIRectDef {
+    Anchor anchor = Anchor::Center;
+    Vector2 position{0.0f};
+    Vector2 size{100.0f, 100.0f};
+    Vector2 scale{1.0f};
+    Vector2 margin{0.0f};
+};
+
+class UIRect : public Component {
+  public:
+    UIRect() = default;
+    explicit UIRect(const UIRectDef& def)
+        : anchor(def.anchor),
+          position(def.position),
+          size(def.size),
+          scale(def.scale),
+          margin(def.margin) {}
+
+    Anchor anchor = Anchor::Center;
+    Vector2 position{0.0f};  // reference pixels, in the parent's (scaled) frame
+    Vector2 size{100.0f, 100.0f};
+    Vector2 scale{1.0f};
+    Vector2 margin{0.0f};  // Stretch only: inset of the left/right (x) and top/bottom (y) sides
+    // Written by a Scrollbar whose content this is; added to `position`.
+    Vector2 scrollOffset{0.0f};
+
+    // The rect in reference pixels.
+    Rect ScreenRect() const;
+    // The rect in screen pixels.
+    Rect PixelRect() const;
+    // Centre in reference pixels.
+    Vector2 ScreenPosition() const { return ScreenRect().Center(); }
+    // Moves the rect so that its centre lands on a reference-pixel point (keeps the anchor).
+    void SetScreenPosition(Vector2 referencePx);
+
+    const char* TypeName() const override { return "UIRect"; }
+};
+
+}  // namespace tb

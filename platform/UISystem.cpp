@@ -1,0 +1,319 @@
+#include "platform/UISystem.h"
+
+#include <algorithm>
+
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/Scrollbar.h"
+#include "platform/Selectable.h"
+#include "platform/Slider.h"
+#include "platform/Text.h"
+
+namespace tb {
+
+namespace {
+
+constexpr unsigned kPressKinds = kPointerDownEvent | kPointerClickEvent;
+
+bool Usable(const Component* c) {
+    return c->IsAlive() && c->IsEnabled();
+}
+
+bool HasCanvasAbove(const GameObject* o) {
+    for (const GameObject* p = o->Parent(); p; p = p->Parent())
+        if (p->GetComponent<Canvas>() != nullptr) return true;
+    return false;
+}
+
+Rect ToPixels(const Rect& r, float s) {
+    return Rect{r.x * s, r.y * s, r.width * s, r.height * s};
+}
+
+}  // namespace
+
+void UISystem::RegisterCanvas(Canvas* canvas) {
+    canvases_.emplace_back(canvas);
+}
+
+void UISystem::RegisterScrollbar(Scrollbar* scrollbar) {
+    scrollbars_.emplace_back(scrollbar);
+}
+
+// --- Layout and drawing order ------------------------------------------------------------------
+
+void UISystem::CollectCanvases() {
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return c == nullptr; });
+    sorted_.clear();
+    for (const Ref<Canvas>& ref : canvases_) {
+        Canvas* c = ref.Get();
+        if (!c->IsEnabled() || c->gameObject == nullptr || !c->gameObject->ActiveInHierarchy())
+            continue;
+        if (HasCanvasAbove(c->gameObject)) continue;  // drawn inside the outer canvas
+        // Insertion keeps creation order among equal sorting orders (and allocates nothing).
+        auto at = std::upper_bound(
+            sorted_.begin(), sorted_.end(), c,
+            [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+        sorted_.insert(at, c);
+    }
+}
+
+void UISystem::Settle(GameObject* object) {
+    if (!object->ActiveSelf()) return;
+    const auto& components = object->Components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (!Usable(c)) continue;
+        if (auto* slider = dynamic_cast<Slider*>(c)) {
+            Engine::Get().Guarded("UI slider", slider, [slider] { slider->Refresh(); });
+        } else if (auto* image = dynamic_cast<Image*>(c)) {
+            image->fillAmount = Clamp01(image->fillAmount);
+        }
+        if (auto* selectable = dynamic_cast<Selectable*>(c))
+            if (Image* target = selectable->TargetImage()) target->tint = selectable->CurrentTint();
+    }
+    const auto& children = object->Children();
+    for (size_t i = 0; i < children.size(); ++i)
+        Settle(children[i]);
+}
+
+void UISystem::Visit(GameObject* object, const UILayout& layout, int sortingOrder) {
+    if (!object->ActiveSelf()) return;
+    const float s = CanvasScaler::Scale();
+    for (const auto& owned : object->Components()) {
+        Component* c = owned.get();
+        if (!Usable(c)) continue;
+        UIDrawItem item{object,           nullptr,     nullptr, ToPixels(layout.rect, s),
+                        layout.scale * s, sortingOrder};
+        if (const auto* image = dynamic_cast<const Image*>(c))
+            item.image = image;
+        else if (const auto* text = dynamic_cast<const Text*>(c))
+            item.text = text;
+        else
+            continue;
+        items_.push_back(item);
+    }
+    for (GameObject* child : object->Children())
+        Visit(child, ChildLayout(layout, child), sortingOrder);
+}
+
+void UISystem::Rebuild(bool settleValues) {
+    CollectCanvases();
+    if (settleValues) {
+        // Scrollbars move their content even while the bar itself is hidden.
+        std::erase_if(scrollbars_, [](const Ref<Scrollbar>& b) { return b == nullptr; });
+        for (size_t i = 0; i < scrollbars_.size(); ++i)
+            if (Scrollbar* bar = scrollbars_[i].Get(); bar && bar->IsEnabled())
+                Engine::Get().Guarded("UI scrollbar", bar, [bar] { bar->Refresh(); });
+        for (Canvas* c : sorted_)
+            Settle(c->gameObject);
+    }
+    items_.clear();
+    const Vector2 screen = CanvasScaler::ReferenceSize();
+    const UILayout full{Rect{0.0f, 0.0f, screen.x, screen.y}, Vector2(1.0f)};
+    for (Canvas* c : sorted_)
+        Visit(c->gameObject, full, c->sortingOrder);
+}
+
+const std::vector<UIDrawItem>& UISystem::WidgetsInDrawOrder() {
+    Rebuild(false);
+    return items_;
+}
+
+GameObject* UISystem::HitTestBuilt(Vector2 screenPx) const {
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        const bool accepts =
+            (it->image && it->image->raycastTarget) || (it->text && it->text->raycastTarget);
+        if (accepts && it->rect.Contains(screenPx)) return it->object;
+    }
+    return nullptr;
+}
+
+GameObject* UISystem::HitTest(Vector2 screenPx) {
+    Rebuild(false);
+    return HitTestBuilt(screenPx);
+}
+
+Vector2 UISystem::ScreenCenterOf(const GameObject* object) const {
+    return CanvasScaler::ToScreen(ResolveLayout(object).rect.Center());
+}
+
+GameObject* UISystem::PressedObject(int pointerId) const {
+    for (const PointerState& p : pointers_)
+        if (p.id == pointerId) return p.press.Get() ? p.press.Get() : p.drag.Get();
+    return nullptr;
+}
+
+// --- Pointer delivery --------------------------------------------------------------------------
+
+GameObject* UISystem::HandlerObject(GameObject* from, unsigned kinds) {
+    for (GameObject* o = from; o; o = o->Parent())
+        for (const auto& owned : o->Components()) {
+            if (!Usable(owned.get())) continue;
+            if (auto* h = dynamic_cast<IPointerHandler*>(owned.get());
+                h && (h->HandledPointerEvents() & kinds) != 0)
+                return o;
+        }
+    return nullptr;
+}
+
+void UISystem::Deliver(GameObject* target, unsigned kind, const PointerEventData& data) {
+    if (target == nullptr) return;
+    const auto& components = target->Components();
+    // By index: a handler may add components.
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (!target->IsAlive() || !target->ActiveInHierarchy()) return;
+        Component* c = components[i].get();
+        if (!Usable(c)) continue;
+        auto* h = dynamic_cast<IPointerHandler*>(c);
+        if (h == nullptr || (h->HandledPointerEvents() & kind) == 0) continue;
+        Engine::Get().Guarded("UI pointer event", c, [&] {
+            switch (kind) {
+                case kPointerDownEvent:
+                    h->OnPointerDown(data);
+                    break;
+                case kDragEvent:
+                    h->OnDrag(data);
+                    break;
+                case kPointerUpEvent:
+                    h->OnPointerUp(data);
+                    break;
+                case kPointerClickEvent:
+                    h->OnPointerClick(data);
+                    break;
+                default:
+                    break;
+            }
+        });
+    }
+}
+
+PointerEventData UISystem::MakeData(const PointerState& p, Vector2 screenPx) const {
+    PointerEventData d;
+    d.pointerId = p.id;
+    d.position = CanvasScaler::ToReference(screenPx);
+    d.delta = d.position - p.lastPosition;
+    d.pressPosition = p.pressPosition;
+    d.screenPosition = screenPx;
+    d.pointerPress = p.press.Get();
+    d.dragging = p.dragging;
+    return d;
+}
+
+void UISystem::UpdateSelection(GameObject* hit) {
+    GameObject* selected = nullptr;
+    for (GameObject* o = hit; o; o = o->Parent())
+        if (const Selectable* s = o->GetComponent<Selectable>()) {
+            if (s->IsInteractable()) selected = o;
+            break;
+        }
+    EventSystem::Get().SetSelectedGameObject(selected);
+}
+
+void UISystem::Begin(int id, Vector2 screenPx) {
+    GameObject* hit = HitTestBuilt(screenPx);
+    PointerState p;
+    p.id = id;
+    p.press = HandlerObject(hit, kPressKinds);
+    p.drag = HandlerObject(hit, kDragEvent);
+    p.pressPosition = CanvasScaler::ToReference(screenPx);
+    p.lastPosition = p.pressPosition;
+    // A handler that takes both gets every movement; otherwise the drag waits for the threshold.
+    p.dragging = p.drag != nullptr && p.drag == p.press;
+    p.seen = true;
+    pointers_.push_back(p);
+    UpdateSelection(hit);
+    PointerEventData d = MakeData(p, screenPx);
+    d.hitObject = hit;
+    d.dragging = false;
+    Deliver(p.press.Get(), kPointerDownEvent, d);
+}
+
+void UISystem::Move(PointerState& p, Vector2 screenPx) {
+    const Vector2 at = CanvasScaler::ToReference(screenPx);
+    if (at == p.lastPosition) return;
+    if (!p.dragging && p.drag != nullptr && glm::distance(at, p.pressPosition) >= kDragThreshold) {
+        // A scroll handler takes over: the pressed control is let go and will not click.
+        p.dragging = true;
+        p.eligibleForClick = false;
+        if (GameObject* pressed = p.press.Get()) {
+            const PointerEventData up = MakeData(p, screenPx);
+            p.press = nullptr;
+            Deliver(pressed, kPointerUpEvent, up);
+        }
+    }
+    const PointerEventData d = MakeData(p, screenPx);
+    p.lastPosition = at;
+    if (p.dragging) Deliver(p.drag.Get(), kDragEvent, d);
+}
+
+void UISystem::End(PointerState& p, Vector2 screenPx, bool canceled) {
+    Move(p, screenPx);
+    GameObject* hit = canceled ? nullptr : HitTestBuilt(screenPx);
+    PointerEventData d = MakeData(p, screenPx);
+    d.hitObject = hit;
+    GameObject* pressed = p.press.Get();
+    GameObject* dragged = p.dragging ? p.drag.Get() : nullptr;
+    const bool click = !canceled && p.eligibleForClick && pressed != nullptr &&
+                       HandlerObject(hit, kPressKinds) == pressed;
+    p.press = nullptr;
+    p.drag = nullptr;
+    Deliver(pressed, kPointerUpEvent, d);
+    if (dragged != nullptr && dragged != pressed) Deliver(dragged, kPointerUpEvent, d);
+    if (click) Deliver(pressed, kPointerClickEvent, d);
+}
+
+// Frame phase 1, right after input sampling.
+void UISystem::OnInputSampled() {
+    Rebuild(true);
+    for (PointerState& p : pointers_)
+        p.seen = false;
+
+    const int count = Input::TouchCount();
+    for (int i = 0; i < count; ++i) {
+        const Touch& t = Input::GetTouch(i);
+        auto it = std::find_if(pointers_.begin(), pointers_.end(),
+                               [&](const PointerState& p) { return p.id == t.fingerId; });
+        if (it != pointers_.end() && t.phase == TouchPhase::Began) {
+            // A new touch under an id we still held: the old one was lost.
+            End(*it, it->lastPosition * CanvasScaler::Scale(), true);
+            pointers_.erase(it);
+            it = pointers_.end();
+        }
+        if (it == pointers_.end()) {
+            if (t.phase == TouchPhase::Began) Begin(t.fingerId, t.position);
+            continue;
+        }
+        it->seen = true;
+        const size_t index = static_cast<size_t>(it - pointers_.begin());
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            End(pointers_[index], t.position, t.phase == TouchPhase::Canceled);
+            pointers_[index].id = -1;  // removed below
+            pointers_[index].seen = false;
+        } else {
+            Move(pointers_[index], t.position);
+        }
+    }
+    // Pointers that vanished without an end (input reset) are let go without a click.
+    for (size_t i = 0; i < pointers_.size(); ++i)
+        if (!pointers_[i].seen && pointers_[i].id != -1)
+            End(pointers_[i], pointers_[i].lastPosition * CanvasScaler::Scale(), true);
+    std::erase_if(pointers_, [](const PointerState& p) { return !p.seen; });
+
+    if (Input::GetButtonDown("Submit"))
+        if (GameObject* selected = EventSystem::Get().selectedObject.Get())
+            if (Button* b = selected->GetComponent<Button>()) b->Click();
+}
+
+// Frame phase 8, after LateUpdate and before drawing.
+void UISystem::PlatformUpdate() {
+    Rebuild(true);
+}
+
+// Before a scene's objects are destroyed.
+void UISystem::OnSceneUnload() {
+    pointers_.clear();
+}
+
+}  // namespace tb

@@ -1,0 +1,93 @@
+#pragma once
+// Routes touches to widgets and lays widgets out for drawing.
+//
+// Runs twice a frame: right after input sampling (settles values written since the last pass,
+// then delivers pointer down / drag / up / click, see EventSystem.h) and after LateUpdate
+// (settles values again and sets button tints, so drawing sees this frame's state).
+//
+//   auto& ui = Engine::Get().GetSystem<UISystem>();
+//   Vector2 tap = ui.ScreenCenterOf(playButton);   // window pixels, for the bot
+//   GameObject* under = ui.HitTest(tap);
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/UIRect.h"
+
+namespace tb {
+
+class Canvas;
+class Image;
+class Scrollbar;
+class Text;
+
+// One drawable widget, in drawing order (back to front).
+struct UIDrawItem {
+    GameObject* object = nullptr;
+    const Image* image = nullptr;  // exactly one of image and text is set
+    const Text* text = nullptr;
+    Rect rect;             // screen pixels
+    Vector2 scale{1.0f};   // screen pixels per reference pixel, object scales included
+    int sortingOrder = 0;  // of the canvas
+};
+
+class UISystem : public System {
+  public:
+    // Reference pixels a pointer must move before a drag goes to an enclosing scroll handler.
+    static constexpr float kDragThreshold = 10.0f;
+
+    // Runs after input sampling: settles values, delivers pointer events.
+    void OnInputSampled() override;
+    // Runs after LateUpdate: settles values, sets tints.
+    void PlatformUpdate() override;
+    // Runs before the scene's objects are destroyed: forgets held pointers.
+    void OnSceneUnload() override;
+
+    // Every visible widget of every active canvas, back to front (rebuilt on each call).
+    const std::vector<UIDrawItem>& WidgetsInDrawOrder();
+    // The top-most active widget object that accepts touches at a window-pixel point.
+    GameObject* HitTest(Vector2 screenPx);
+    // The window-pixel centre of an object's rect (where a tap on it lands).
+    Vector2 ScreenCenterOf(const GameObject* object) const;
+    // The object currently receiving a held pointer's events, or nullptr.
+    GameObject* PressedObject(int pointerId) const;
+
+    // Engine entry points: canvases and scrollbars announce themselves when created.
+    void RegisterCanvas(Canvas* canvas);
+    void RegisterScrollbar(Scrollbar* scrollbar);
+
+  private:
+    struct PointerState {
+        int id = 0;
+        Ref<GameObject> press;  // got the down; receives the up and the click
+        Ref<GameObject> drag;   // receives drags
+        Vector2 pressPosition{0.0f};
+        Vector2 lastPosition{0.0f};
+        bool dragging = false;
+        bool eligibleForClick = true;
+        bool seen = false;  // still among this frame's touches
+    };
+
+    void CollectCanvases();
+    void Rebuild(bool settleValues);
+    void Settle(GameObject* object);
+    void Visit(GameObject* object, const UILayout& layout, int sortingOrder);
+    GameObject* HitTestBuilt(Vector2 screenPx) const;
+    static GameObject* HandlerObject(GameObject* from, unsigned kind);
+    void Deliver(GameObject* target, unsigned kind, const PointerEventData& data);
+    void Begin(int id, Vector2 screenPx);
+    void Move(PointerState& p, Vector2 screenPx);
+    void End(PointerState& p, Vector2 screenPx, bool canceled);
+    PointerEventData MakeData(const PointerState& p, Vector2 screenPx) const;
+    void UpdateSelection(GameObject* press);
+
+    std::vector<Ref<Canvas>> canvases_;  // creation order
+    std::vector<Ref<Scrollbar>> scrollbars_;
+    std::vector<Canvas*> sorted_;
+    std::vector<UIDrawItem> items_;
+    std::vector<PointerState> pointers_;
+};
+
+}  // namespace tb
