@@ -1,0 +1,250 @@
+#include "frontend/UI.h"
+
+#include <string>
+
+#include "frontend/AudioSwitch.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Services.h"
+#include "platform/SettingsStore.h"
+#include "platform/Text.h"
+#include "platform/Time.h"
+#include "state/HealthManagerAccordingLevel.h"
+
+namespace tb {
+
+namespace {
+
+// The per-mode keys and events of the career; nullptr fields for a mode outside 1 to 3.
+struct ModeKeys {
+    const char* levelNumber = nullptr;
+    const char* unlockLevel = nullptr;
+    const char* winEvent = nullptr;
+    const char* failEvent = nullptr;
+};
+
+ModeKeys KeysOfMode(int mode) {
+    switch (mode) {
+        case 1:
+            return {"E_LevelNumber", "E_UnlockLevel", "E_LevelWin", "E_LevelFail"};
+        case 2:
+            return {"M_LevelNumber", "M_UnlockLevel", "M_LevelWin", "M_LevelFail"};
+        case 3:
+            return {"H_LevelNumber", "H_UnlockLevel", "H_LevelWin", "H_LevelFail"};
+        default:
+            return {};
+    }
+}
+
+// The service reports only a video watched to its end; it may do so after the scene is gone.
+void ShowRewardedVideo(UI& ui) {
+    Ads::Get().ShowRewardedVideo([screen = Ref<UI>(&ui)] {
+        if (screen != nullptr) screen->CompleteMethod(true);
+    });
+}
+
+// The banner goes back to the top before a scene change, as every screen expects it there.
+void ResetBanner() {
+    Ads::Get().HideBanner();
+    Ads::Get().ShowBanner(BannerPosition::Top);
+}
+
+}  // namespace
+
+void UI::Start() {
+    if (ui_Intance == nullptr) ui_Intance = this;
+    Time::timeScale = 1.0f;
+    pausePanel->SetActive(false);
+    winPanel->SetActive(false);
+    failPanel->SetActive(false);
+    ratePanel->SetActive(false);
+    Counter->gameObject->SetActive(false);
+    SetAudioSourceEnabled(music, IsSwitchOn("Music"));
+    SetAudioSourceEnabled(sound, IsSwitchOn("Sound"));
+}
+
+// --- Pause ---------------------------------------------------------------------------------------
+
+void UI::onPause() {
+    pausePanel->SetActive(true);
+    Invoke("Wait", kPanelDelay, [this] { Wait(); });
+}
+
+void UI::Wait() {
+    ShowRewardedVideo(*this);
+    SetAudioSourceEnabled(music, false);
+    Time::timeScale = 0.0f;
+}
+
+void UI::onResume() {
+    // A resume before the pending freeze would otherwise freeze the game again with no panel.
+    CancelInvoke("Wait");
+    Time::timeScale = 1.0f;
+    pausePanel->SetActive(false);
+    SetAudioSourceEnabled(music, IsSwitchOn("Music"));
+}
+
+// --- Fail ----------------------------------------------------------------------------------------
+
+void UI::onFail() {
+    failPanel->SetActive(true);
+    Invoke("Waiting", kPanelDelay, [this] { Waiting(); });
+}
+
+void UI::Waiting() {
+    ShowRewardedVideo(*this);
+    const ModeKeys keys = KeysOfMode(PlayerPrefs::GetInt("Mode"));
+    if (keys.failEvent)
+        Analytics::Get().CustomEvent(keys.failEvent,
+                                     {{"GamePlay", PlayerPrefs::GetInt(keys.levelNumber)}});
+    SetAudioSourceEnabled(music, false);
+    Time::timeScale = 0.0f;
+}
+
+// --- Level complete ------------------------------------------------------------------------------
+
+void UI::onLevelComplete() {
+    winPanel->SetActive(true);
+    Invoke("WaitingForComplete", kPanelDelay, [this] { WaitingForComplete(); });
+}
+
+void UI::WaitingForComplete() {
+    const int coins = HealthManagerAccordingLevel::h_Instance->coins;
+    PlayerPrefs::SetInt("Coin", PlayerPrefs::GetInt("Coin") + coins);
+    totalRewardOfLevel->text = std::to_string(coins);
+
+    ShowRewardedVideo(*this);
+
+    const ModeKeys keys = KeysOfMode(PlayerPrefs::GetInt("Mode"));
+    if (keys.winEvent) {
+        const int level = PlayerPrefs::GetInt(keys.levelNumber);
+        const int unlocked = PlayerPrefs::GetInt(keys.unlockLevel);
+        // Winning the highest open level opens the next one.
+        if (level + 1 == unlocked) PlayerPrefs::SetInt(keys.unlockLevel, unlocked + 1);
+        Analytics::Get().CustomEvent(keys.winEvent, {{"GamePlay", level}});
+    }
+
+    SetAudioSourceEnabled(music, false);
+
+    // One rate decision per win: a second, delayed run would count the same win again and
+    // freeze the game anew after a resume.
+    if (PlayerPrefs::GetInt("RateUs") != 2 && Network::IsReachable())
+        RateOnComplete();
+    else
+        Time::timeScale = 0.0f;
+}
+
+void UI::RateOnComplete() {
+    Time::timeScale = 0.0f;
+    const int count = PlayerPrefs::GetInt("GAMEOVER_COUNT", 0) + 1;
+    if (count >= 3) {
+        ratePanel->SetActive(true);
+        PlayerPrefs::SetInt("GAMEOVER_COUNT", 0);
+    } else {
+        PlayerPrefs::SetInt("GAMEOVER_COUNT", count);
+        ratePanel->SetActive(false);
+    }
+}
+
+// --- Rate prompt ---------------------------------------------------------------------------------
+
+void UI::onClickRate() {
+    const bool reachable = Network::IsReachable();
+    ratePanel->SetActive(false);
+    PlayerPrefs::SetInt("GAMEOVER_COUNT", 0);
+    if (!reachable) return;  // stays eligible: the player could not reach the store
+    PlayerPrefs::SetInt("RateUs", 2);
+    Links::Open("rate");  // the game's store page, as the main menu's rate button
+}
+
+void UI::onClickLater() {
+    PlayerPrefs::SetInt("GAMEOVER_COUNT", 0);
+    ratePanel->SetActive(false);
+}
+
+void UI::onClickLater_2() {
+    Invoke("onClickLater", 1.0f, [this] { onClickLater(); });
+}
+void UI::onClickLater_3() {
+    Invoke("onClickLater", 1.0f, [this] { onClickLater(); });
+}
+void UI::onClickRate_4() {
+    Invoke("onClickRate", 1.0f, [this] { onClickRate(); });
+}
+void UI::onClickRate_5() {
+    Invoke("onClickRate", 1.0f, [this] { onClickRate(); });
+}
+
+// --- Leaving the bout ----------------------------------------------------------------------------
+
+void UI::onRestart() {
+    PlayerPrefs::SetString("GamePlay", "Restart");
+    Time::timeScale = 1.0f;
+    Engine::Get().LoadScene("Loading");
+}
+
+void UI::OnNext() {
+    const char* target = nullptr;
+    switch (PlayerPrefs::GetInt("Mode")) {
+        case 1:
+            target = "Level Selection";
+            if (PlayerPrefs::GetInt("E_LevelNumber") == 4) {  // the fifth Easy level opens Medium
+                PlayerPrefs::SetInt("M_Unlock", 1);
+                target = "Modes Selection";
+            }
+            break;
+        case 2:
+            target = "Level Selection";
+            if (PlayerPrefs::GetInt("M_LevelNumber") == 9) {  // the tenth Medium level opens Hard
+                PlayerPrefs::SetInt("H_Unlock", 1);
+                target = "Modes Selection";
+            }
+            break;
+        case 3:
+            target = "Level Selection";
+            break;
+        default:
+            return;
+    }
+    ResetBanner();
+    Engine::Get().LoadScene(target);
+}
+
+void UI::Modes() {
+    ResetBanner();
+    Engine::Get().LoadScene("Modes Selection");
+}
+
+void UI::onHome() {
+    ResetBanner();
+    Time::timeScale = 1.0f;
+    Engine::Get().LoadScene("MainMenu");
+}
+
+// --- End of the bout -----------------------------------------------------------------------------
+
+void UI::LastCounter() {
+    StartCoroutine(CounterAtEnd(), "CounterAtEnd");
+}
+
+Routine UI::CounterAtEnd() {
+    co_await WaitForSeconds{0.5f};
+    Counter->gameObject->SetActive(true);
+    Ref<AudioSource>(GetComponent<AudioSource>())->PlayOneShot(At(counterSound, 0));
+    Counter->text = "1";
+    co_await WaitForSeconds{1.0f};
+    Counter->text = "2";
+    co_await WaitForSeconds{1.0f};
+    Counter->text = "3";
+    co_await WaitForSeconds{1.0f};
+    Counter->gameObject->SetActive(false);
+}
+
+void UI::PlayerHealth(float health) {
+    healthImage->fillAmount += health / -1000.0f;
+}
+
+void UI::CompleteMethod(bool complete) {}
+
+}  // namespace tb
