@@ -193,7 +193,8 @@ void Engine::RunStarts() {
 template <class F>
 void Engine::ForEachSystem(F&& f) {
     // By index: a hook may create a system (a prefab with a canvas, say) while we walk.
-    for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].second);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        f(*systems_[i].second);
 }
 
 template <class F>
@@ -220,8 +221,7 @@ void Engine::Step(float frameTime) {
 
     // 1. Input.
     Input::Sample();
-    for (auto& [type, sys] : systems_)
-        sys->OnInputSampled();
+    ForEachSystem([](System& s) { s.OnInputSampled(); });
 
     // 2. Activations of a freshly built scene, then first steps.
     if (activationPending_) {
@@ -245,17 +245,14 @@ void Engine::Step(float frameTime) {
     RunRoutines();
 
     // 6. Animation.
-    for (auto& [type, sys] : systems_)
-        sys->AnimationUpdate();
+    ForEachSystem([](System& s) { s.AnimationUpdate(); });
 
     // 7. Late steps.
     ForEachComponent([this](Component* c) { Guarded("late step", c, [c] { c->LateUpdate(); }); });
 
     // 8. Platform components, 9. drawing.
-    for (auto& [type, sys] : systems_)
-        sys->PlatformUpdate();
-    for (auto& [type, sys] : systems_)
-        sys->Draw();
+    ForEachSystem([](System& s) { s.PlatformUpdate(); });
+    ForEachSystem([](System& s) { s.Draw(); });
 
     // 10. End of frame.
     FinishFrame();
@@ -273,8 +270,8 @@ void Engine::RunPhysicsSteps() {
         Time::deltaTime = Time::fixedDeltaTime;
         ForEachComponent(
             [this](Component* c) { Guarded("physics step", c, [c] { c->FixedUpdate(); }); });
-        for (auto& [type, sys] : systems_)
-            sys->PhysicsStep();
+        ForEachSystem([](System& s) { s.PhysicsStep(); });
+        Input::PhysicsStepDone();
         Time::inFixedStep = false;
         Time::deltaTime = frameDelta;
     }
@@ -482,8 +479,7 @@ void Engine::DestroyNow(GameObject* object) {
 }
 
 void Engine::UnloadAll() {
-    for (auto& [type, sys] : systems_)
-        sys->OnSceneUnload();
+    ForEachSystem([](System& s) { s.OnSceneUnload(); });
     // Destroy roots in reverse creation order; children go with their roots.
     while (!objects_.empty()) {
         GameObject* root = nullptr;

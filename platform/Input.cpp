@@ -1,5 +1,7 @@
 #include "platform/Input.h"
 
+#include "platform/Time.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -15,6 +17,8 @@ constexpr int kMouseFingerId = 1000;
 struct Snapshot {
     std::vector<std::pair<std::string, float>> axes;
     std::vector<std::string> held, down, up;
+    // Presses not yet seen by a physics step: a frame may run none, and a press must not be lost.
+    std::vector<std::string> downForPhysics;
     std::vector<std::string> releaseNext;  // taps release on the following frame
     std::vector<Touch> touches;
     bool mouseHeld = false, mouseDown = false, mouseUp = false, mouseUpNext = false;
@@ -133,6 +137,7 @@ void Input::Sample() {
             if (!Contains(snap.held, e.name)) {
                 snap.held.push_back(e.name);
                 snap.down.push_back(e.name);
+                if (!Contains(snap.downForPhysics, e.name)) snap.downForPhysics.push_back(e.name);
             }
         } else if (Contains(snap.down, e.name)) {
             snap.releaseNext.push_back(e.name);
@@ -218,7 +223,10 @@ bool Input::GetButton(std::string_view name) {
     return Contains(snap.held, name);
 }
 bool Input::GetButtonDown(std::string_view name) {
-    return Contains(snap.down, name);
+    return Contains(Time::inFixedStep ? snap.downForPhysics : snap.down, name);
+}
+void Input::PhysicsStepDone() {
+    snap.downForPhysics.clear();
 }
 bool Input::GetButtonUp(std::string_view name) {
     return Contains(snap.up, name);

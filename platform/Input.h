@@ -1,6 +1,7 @@
 #pragma once
 // Per-frame input snapshot. The window backend, the autoplay bot and tests write into the
 // InputFeed at any time; the engine samples it once at the start of every frame.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,9 @@ class Input {
     // Engine entry point: turns the feed into this frame's snapshot (frame start).
     static void Sample();
     static void Reset();
+    // Engine entry point: runs after each physics step. Inside a physics step "went down" means
+    // since the previous physics step, so a press in a frame without one is not lost.
+    static void PhysicsStepDone();
 
     static float GetAxis(std::string_view name);
     static bool GetButton(std::string_view name);
@@ -75,6 +79,10 @@ class Input {
     static bool GetMouseButtonUp(int button);
     static Vector2 MousePosition();
     static bool BackPressed();  // back key went down this frame
+
+    // Set by the game (the bout opens its pause panel); the window calls it between frames when
+    // it loses focus. It outlives scenes, so capture Refs, not raw pointers.
+    static inline std::function<void()> onFocusLost;
 };
 
 // Window size in pixels; headless runs use the reference size.

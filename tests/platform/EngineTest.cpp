@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Input.h"
 #include "support/EngineFixture.h"
 
 namespace tb::test {
@@ -312,6 +313,25 @@ TEST_F(EngineTest, EulerConventionsMatchTheGameFrame) {
     EXPECT_NEAR(e.x, 10.0f, 1e-3f);
     EXPECT_NEAR(e.y, 200.0f, 1e-3f);
     EXPECT_NEAR(e.z, 30.0f, 1e-3f);
+}
+
+
+class PhysicsReader : public Component {
+public:
+    int seen = 0;
+    void FixedUpdate() override { seen += Input::GetButtonDown("Punch") ? 1 : 0; }
+};
+
+TEST_F(EngineTest, PressInAFrameWithoutPhysicsStepReachesTheNextPhysicsStepOnce) {
+    auto* reader = Make()->AddComponent<PhysicsReader>();
+    Engine::Get().Step(0.01f);  // no physics step yet
+    Input::Feed().TapButton("Punch");
+    Engine::Get().Step(0.005f);  // the press lands in a frame without a physics step
+    ASSERT_EQ(Engine::Get().PhysicsStepsLastFrame(), 0);
+    Engine::Get().Step(0.05f);  // two physics steps: only the first sees the press
+    EXPECT_EQ(reader->seen, 1);
+    Frames(10);
+    EXPECT_EQ(reader->seen, 1);
 }
 
 }  // namespace

@@ -1,0 +1,189 @@
+// Combo director record: the first step's values, the combo button, the opponent's combo
+// counter, the taunts, the zoom limits and the round-end record.
+#include <string>
+
+#include "bout/FighterFixture.h"
+
+namespace tb::test {
+namespace {
+
+class ComboManagerTest : public BoutFixture {
+  protected:
+    void Start(const Layout& layout = {}) {
+        BuildBout(layout);
+        Frames(1);
+    }
+};
+
+TEST_F(ComboManagerTest, FirstStepPublishesAndResetsTheRecord) {
+    BuildBout({});
+    roster->playerRand = 0;
+    roster->s_playerRand = 4;
+    roster->s_enemyRand = 6;
+    // Leftovers that the first step must clear.
+    combos->forEnemyReaction = combos->isRoundEned = combos->isComboOver = true;
+    combos->IsAttackByEnemy = combos->tauntDelay = combos->chairAttackPressed = true;
+    combos->enemyComboCounter = 5;
+    combos->randAnimator = 2;
+    combos->comboPerson = "Enemy";
+    fill->SetActive(false);
+    EXPECT_EQ(combos->cameraViewValue, 45.0f);
+    Frames(1);
+
+    ComboManager& c = *combos;
+    EXPECT_EQ(ComboManager::cm_Instance.Get(), combos);
+    EXPECT_EQ(c.comboPerson, "Player");
+    EXPECT_EQ(c.cameraViewValue, 47.0f);
+    EXPECT_TRUE(c.ComboDisabler);
+    EXPECT_TRUE(c.hammerAttackHappening);
+    const bool flags[] = {
+        c.tauntOfEnemy,          c.tauntOfPlayer,      c.tauntDelay,
+        c.isComboActive,         c.isPostioned,        c.forEnemyReaction,
+        c.forPlayerReaction,     c.isComboOver,        c.isEntryCombo,
+        c.isPlayerInside,        c.isEnemyInside,      c.ishammerPicked,
+        c.hammerAttackGreater1,  c.hammerButtonClick,  c.hammerButtonClickByPlayer,
+        c.isHammerAttackHappend, c.isEnemyAttacking,   c.isChairButtonPressed,
+        c.isChairNear,           c.isTableNear,        c.isStairNear,
+        c.isChairNear_Enemy,     c.isTableNear_Enemy,  c.isStairNear_Enemy,
+        c.chairAttackPressed,    c.isEnemyChairAttack, c.isRoundEned,
+        c.isSecondCall,          c.isPlayerEnter,      c.isSecondCallForEnemy,
+        c.isEnemyEnter,          c.IsAttackByEnemy};
+    for (size_t i = 0; i < std::size(flags); ++i)
+        EXPECT_FALSE(flags[i]) << "flag #" << i;
+    EXPECT_EQ(c.enemyComboCounter, 0);
+    EXPECT_EQ(c.randAnimator, 0);
+    EXPECT_EQ(c.hammerAttackCount, 0);
+    EXPECT_EQ(c.comboRandForEnemy, 0);
+    EXPECT_EQ(c.TempValue1st, 0);
+    EXPECT_EQ(c.TempValuse2nd, 4);
+    EXPECT_EQ(c.TempValue1st_E, 0);
+    EXPECT_EQ(c.TempValuse2nd_E, 6);
+    EXPECT_EQ(c.cameraPivot->GetComponent<Animator>()->GetInteger("Zoom"), 1);
+    EXPECT_TRUE(fill->ActiveSelf());
+}
+
+TEST_F(ComboManagerTest, SecondLiveDirectorDoesNotTakeOverTheInstance) {
+    Start();
+    GameObject* other = Make({.name = "OtherDirector"});
+    GameObject* pivot = Make({.name = "OtherPivot"});
+    pivot->AddComponent<Animator>(AnimatorDef{.controller = ZoomController()});
+    auto* second = other->AddComponent<ComboManager>();
+    second->cameraPivot = pivot;
+    second->playerComboButton = combos->playerComboButton;
+    second->fillButton = fill;
+    Frames(1);
+    EXPECT_EQ(ComboManager::cm_Instance.Get(), combos);
+}
+
+TEST_F(ComboManagerTest, ComboButtonIsOfferedOnlyToAFreeFightingPlayer) {
+    struct Case {
+        const char* name;
+        bool permission;
+        bool playerActive;
+        bool playerInside;
+        bool enemyInside;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"free fight", true, true, false, false, true},
+        {"one of them inside", true, true, true, false, true},
+        {"both inside", true, true, true, true, false},
+        {"player fighter swapped out", true, false, false, false, false},
+        {"no permission", false, true, false, false, false},
+    };
+    Start();
+    for (const Case& c : cases) {
+        combos->ComboDisabler = c.permission;
+        player->SetActive(c.playerActive);
+        combos->isPlayerInside = c.playerInside;
+        combos->isEnemyInside = c.enemyInside;
+        Frames(1);
+        EXPECT_EQ(comboButtonWidget->interactable, c.offered) << c.name;
+        EXPECT_EQ(fill->ActiveSelf(), c.offered) << c.name;
+    }
+}
+
+TEST_F(ComboManagerTest, OpponentComboCounterResetsExactlyAtTwoEvenWhenSwappedOut) {
+    struct Case {
+        int counter;
+        bool enemyActive;
+        int after;
+    };
+    const Case cases[] = {{1, true, 1}, {2, true, 0}, {2, false, 0}, {3, true, 3}};
+    Start();
+    for (const Case& c : cases) {
+        enemy->SetActive(c.enemyActive);
+        combos->enemyComboCounter = c.counter;
+        Frames(1);
+        EXPECT_EQ(combos->enemyComboCounter, c.after) << c.counter << " " << c.enemyActive;
+    }
+}
+
+TEST_F(ComboManagerTest, TauntsWaitUntilTheFightersAreApartAndEndTwoSecondsLater) {
+    Start({.enemyAt = {0.0f, 0.0f, 1.4f}});
+    combos->tauntOfEnemy = true;   // the player landed a blow
+    combos->tauntOfPlayer = true;  // the opponent landed one
+    Frames(3);
+    EXPECT_TRUE(combos->tauntOfEnemy);
+    EXPECT_EQ(Anim(player).GetInteger("PlayerTaunt"), 0);
+
+    enemy->SetPosition({0.0f, 0.0f, 1.5f});
+    Frames(1);
+    EXPECT_FALSE(combos->tauntOfEnemy);
+    EXPECT_FALSE(combos->tauntOfPlayer);
+    EXPECT_TRUE(combos->tauntDelay);
+    const int playerTaunt = Anim(player).GetInteger("PlayerTaunt");
+    const int enemyTaunt = Anim(enemy).GetInteger("EnemyTaunt");
+    EXPECT_GE(playerTaunt, 1);
+    EXPECT_LE(playerTaunt, 3);
+    EXPECT_GE(enemyTaunt, 1);
+    EXPECT_LE(enemyTaunt, 3);
+
+    Advance(1.9f);
+    EXPECT_TRUE(combos->tauntDelay);
+    Advance(0.2f);
+    EXPECT_FALSE(combos->tauntDelay);
+    EXPECT_EQ(Anim(player).GetInteger("PlayerTaunt"), 0);
+    EXPECT_EQ(Anim(enemy).GetInteger("EnemyTaunt"), 0);
+}
+
+TEST_F(ComboManagerTest, ZoomStepsStopAtFortyFourAndFiftySix) {
+    Start();
+    for (int i = 0; i < 10; ++i)
+        combos->CameraZoomOut();
+    EXPECT_EQ(combos->cameraViewValue, 56.0f);
+    combos->cameraViewValue = 47.0f;
+    for (int i = 0; i < 10; ++i)
+        combos->CameraZoomIn();
+    EXPECT_EQ(combos->cameraViewValue, 44.0f);
+}
+
+TEST_F(ComboManagerTest, RoundEndRecordsTheWinnerAndMarksTheRoundOver) {
+    Start();
+    combos->RoundEnd("Enemy");
+    EXPECT_EQ(combos->winnerPerson, "Enemy");
+    EXPECT_TRUE(combos->isRoundEned);
+    Frames(5);  // nothing undoes it while the staging is not there
+    EXPECT_TRUE(combos->isRoundEned);
+}
+
+TEST_F(ComboManagerTest, ModelSwapsCarryThePoseBothWays) {
+    Start();
+    player->SetPosition({1.0f, 0.0f, 2.0f});
+    combos->SwapToComboModels();
+    GameObject* playerCombo = roster->comboPlayers[0].Get();
+    EXPECT_TRUE(playerCombo->ActiveSelf());
+    EXPECT_FALSE(player->ActiveSelf());
+    EXPECT_FALSE(enemy->ActiveSelf());
+    EXPECT_EQ(playerCombo->Position(), Vector3(1.0f, 0.0f, 2.0f));
+
+    playerCombo->SetPosition({-1.0f, 0.0f, 0.5f});
+    combos->SwapToFightingModels();
+    EXPECT_TRUE(player->ActiveSelf());
+    EXPECT_TRUE(enemy->ActiveSelf());
+    EXPECT_FALSE(playerCombo->ActiveSelf());
+    EXPECT_EQ(player->Position(), Vector3(-1.0f, 0.0f, 0.5f));
+}
+
+}  // namespace
+}  // namespace tb::test

@@ -1,0 +1,109 @@
+#pragma once
+// A bare bout for the fighter, AI and director tests: a roster with fighting models, the combo
+// director with its HUD pieces, and the level tuning. Fighters carry a tiny controller with the
+// fighter parameters; "Attacking" and "Busy" have no curves, so tests set them directly.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "attacks/ComboManager.h"
+#include "bout/HitReaction.h"
+#include "bout/User_Stats.h"
+#include "platform/Animator.h"
+#include "platform/Button.h"
+#include "platform/ControllerAsset.h"
+#include "state/HealthManagerAccordingLevel.h"
+#include "state/LevelManager.h"
+#include "support/EngineFixture.h"
+
+namespace tb::test {
+
+inline std::shared_ptr<const ControllerAsset> FighterController() {
+    static const auto asset = ControllerAssets::Parse(R"({
+      "parameters": [
+        {"name": "X", "type": "float"}, {"name": "Y", "type": "float"},
+        {"name": "Dodge", "type": "bool"}, {"name": "Punch", "type": "bool"},
+        {"name": "Kick", "type": "bool"}, {"name": "Style", "type": "float"},
+        {"name": "Attacking", "type": "float"}, {"name": "Busy", "type": "float"},
+        {"name": "HitID", "type": "float"}, {"name": "Hit", "type": "trigger"},
+        {"name": "Reset", "type": "trigger"},
+        {"name": "PlayerTaunt", "type": "int"}, {"name": "EnemyTaunt", "type": "int"}
+      ],
+      "defaultState": "Locomotion",
+      "states": [
+        {"name": "Locomotion", "clip": {"length": 1, "loop": true}},
+        {"name": "Guard", "clip": {"length": 1, "loop": true}}
+      ],
+      "transitions": [
+        {"from": "Any State", "to": "Guard", "conditions": [{"parameter": "Reset"}]}
+      ]
+    })",
+                                                      "test_fighter.json");
+    return asset;
+}
+
+inline std::shared_ptr<const ControllerAsset> ZoomController() {
+    static const auto asset = ControllerAssets::Parse(R"({
+      "parameters": [{"name": "Zoom", "type": "int"}],
+      "defaultState": "Idle",
+      "states": [{"name": "Idle", "clip": {"length": 1, "loop": true}}]
+    })",
+                                                      "test_zoom.json");
+    return asset;
+}
+
+class BoutFixture : public EngineFixture {
+  protected:
+    struct Layout {
+        Vector3 playerAt{0.0f, 0.0f, 0.0f};
+        Vector3 enemyAt{0.0f, 0.0f, 3.0f};
+    };
+
+    // Builds the bout; the first steps run with the first frame.
+    void BuildBout(const Layout& layout) {
+        roster = Make({.name = "Roster"})->AddComponent<LevelManager>();
+        tuning = Make({.name = "Tuning"})->AddComponent<HealthManagerAccordingLevel>();
+
+        GameObject* director = Make({.name = "Director"});
+        GameObject* pivot = Make({.name = "CameraPivot", .parent = director});
+        pivot->AddComponent<Animator>(AnimatorDef{.controller = ZoomController()});
+        GameObject* comboButton = Make({.name = "ComboButton", .parent = director});
+        comboButtonWidget = comboButton->AddComponent<Button>();
+        fill = Make({.name = "Fill", .parent = director});
+        combos = director->AddComponent<ComboManager>();
+        combos->cameraPivot = pivot;
+        combos->playerComboButton = comboButton;
+        combos->fillButton = fill;
+
+        player = MakeFighter("P1", "Player", layout.playerAt, Vec3::zero);
+        enemy = MakeFighter("E1", "Enemy", layout.enemyAt, Vector3(0.0f, 180.0f, 0.0f));
+        roster->players = {player};
+        roster->playerSelector = {Make({.name = "P1Selector"})};
+        roster->comboPlayers = {Make({.name = "P1Combo", .active = false})};
+        roster->enemy = {enemy};
+        roster->enemySelector = {Make({.name = "E1"})};
+        roster->comboEnemy = {Make({.name = "E1Combo", .active = false})};
+    }
+
+    GameObject* MakeFighter(const std::string& name, const std::string& tag, Vector3 at,
+                            Vector3 euler) {
+        GameObject* f = Make({.name = name, .tag = tag, .position = at, .euler = euler});
+        f->AddComponent<Animator>(AnimatorDef{.controller = FighterController()});
+        f->AddComponent<User_Stats>();
+        f->AddComponent<HitReaction>();
+        return f;
+    }
+
+    static User_Stats& Stats(GameObject* f) { return *f->GetComponent<User_Stats>(); }
+    static Animator& Anim(GameObject* f) { return *f->GetComponent<Animator>(); }
+
+    LevelManager* roster = nullptr;
+    HealthManagerAccordingLevel* tuning = nullptr;
+    ComboManager* combos = nullptr;
+    Button* comboButtonWidget = nullptr;
+    GameObject* fill = nullptr;
+    GameObject* player = nullptr;
+    GameObject* enemy = nullptr;
+};
+
+}  // namespace tb::test
