@@ -36,6 +36,8 @@ class Component : public Object {
     void SetEnabled(bool on);
     // Enabled and its object active in the scene.
     bool IsActiveAndEnabled() const { return activeAndEnabled_; }
+    // Its destroy hook has run (the memory goes at the end of the frame).
+    bool IsDestroyed() const { return destroyed_; }
 
     // --- Lifecycle hooks -------------------------------------------------------------------
     // Runs when the object becomes active in the scene, or the component is enabled while it is.
