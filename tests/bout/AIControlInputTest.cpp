@@ -7,10 +7,10 @@
 namespace tb::test {
 namespace {
 
-class AIControlInputTest : public BoutFixture {
+class AIControlInputTest : public FighterBoutFixture {
   protected:
     void SetUp() override {
-        BoutFixture::SetUp();
+        FighterBoutFixture::SetUp();
         BuildBout({});
         ai = enemy->AddComponent<AIControlInput>();
         Frames(1);

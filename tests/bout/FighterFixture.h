@@ -52,7 +52,7 @@ inline std::shared_ptr<const ControllerAsset> ZoomController() {
     return asset;
 }
 
-class BoutFixture : public EngineFixture {
+class FighterBoutFixture : public EngineFixture {
   protected:
     struct Layout {
         Vector3 playerAt{0.0f, 0.0f, 0.0f};

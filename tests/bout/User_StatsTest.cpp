@@ -13,10 +13,10 @@ namespace {
 // One physics step per frame, so "one step" reads the same in frames and physics steps.
 constexpr float kStep = 0.02f;
 
-class User_StatsTest : public BoutFixture {
+class User_StatsTest : public FighterBoutFixture {
   protected:
     void SetUp() override {
-        BoutFixture::SetUp();
+        FighterBoutFixture::SetUp();
         BuildBout({});
         Frames(1, kStep);  // first steps
         Stats(player).SetStamina = false;
