@@ -60,17 +60,17 @@ void ComboManager::Start() {
 }
 
 void ComboManager::Update() {
-    const LevelManager& roster = *LevelManager::level_Manager;
-    const Ref<GameObject> player = roster.PlayerFighter();
-    const Ref<GameObject> opponent = roster.EnemyFighter();
-
     // The tag walks, the combo closing-in, the prop and hammer checks and the round-end meeting
     // belong to the scripted sequences, which are staged later; a plain bout needs only the
     // combo button, the opponent's combo counter and the taunts.
 
+    // The roster and the fighters are looked up where each check needs them, so a missing roster
+    // or a bad index stops only the checks from that one on.
+    const Ref<LevelManager>& roster = LevelManager::level_Manager;
+
     // Combo button.
-    const bool offered =
-        ComboDisabler && player->ActiveSelf() && !(isPlayerInside && isEnemyInside);
+    const bool offered = ComboDisabler && roster->PlayerFighter()->ActiveSelf() &&
+                         !(isPlayerInside && isEnemyInside);
     Button* button = playerComboButton->GetComponent<Button>();
     if (!button) throw MissingReference("COMBO: playerComboButton has no Button");
     button->interactable = offered;
@@ -79,10 +79,12 @@ void ComboManager::Update() {
     // Opponent combo attempt: reset even when the opponent fighter is switched off.
     if (enemyComboCounter == 2) {
         enemyComboCounter = 0;
-        if (opponent->ActiveSelf()) EnemyComboTurnOn();
+        if (roster->EnemyFighter()->ActiveSelf()) EnemyComboTurnOn();
     }
 
     // Taunts wait until the fighters are apart.
+    const Ref<GameObject> player = roster->PlayerFighter();
+    const Ref<GameObject> opponent = roster->EnemyFighter();
     if (Distance(opponent->Position(), player->Position()) > 1.4f) {
         if (tauntOfEnemy) {
             tauntDelay = true;

@@ -7,7 +7,7 @@
 namespace tb::test {
 namespace {
 
-class ComboManagerTest : public BoutFixture {
+class ComboManagerTest : public FighterBoutFixture {
   protected:
     void Start(const Layout& layout = {}) {
         BuildBout(layout);
@@ -100,6 +100,38 @@ TEST_F(ComboManagerTest, ComboButtonIsOfferedOnlyToAFreeFightingPlayer) {
         Frames(1);
         EXPECT_EQ(comboButtonWidget->interactable, c.offered) << c.name;
         EXPECT_EQ(fill->ActiveSelf(), c.offered) << c.name;
+    }
+}
+
+TEST_F(ComboManagerTest, BadOpponentLookupStopsOnlyTheChecksThatNeedTheOpponent) {
+    struct Case {
+        const char* name;
+        int enemyIndex;
+        bool rosterPublished;
+        bool permission;
+        bool offered;
+    };
+    const Case cases[] = {
+        // The combo button needs only the player; the counter is reset before the opponent is
+        // looked up.
+        {"opponent index outside the roster", 5, true, true, true},
+        // Without permission the button does not look at the roster at all.
+        {"no roster, no permission", 0, false, false, false},
+    };
+    Start();
+    for (const Case& c : cases) {
+        roster->enemyRand_1 = c.enemyIndex;
+        LevelManager::level_Manager = c.rosterPublished ? roster : nullptr;
+        combos->ComboDisabler = c.permission;
+        combos->enemyComboCounter = 2;
+        comboButtonWidget->interactable = !c.offered;
+        fill->SetActive(!c.offered);
+        Frames(1);
+        EXPECT_EQ(comboButtonWidget->interactable, c.offered) << c.name;
+        EXPECT_EQ(fill->ActiveSelf(), c.offered) << c.name;
+        EXPECT_EQ(combos->enemyComboCounter, 0) << c.name;
+        roster->enemyRand_1 = 0;
+        LevelManager::level_Manager = roster;
     }
 }
 
