@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <random>
 
+#include "app/AutoplayBot.h"
+#include "app/BoutRunner.h"
 #include "app/Options.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
+#include "scenes/GamePlayScene.h"
 #include "scenes/SceneRegistry.h"
 
 #if defined(TB_HAS_BACKEND) && __has_include("platform/backend/Window.h")
@@ -19,7 +22,7 @@ namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
-int RunHeadless(const tb::Options& o) {
+int RunHeadless(const tb::Options& o, tb::AutoplayBot* bot) {
     tb::Engine& engine = tb::Engine::Get();
     long frame = 0;
     double elapsed = 0.0;
@@ -27,6 +30,7 @@ int RunHeadless(const tb::Options& o) {
         if (o.frames && frame >= *o.frames) break;
         if (o.seconds && elapsed + 1e-9 >= *o.seconds) break;
         if (engine.QuitRequested()) break;
+        if (bot) bot->BeforeFrame();
         engine.Step(kHeadlessFrame);
         ++frame;
         elapsed += kHeadlessFrame;
@@ -71,14 +75,20 @@ int main(int argc, char** argv) {
                          o.scene.c_str());
             return 2;
         }
+        if (o.scene == "GamePlay") tb::PrepareDirectBoutStart();
         engine.LoadSceneImmediate(o.scene);
     } else {
         engine.LoadScene(0);
         engine.Step(0.0f);  // the load happens at the end of this empty frame
     }
 
+    // Bout series run headless; in a window --bouts is ignored and the game runs as usual.
+    if (o.bouts > 0 && o.headless) return tb::RunBouts(o);
+
 #ifdef TB_WINDOW
     if (!o.headless) {
+        // The bot taps the on-screen controls exactly as in headless runs.
+        tb::AutoplayBot bot(true);
         tb::backend::WindowOptions w;
         w.width = o.width;
         w.height = o.height;
@@ -86,10 +96,15 @@ int main(int argc, char** argv) {
         w.screenshotPath = o.screenshot;
         w.frames = o.frames ? static_cast<int>(*o.frames) : 0;
         w.benchFrames = static_cast<int>(o.benchFrames);
+        if (o.autoplay) w.beforeFrame = [&bot] { bot.BeforeFrame(); };
         return tb::backend::RunWindow(w);
     }
 #else
     if (!o.headless) std::fprintf(stderr, "turnbuckle: built without a window; running headless\n");
 #endif
-    return RunHeadless(o);
+    if (o.autoplay) {
+        tb::AutoplayBot bot(true);
+        return RunHeadless(o, &bot);
+    }
+    return RunHeadless(o, nullptr);
 }

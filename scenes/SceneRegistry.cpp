@@ -1,6 +1,8 @@
 #include "scenes/SceneRegistry.h"
 
 #include "platform/Engine.h"
+#include "scenes/GamePlayScene.h"
+#include "scenes/LoadingScene.h"
 
 namespace tb {
 
@@ -8,6 +10,9 @@ void RegisterScenes() {
     Engine& engine = Engine::Get();
     // Until the menus exist the start-up scene is empty.
     engine.RegisterScene("Startup", 0, [] { CreateObject({.name = "Startup"}); });
+    // Indices follow the flow of the game; 1 to 4 are the menus and selection screens.
+    engine.RegisterScene("Loading", 5, BuildLoadingScene);
+    engine.RegisterScene("GamePlay", 6, BuildGamePlayScene);
 }
 
 }  // namespace tb

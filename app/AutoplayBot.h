@@ -1,0 +1,114 @@
+#pragma once
+// Plays the player's side of bouts through the on-screen controls only, as a thumb would:
+// touches on the joystick (finger 1) and taps and holds on the punch, kick, block and dodge
+// buttons (finger 2). It watches the game like a player watches the screen (distance to the
+// opponent, its own stamina, the opponent winding up) to decide, and draws its variety from
+// the game's seeded random source. After each result screen it taps the restart button, which
+// leads through the loading screen into the next bout, and it keeps one report per bout.
+//
+//   AutoplayBot bot(/*playerActive=*/true);
+//   while (!bot.Finished(10)) {
+//       bot.BeforeFrame();
+//       Engine::Get().Step(1.0f / 60.0f);
+//   }
+//   for (const BoutReport& r : bot.Reports()) std::puts(FormatBoutReport(r).c_str());
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace tb {
+
+class LevelManager;
+
+// The outcome of one bout.
+struct BoutReport {
+    int bout = 0;                 // 1-based
+    std::string winner = "None";  // "Player", "Enemy" or "None" (no result within the cap)
+    std::optional<float> koAt;    // game seconds from the bout start to the knock-out
+    float playerHealth = 0.0f;    // at the knock-out (or when the bout was given up)
+    float enemyHealth = 0.0f;
+    int mode = 0;   // stored "Mode"
+    int level = 0;  // the mode's stored level number, 1-based
+    int coins = 0;  // stored "Coin" after the result screen paid
+};
+
+// "bout 3: winner=Player ko_at=71.40 player_health=38.5 enemy_health=4.2 mode=1 level=1 coins=600"
+std::string FormatBoutReport(const BoutReport& report);
+
+class AutoplayBot {
+  public:
+    // Game seconds a bout may take from its start to its result screen before it is given up.
+    static constexpr double kBoutTimeCap = 300.0;
+
+    // With playerActive false the player stays idle; only the restart button is tapped.
+    explicit AutoplayBot(bool playerActive);
+
+    // Observes the last frame and feeds this frame's touches; call before every engine step.
+    void BeforeFrame();
+    // True once `bouts` reports exist, or a bout was given up.
+    bool Finished(int bouts) const;
+    // One report per finished (or given-up) bout, in order.
+    const std::vector<BoutReport>& Reports() const { return reports_; }
+    // A bout ran past kBoutTimeCap (its report says winner=None).
+    bool GaveUp() const { return gaveUp_; }
+
+  private:
+    enum class Phase { Waiting, Fighting, KnockedOut, Restarting };
+    // The bot's plan in an exchange: close in, throw a short combination, step out and watch.
+    enum class Plan { Approach, Combination, StepOut };
+    struct Finger {
+        bool down = false;
+        Vector2 position{0.0f};
+    };
+
+    void BeginBout();
+    void ObserveBout();
+    void Fight();
+    void Steer(Vector2 stick);
+    void ReleaseStick();
+    void PressButton(const Ref<GameObject>& button);
+    void ReleaseButton();
+    void TapRestart();
+    void FinishBout(const std::string& winner);
+    void ReleaseAll();
+    double BoutSeconds() const;
+
+    bool playerActive_;
+    Phase phase_ = Phase::Waiting;
+    Ref<LevelManager> roster_;  // the roster of the bout being played
+    double boutStart_ = 0.0;
+    long boutFrames_ = 0;
+    std::vector<BoutReport> reports_;
+    BoutReport current_;
+    bool gaveUp_ = false;
+
+    // Widgets of the current bout.
+    Ref<GameObject> joystick_;
+    Ref<GameObject> punch_;
+    Ref<GameObject> kick_;
+    Ref<GameObject> block_;
+    Ref<GameObject> dodge_;
+
+    // Thumbs.
+    Finger stick_;
+    Vector2 stickHome_{0.0f};
+    int stickFrames_ = 0;  // frames since the stick went down
+    Finger button_;
+    Ref<GameObject> held_;
+    double releaseAt_ = 0.0;     // game time the held button is let go
+    double nextAttackAt_ = 0.0;  // game time the next strike may be thrown
+    Plan plan_ = Plan::Approach;
+    int strikesLeft_ = 0;     // of the current combination
+    double planUntil_ = 0.0;  // game time the step-out ends
+    double reactAt_ = -1.0;   // game time the bot answers the opponent's wind-up
+    bool answered_ = false;   // the current enemy attack has been answered
+    bool blocking_ = false;
+    bool restartTapped_ = false;
+    int tapFrames_ = 0;
+};
+
+}  // namespace tb

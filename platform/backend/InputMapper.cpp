@@ -1,0 +1,207 @@
+#include "platform/backend/InputMapper.h"
+
+namespace tb::backend {
+
+namespace {
+
+// Keys for the named buttons; the scene maps "Block", "Dodge", "Combo" and "Tag" to its
+// on-screen buttons. Scancodes, so the keys sit in the same place on every layout.
+struct ButtonKey {
+    SDL_Scancode key;
+    const char* button;
+};
+constexpr ButtonKey kButtonKeys[] = {
+    {SDL_SCANCODE_J, "Punch"},     {SDL_SCANCODE_K, "Kick"},  {SDL_SCANCODE_L, "Block"},
+    {SDL_SCANCODE_SPACE, "Dodge"}, {SDL_SCANCODE_U, "Combo"}, {SDL_SCANCODE_T, "Tag"},
+};
+static_assert(std::size(kButtonKeys) == 6);
+
+}  // namespace
+
+void InputMapper::SetWindowSize(int windowWidth, int windowHeight, int pixelWidth,
+                                int pixelHeight) {
+    if (windowWidth <= 0 || windowHeight <= 0 || pixelWidth <= 0 || pixelHeight <= 0) return;
+    scaleX_ = static_cast<float>(pixelWidth) / static_cast<float>(windowWidth);
+    scaleY_ = static_cast<float>(pixelHeight) / static_cast<float>(windowHeight);
+    pixelWidth_ = static_cast<float>(pixelWidth);
+    pixelHeight_ = static_cast<float>(pixelHeight);
+}
+
+Vector2 InputMapper::MousePixels(int x, int y) const {
+    return {static_cast<float>(x) * scaleX_, static_cast<float>(y) * scaleY_};
+}
+
+Vector2 InputMapper::FingerPixels(float x, float y) const {
+    return {x * pixelWidth_, y * pixelHeight_};
+}
+
+int InputMapper::FingerSlot(SDL_FingerID id, bool allocate) {
+    for (int i = 0; i < kMaxFingers; ++i)
+        if (fingers_[i].down && fingers_[i].id == id) return i;
+    if (!allocate) return -1;
+    for (int i = 0; i < kMaxFingers; ++i)
+        if (!fingers_[i].down) {
+            fingers_[i].down = true;
+            fingers_[i].id = id;
+            return i;
+        }
+    return -1;
+}
+
+InputAction InputMapper::Handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            return InputAction::Quit;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                ReleaseAll();
+                return InputAction::FocusLost;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) return InputAction::Resized;
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) return InputAction::Quit;
+            return InputAction::None;
+        case SDL_APP_WILLENTERBACKGROUND:
+            ReleaseAll();
+            return InputAction::FocusLost;
+
+        // The mouse is a touch; SDL also turns touches into mouse events, which would double
+        // every finger, so those are dropped here.
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                return InputAction::None;
+            if (!mouseDown_) {
+                mouseDown_ = true;
+                mousePosition_ = MousePixels(e.button.x, e.button.y);
+                feed_.MouseDown(mousePosition_);
+            }
+            return InputAction::None;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return InputAction::None;
+            mousePosition_ = MousePixels(e.motion.x, e.motion.y);
+            feed_.MouseMove(mousePosition_);
+            return InputAction::None;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                return InputAction::None;
+            if (mouseDown_) {
+                mouseDown_ = false;
+                mousePosition_ = MousePixels(e.button.x, e.button.y);
+                feed_.MouseUp(mousePosition_);
+            }
+            return InputAction::None;
+
+        case SDL_FINGERDOWN: {
+            const int slot = FingerSlot(e.tfinger.fingerId, true);
+            if (slot < 0) return InputAction::None;
+            fingers_[slot].position = FingerPixels(e.tfinger.x, e.tfinger.y);
+            feed_.TouchDown(slot, fingers_[slot].position);
+            return InputAction::None;
+        }
+        case SDL_FINGERMOTION: {
+            const int slot = FingerSlot(e.tfinger.fingerId, false);
+            if (slot < 0) return InputAction::None;
+            fingers_[slot].position = FingerPixels(e.tfinger.x, e.tfinger.y);
+            feed_.TouchMove(slot, fingers_[slot].position);
+            return InputAction::None;
+        }
+        case SDL_FINGERUP: {
+            const int slot = FingerSlot(e.tfinger.fingerId, false);
+            if (slot < 0) return InputAction::None;
+            fingers_[slot].down = false;
+            fingers_[slot].position = FingerPixels(e.tfinger.x, e.tfinger.y);
+            feed_.TouchUp(slot, fingers_[slot].position);
+            return InputAction::None;
+        }
+
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            HandleKey(e.key, e.type == SDL_KEYDOWN);
+            return InputAction::None;
+        default:
+            return InputAction::None;
+    }
+}
+
+void InputMapper::HandleKey(const SDL_KeyboardEvent& key, bool down) {
+    const SDL_Scancode code = key.keysym.scancode;
+    if (down && key.repeat == 0 &&
+        (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK ||
+         key.keysym.sym == SDLK_AC_BACK)) {
+        feed_.Back();
+        return;
+    }
+    switch (code) {
+        case SDL_SCANCODE_LEFT:
+            keys_.left = down;
+            break;
+        case SDL_SCANCODE_RIGHT:
+            keys_.right = down;
+            break;
+        case SDL_SCANCODE_UP:
+            keys_.up = down;
+            break;
+        case SDL_SCANCODE_DOWN:
+            keys_.down = down;
+            break;
+        case SDL_SCANCODE_A:
+            keys_.a = down;
+            break;
+        case SDL_SCANCODE_D:
+            keys_.d = down;
+            break;
+        case SDL_SCANCODE_W:
+            keys_.w = down;
+            break;
+        case SDL_SCANCODE_S:
+            keys_.s = down;
+            break;
+        default: {
+            for (size_t i = 0; i < std::size(kButtonKeys); ++i) {
+                if (kButtonKeys[i].key != code) continue;
+                if (down && !heldButtons_[i]) {
+                    heldButtons_[i] = true;
+                    feed_.PressButton(kButtonKeys[i].button);
+                } else if (!down && heldButtons_[i]) {
+                    heldButtons_[i] = false;
+                    feed_.ReleaseButton(kButtonKeys[i].button);
+                }
+            }
+            return;
+        }
+    }
+    UpdateAxes();
+}
+
+void InputMapper::UpdateAxes() {
+    const float h = static_cast<float>((keys_.right || keys_.d) - (keys_.left || keys_.a));
+    const float v = static_cast<float>((keys_.up || keys_.w) - (keys_.down || keys_.s));
+    if (h != horizontal_) {
+        horizontal_ = h;
+        feed_.SetAxis("Horizontal", h);
+    }
+    if (v != vertical_) {
+        vertical_ = v;
+        feed_.SetAxis("Vertical", v);
+    }
+}
+
+void InputMapper::ReleaseAll() {
+    keys_ = Key{};
+    UpdateAxes();
+    for (size_t i = 0; i < std::size(kButtonKeys); ++i)
+        if (heldButtons_[i]) {
+            heldButtons_[i] = false;
+            feed_.ReleaseButton(kButtonKeys[i].button);
+        }
+    if (mouseDown_) {
+        mouseDown_ = false;
+        feed_.MouseUp(mousePosition_);
+    }
+    for (int i = 0; i < kMaxFingers; ++i)
+        if (fingers_[i].down) {
+            fingers_[i].down = false;
+            feed_.TouchUp(i, fingers_[i].position);
+        }
+}
+
+}  // namespace tb::backend

@@ -1,0 +1,62 @@
+#pragma once
+// Turns SDL events into InputFeed calls: the mouse acts as a touch, real fingers are touches,
+// the keyboard drives the named axes and buttons, Escape and the Android back key are "back".
+// Pure apart from the event structs, so it is tested without a video device.
+#include <SDL.h>
+
+#include <functional>
+
+#include "platform/Input.h"
+
+namespace tb::backend {
+
+// What the window loop should do after an event.
+enum class InputAction { None, Quit, FocusLost, Resized };
+
+class InputMapper {
+  public:
+    explicit InputMapper(InputFeed& feed) : feed_(feed) {}
+
+    // Window size in the coordinates of mouse events and in drawable pixels (they differ on
+    // high-density displays); finger events come normalised to the window and are scaled to
+    // drawable pixels too.
+    void SetWindowSize(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
+
+    // Applies one event to the feed.
+    InputAction Handle(const SDL_Event& event);
+
+    // Lets go of every key, the mouse and every finger (focus lost: the keys' up events go to
+    // another window and would otherwise stay held).
+    void ReleaseAll();
+
+  private:
+    struct Key {
+        bool left = false, right = false, up = false, down = false;
+        bool a = false, d = false, w = false, s = false;
+    };
+    static constexpr int kMaxFingers = 10;
+    struct Finger {
+        SDL_FingerID id = 0;
+        bool down = false;
+        Vector2 position{0.0f};
+    };
+
+    Vector2 MousePixels(int x, int y) const;
+    Vector2 FingerPixels(float x, float y) const;
+    void HandleKey(const SDL_KeyboardEvent& key, bool down);
+    void UpdateAxes();
+    // Stable small touch id for an SDL finger; -1 when every slot is taken.
+    int FingerSlot(SDL_FingerID id, bool allocate);
+
+    InputFeed& feed_;
+    float scaleX_ = 1.0f, scaleY_ = 1.0f;
+    float pixelWidth_ = 1280.0f, pixelHeight_ = 720.0f;
+    Key keys_;
+    float horizontal_ = 0.0f, vertical_ = 0.0f;
+    bool mouseDown_ = false;
+    Vector2 mousePosition_{0.0f};
+    Finger fingers_[kMaxFingers];
+    bool heldButtons_[6] = {};
+};
+
+}  // namespace tb::backend

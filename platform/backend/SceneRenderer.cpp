@@ -1,0 +1,551 @@
+#include "platform/backend/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdlib>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Particles.h"
+#include "platform/ShapeRenderer.h"
+#include "platform/backend/TextureSynth.h"
+
+namespace tb::backend {
+
+namespace {
+
+const char* kVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iUV;
+uniform mat4 uViewProj;
+uniform vec3 uLightDir;
+uniform float uUnlit;
+uniform vec3 uCamera;
+uniform vec2 uFog;
+uniform vec3 uFogColor;
+#ifdef TEXTURED
+out vec2 vUV;
+out vec3 vFogAdd;
+#endif
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    mat3 m = mat3(model);
+    // Normals by the inverse transpose of rotation times scale: divide by the squared scale.
+    vec3 s2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
+    vec3 n = normalize(m * (aNormal / s2));
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 ambient = mix(vec3(0.20, 0.19, 0.23), vec3(0.40, 0.42, 0.48), 0.5 + 0.5 * n.y);
+    vec3 light = mix(ambient + vec3(0.78, 0.75, 0.68) * diffuse, vec3(1.0), uUnlit);
+    // Distance haze toward the background, folded into the colour: lit * (1 - f) + haze * f.
+    float fog = clamp((distance(world.xyz, uCamera) - uFog.x) / uFog.y, 0.0, 0.6) * (1.0 - uUnlit);
+#ifdef TEXTURED
+    vColor = vec4(iColor.rgb * light * (1.0 - fog), iColor.a);
+    vFogAdd = uFogColor * fog;
+    vUV = aUV * iUV.xy + iUV.zw;
+#else
+    vColor = vec4(mix(iColor.rgb * light, uFogColor, fog), iColor.a);
+#endif
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Textured surfaces, shadows and particles.
+const char* kTexturedFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+in vec3 vFogAdd;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTex, vUV);
+    fragColor = vec4(t.rgb * vColor.rgb + vFogAdd, t.a * vColor.a);
+}
+)";
+
+// Plain coloured surfaces (most of the scene, every figure): no texture fetch.
+const char* kPlainFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+constexpr Color kEyeColor{0.08f, 0.07f, 0.07f, 1.0f};
+constexpr float kFigureDetailDistance = 7.0f;
+constexpr float kParticleGravity = 4.0f;
+constexpr int kMaxParticlesPerSystem = 256;
+
+glm::vec4 ToVec(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+// Arms hanging, for figures without an Animator.
+Pose StandingPose() {
+    Pose p;
+    p[Joint::LShoulder] = {0.0f, 0.0f, 75.0f};
+    p[Joint::RShoulder] = {0.0f, 0.0f, -75.0f};
+    return p;
+}
+
+uint32_t Mix32(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+float Unit(uint32_t& state) {
+    state = Mix32(state + 0x9e3779b9U);
+    return static_cast<float>(state & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+    Shutdown();
+}
+
+bool SceneRenderer::Init(std::string& error) {
+    const char* fragments[2] = {kPlainFragment, kTexturedFragment};
+    const char* names[2] = {"scene-plain", "scene-textured"};
+    for (int i = 0; i < 2; ++i) {
+        Program& p = programs_[i];
+        const std::string define = i == 1 ? "#define TEXTURED 1\n" : "";
+        p.id = gl::BuildProgram(names[i], (define + kVertexShader).c_str(), fragments[i]);
+        if (p.id == 0) {
+            error = "GL: the scene shaders do not build (see the lines above)";
+            return false;
+        }
+        p.viewProj = gl::GetUniformLocation(p.id, "uViewProj");
+        p.lightDir = gl::GetUniformLocation(p.id, "uLightDir");
+        p.unlit = gl::GetUniformLocation(p.id, "uUnlit");
+        p.tex = gl::GetUniformLocation(p.id, "uTex");
+        p.fog = gl::GetUniformLocation(p.id, "uFog");
+        p.fogColor = gl::GetUniformLocation(p.id, "uFogColor");
+        p.camera = gl::GetUniformLocation(p.id, "uCamera");
+    }
+
+    gl::GenBuffers(1, &instanceBuffer_);
+    Upload(kBox, MakeBox());
+    Upload(kSphere, MakeSphere(12, 8));
+    Upload(kSphereLow, MakeSphere(6, 4));
+    Upload(kCapsule, MakeCapsule(2.0f, 12, 3));
+    Upload(kCylinder, MakeCylinder(2.0f, 12));
+    Upload(kPlane, MakePlane(10.0f, 1.0f));
+    Upload(kShadow, MakePlane(1.0f, 1.0f));
+    Upload(kQuad, MakeQuad());
+    for (size_t i = 0; i < std::size(kLimbAspects); ++i) {
+        Upload(kLimbFirst + static_cast<int>(i), MakeCapsule(kLimbAspects[i], 10, 3));
+        Upload(kLimbLowFirst + static_cast<int>(i), MakeCapsule(kLimbAspects[i], 5, 1));
+    }
+
+    Pixels pixels;
+    pixels.Resize(1, 1);
+    white_ = MakeTexture(pixels, true);
+    SynthesizeSoftDot(64, pixels);
+    softDot_ = MakeTexture(pixels, false);
+    return true;
+}
+
+void SceneRenderer::Shutdown() {
+    if (programs_[0].id == 0) return;
+    for (GpuMesh& m : meshes_) {
+        gl::DeleteVertexArrays(1, &m.vao);
+        gl::DeleteBuffers(1, &m.vbo);
+        gl::DeleteBuffers(1, &m.ibo);
+        m = GpuMesh{};
+    }
+    for (auto& [texture, cached] : textures_)
+        gl::DeleteTextures(1, &cached.id);
+    textures_.clear();
+    gl::DeleteTextures(1, &white_);
+    gl::DeleteTextures(1, &softDot_);
+    gl::DeleteBuffers(1, &instanceBuffer_);
+    for (Program& p : programs_) {
+        gl::DeleteProgram(p.id);
+        p = Program{};
+    }
+}
+
+void SceneRenderer::Upload(int id, const MeshData& data) {
+    GpuMesh& m = meshes_[id];
+    gl::GenVertexArrays(1, &m.vao);
+    gl::GenBuffers(1, &m.vbo);
+    gl::GenBuffers(1, &m.ibo);
+    gl::BindVertexArray(m.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    gl::BufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                   data.vertices.data(), GL_STATIC_DRAW);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                   data.indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+    for (GLuint a = 3; a <= 8; ++a) {
+        gl::EnableVertexAttribArray(a);
+        gl::VertexAttribDivisor(a, 1);
+    }
+    gl::BindVertexArray(0);
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+}
+
+GLuint SceneRenderer::MakeTexture(const Pixels& pixels, bool repeat) {
+    GLuint id = 0;
+    gl::GenTextures(1, &id);
+    gl::BindTexture(GL_TEXTURE_2D, id);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width, pixels.height, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, pixels.rgba.data());
+    gl::GenerateMipmap(GL_TEXTURE_2D);
+    // Bilinear within the nearest mip level: trilinear costs a software rasteriser dearly.
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return id;
+}
+
+GLuint SceneRenderer::TextureFor(const Texture* texture) {
+    if (texture == nullptr) return white_;
+    CachedTexture& cached = textures_[texture];
+    if (cached.revision != texture->revision || cached.id == 0) {
+        if (cached.id) gl::DeleteTextures(1, &cached.id);
+        Pixels pixels;
+        SynthesizeTexture(*texture, pixels);
+        cached.id = MakeTexture(pixels, true);
+        cached.revision = texture->revision;
+    }
+    return cached.id;
+}
+
+std::vector<SceneRenderer::Instance>& SceneRenderer::BatchFor(int mesh, GLuint texture, Pass pass) {
+    for (Batch& b : batches_)
+        if (b.mesh == mesh && b.texture == texture && b.pass == pass) return b.items;
+    batches_.push_back(Batch{mesh, texture, pass, {}});
+    return batches_.back().items;
+}
+
+int SceneRenderer::LimbMesh(float aspect, bool low, float& meshAspect) const {
+    size_t best = 0;
+    for (size_t i = 1; i < std::size(kLimbAspects); ++i)
+        if (std::abs(kLimbAspects[i] - aspect) < std::abs(kLimbAspects[best] - aspect)) best = i;
+    meshAspect = kLimbAspects[best];
+    return (low ? kLimbLowFirst : kLimbFirst) + static_cast<int>(best);
+}
+
+void SceneRenderer::AddShape(const ShapeRenderer& shape) {
+    const Color color = shape.EffectiveColor();
+    if (color.a <= 0.0f) return;
+    const Texture* texture = shape.material ? shape.material->mainTexture : nullptr;
+    if (getenv("TB_SKIP") && strchr(getenv("TB_SKIP"), 't')) texture = nullptr;
+    int mesh = kBox;
+    switch (shape.shape) {
+        case Shape::Box:
+            mesh = kBox;
+            break;
+        case Shape::Sphere:
+            mesh = kSphere;
+            break;
+        case Shape::Capsule:
+            mesh = kCapsule;
+            break;
+        case Shape::Cylinder:
+            mesh = kCylinder;
+            break;
+        case Shape::Plane:
+            mesh = kPlane;
+            break;
+    }
+    Instance inst{shape.gameObject->LocalToWorld(), ToVec(color), {1.0f, 1.0f, 0.0f, 0.0f}};
+    // Crowds repeat at a fixed size in the world, so stands of any length show people, not
+    // stretched blobs: one copy of the picture covers 8 m by 4 m.
+    if (texture != nullptr && texture->pattern == "crowd") {
+        const Vector3 s{glm::length(Vector3(inst.model[0])), glm::length(Vector3(inst.model[1])),
+                        glm::length(Vector3(inst.model[2]))};
+        switch (shape.shape) {
+            case Shape::Plane:
+                inst.uv = {s.x * 10.0f / 8.0f, s.z * 10.0f / 4.0f, 0, 0};
+                break;
+            case Shape::Box:
+                inst.uv = {std::max(s.x, s.z) / 8.0f, s.y / 4.0f, 0, 0};
+                break;
+            default:
+                inst.uv = {s.x * 3.14f / 8.0f, s.y * 2.0f / 4.0f, 0, 0};
+                break;
+        }
+        inst.uv.x = std::max(1.0f, std::round(inst.uv.x));
+        inst.uv.y = std::max(1.0f, std::round(inst.uv.y));
+    }
+    Pass pass = color.a < 0.999f ? Pass::Transparent : Pass::Opaque;
+    // Planes are floors under everything else: drawn after the other opaque things, most of
+    // their pixels fail the depth test instead of being shaded and then covered.
+    if (pass == Pass::Opaque && shape.shape == Shape::Plane) pass = Pass::Ground;
+    BatchFor(mesh, TextureFor(texture), pass).push_back(inst);
+}
+
+void SceneRenderer::AddFigure(const FigureRenderer& figure) {
+    const GameObject& object = *figure.gameObject;
+    const glm::mat4 toWorld = object.LocalToWorld();
+    const Animator* animator = object.GetComponent<Animator>();
+    const bool animated = animator && animator->IsActiveAndEnabled() && animator->Controller();
+    const Pose pose = animated ? animator->SamplePose() : StandingPose();
+    SolveFigure(pose, animated ? &animator->ik() : nullptr, toWorld, figure.height, rig_);
+
+    const Color palette[] = {figure.skin, figure.trunks, figure.boots, figure.hair, kEyeColor};
+    // Figures far from the camera (the crowd) are drawn with coarser meshes and no eyes.
+    const bool low = Distance(object.Position(), eye_) > kFigureDetailDistance;
+    for (const FigurePart& part : rig_.parts) {
+        if (low && part.color == FigureColor::Eyes) continue;
+        const glm::vec4 color = ToVec(palette[static_cast<int>(part.color)]);
+        glm::mat4 model = toWorld * part.transform;
+        int mesh = low ? kSphereLow : kSphere;
+        if (part.shape == FigureShape::Box) {
+            mesh = kBox;
+        } else if (part.shape == FigureShape::Capsule) {
+            float meshAspect = 1.0f;
+            mesh = LimbMesh(part.aspect, low, meshAspect);
+            model = glm::scale(model, Vector3(1.0f, part.aspect / meshAspect, 1.0f));
+        }
+        BatchFor(mesh, white_, Pass::Opaque).push_back({model, color, {1, 1, 0, 0}});
+    }
+    // A soft shadow on the floor under the pelvis.
+    const Vector3 pelvis = Vector3(toWorld * glm::vec4(rig_.points.pelvis, 1.0f));
+    const Vector3 feet = object.Position();
+    const float size = 1.1f * figure.height / 1.8f;
+    glm::mat4 shadow =
+        glm::translate(glm::mat4(1.0f), Vector3(pelvis.x, feet.y + 0.015f, pelvis.z));
+    shadow = glm::scale(shadow, Vector3(size, 1.0f, size));
+    BatchFor(kShadow, softDot_, Pass::Shadow).push_back({shadow, {0, 0, 0, 0.55f}, {1, 1, 0, 0}});
+}
+
+void SceneRenderer::AddParticles(const ParticleSystem& ps, Vector3 right, Vector3 up) {
+    if (!ps.isPlaying()) return;
+    const ParticleDef& look = ps.look;
+    const float life = std::max(0.05f, look.lifetime);
+    const float t = ps.TimeSincePlay();
+    const Vector3 origin = ps.gameObject->Position();
+    const int count = std::clamp(look.count, 0, kMaxParticlesPerSystem);
+    auto& batch = BatchFor(kQuad, softDot_, Pass::Glow);
+    for (int i = 0; i < count; ++i) {
+        float age = t;
+        uint32_t cycle = 0;
+        if (look.loop) {
+            const float shifted = t + life * static_cast<float>(i) / static_cast<float>(count);
+            cycle = static_cast<uint32_t>(shifted / life);
+            age = std::fmod(shifted, life);
+        }
+        if (age < 0.0f || age >= life) continue;
+        uint32_t seed = Mix32(static_cast<uint32_t>(i) * 7919U +
+                              static_cast<uint32_t>(ps.playCount) * 104729U + cycle * 1299709U);
+        // Directions spread over a sphere, lifted a little so bursts fan upward.
+        const float z = Unit(seed) * 2.0f - 1.0f;
+        const float a = Unit(seed) * 6.2831853f;
+        const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+        Vector3 dir{r * std::cos(a), z * 0.7f + 0.3f, r * std::sin(a)};
+        const float speed = look.speed * (0.45f + 0.55f * Unit(seed));
+        const Vector3 p =
+            origin + dir * speed * age - Vector3(0.0f, 0.5f * kParticleGravity * age * age, 0.0f);
+        const float u = age / life;
+        const float size = look.size * (1.0f - 0.6f * u) * (0.7f + 0.6f * Unit(seed));
+        glm::mat4 m(1.0f);
+        m[0] = glm::vec4(right * size, 0.0f);
+        m[1] = glm::vec4(up * size, 0.0f);
+        m[2] = glm::vec4(glm::cross(right, up) * size, 0.0f);
+        m[3] = glm::vec4(p, 1.0f);
+        glm::vec4 c = ToVec(look.color);
+        c.a *= (1.0f - u) * (1.0f - u);
+        batch.push_back({m, c, {1, 1, 0, 0}});
+    }
+}
+
+void SceneRenderer::Draw(int pixelWidth, int pixelHeight) {
+    drawCalls_ = 0;
+    instances_ = 0;
+    for (Batch& b : batches_)
+        b.items.clear();
+    gl::Viewport(0, 0, pixelWidth, pixelHeight);
+    gl::DepthMask(GL_TRUE);
+    Camera* camera = Camera::Main();
+    const Color bg = camera ? camera->backgroundColor : Color::Rgb(18, 20, 26);
+    gl::ClearColor(bg.r, bg.g, bg.b, 1.0f);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera == nullptr) return;
+
+    eye_ = camera->gameObject->Position();
+    const Vector3 right = camera->gameObject->Right();
+    const Vector3 up = camera->gameObject->Up();
+    for (const auto& object : Engine::Get().Objects()) {
+        for (const auto& component : object->Components()) {
+            const Component* c = component.get();
+            if (!c->IsActiveAndEnabled()) continue;
+            static const char* skip = getenv("TB_SKIP") ? getenv("TB_SKIP") : "";
+            if (const auto* shape = dynamic_cast<const ShapeRenderer*>(c)) {
+                if (!strchr(skip, 's')) AddShape(*shape);
+            } else if (const auto* figure = dynamic_cast<const FigureRenderer*>(c)) {
+                if (!strchr(skip, 'f')) AddFigure(*figure);
+            }
+            else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c))
+                AddParticles(*particles, right, up);
+        }
+    }
+    DrawBatches(*camera);
+}
+
+void SceneRenderer::UseProgram(const Program& p, const Camera& camera) {
+    if (current_ == &p) return;
+    current_ = &p;
+    gl::UseProgram(p.id);
+    const glm::mat4 viewProj = camera.ViewProjection();
+    gl::UniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    const Vector3 light = glm::normalize(Vector3(-0.35f, -1.0f, 0.45f));
+    gl::Uniform3f(p.lightDir, light.x, light.y, light.z);
+    gl::Uniform3f(p.camera, eye_.x, eye_.y, eye_.z);
+    gl::Uniform2f(p.fog, 18.0f, 60.0f);
+    const Color bg = camera.backgroundColor;
+    gl::Uniform3f(p.fogColor, bg.r, bg.g, bg.b);
+    gl::Uniform1i(p.tex, 0);
+    gl::Uniform1f(p.unlit, unlit_);
+}
+
+void SceneRenderer::SetUnlit(float unlit) {
+    unlit_ = unlit;
+    for (const Program& p : programs_) {
+        gl::UseProgram(p.id);
+        gl::Uniform1f(p.unlit, unlit);
+    }
+    if (current_ != nullptr) gl::UseProgram(current_->id);
+}
+
+void SceneRenderer::DrawBatches(const Camera& camera) {
+    size_t total = 0;
+    for (Batch& b : batches_) {
+        total += b.items.size();
+        if ((b.pass != Pass::Opaque && b.pass != Pass::Ground) || b.items.empty()) continue;
+        // Near to far, so hidden surfaces fail the depth test before they are shaded.
+        std::sort(b.items.begin(), b.items.end(), [this](const Instance& x, const Instance& y) {
+            return glm::distance(Vector3(x.model[3]), eye_) < glm::distance(Vector3(y.model[3]), eye_);
+        });
+        b.nearest = glm::distance(Vector3(b.items.front().model[3]), eye_);
+    }
+    if (total == 0) return;
+    order_.clear();
+    for (size_t i = 0; i < batches_.size(); ++i)
+        if (!batches_[i].items.empty()) order_.push_back(i);
+    // std::sort, not stable_sort: the latter allocates. Ties keep creation order by index.
+    std::sort(order_.begin(), order_.end(), [this](size_t x, size_t y) {
+        const Batch& a = batches_[x];
+        const Batch& b = batches_[y];
+        if (a.pass != b.pass) return a.pass < b.pass;
+        if (a.pass <= Pass::Ground && a.nearest != b.nearest) return a.nearest < b.nearest;
+        return x < y;
+    });
+
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    if (total > instanceCapacity_) instanceCapacity_ = std::max(total, instanceCapacity_ * 2);
+    // Orphan last frame's storage so the driver need not wait for it.
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)),
+                   nullptr, GL_STREAM_DRAW);
+    size_t offset = 0;
+    for (size_t i : order_) {
+        Batch& b = batches_[i];
+        b.offset = offset;
+        gl::BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(Instance)),
+                          static_cast<GLsizeiptr>(b.items.size() * sizeof(Instance)),
+                          b.items.data());
+        offset += b.items.size();
+    }
+
+    current_ = nullptr;
+    SetUnlit(0.0f);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::FrontFace(GL_CW);  // the world is left-handed: outward faces wind clockwise on screen
+    gl::Disable(GL_BLEND);
+    gl::DepthMask(GL_TRUE);
+    gl::Enable(GL_CULL_FACE);
+
+    Pass pass = Pass::Opaque;
+    GLuint boundTexture = 0;
+    for (size_t i : order_) {
+        const Batch& b = batches_[i];
+        if (b.pass != pass) {
+            pass = b.pass;
+            switch (pass) {
+                case Pass::Opaque:
+                case Pass::Ground: break;
+                case Pass::Shadow:
+                    gl::Enable(GL_BLEND);
+                    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                    gl::DepthMask(GL_FALSE);
+                    SetUnlit(1.0f);
+                    break;
+                case Pass::Transparent:
+                    gl::Enable(GL_BLEND);
+                    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                    gl::DepthMask(GL_FALSE);
+                    SetUnlit(0.0f);
+                    break;
+                case Pass::Glow:
+                    gl::Enable(GL_BLEND);
+                    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE);
+                    gl::DepthMask(GL_FALSE);
+                    gl::Disable(GL_CULL_FACE);
+                    SetUnlit(1.0f);
+                    break;
+            }
+        }
+        UseProgram(programs_[b.texture == white_ ? 0 : 1], camera);
+        const GpuMesh& mesh = meshes_[b.mesh];
+        gl::BindVertexArray(mesh.vao);
+        const auto stride = static_cast<GLsizei>(sizeof(Instance));
+        const size_t base = b.offset * sizeof(Instance);
+        for (GLuint col = 0; col < 4; ++col)
+            gl::VertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, stride,
+                                    reinterpret_cast<const void*>(base + col * 16));
+        gl::VertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                                reinterpret_cast<const void*>(base + offsetof(Instance, color)));
+        gl::VertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                                reinterpret_cast<const void*>(base + offsetof(Instance, uv)));
+        if (b.texture != white_ && b.texture != boundTexture) {
+            gl::BindTexture(GL_TEXTURE_2D, b.texture);
+            boundTexture = b.texture;
+        }
+        gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                  static_cast<GLsizei>(b.items.size()));
+        ++drawCalls_;
+    }
+    instances_ = static_cast<int>(total);
+    gl::BindVertexArray(0);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+}
+
+}  // namespace tb::backend

@@ -1,0 +1,115 @@
+#pragma once
+// Draws the 3D scene through the main camera: every active ShapeRenderer, the wrestler
+// figures posed from their Animators, blob shadows under the figures and particle bursts.
+// Instances are batched by mesh and texture and drawn with one instanced call per batch.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Material.h"
+#include "platform/Math.h"
+#include "platform/backend/FigureRig.h"
+#include "platform/backend/GL.h"
+#include "platform/backend/Meshes.h"
+
+namespace tb {
+class Camera;
+class FigureRenderer;
+class ParticleSystem;
+class ShapeRenderer;
+}  // namespace tb
+
+namespace tb::backend {
+
+struct Pixels;
+
+class SceneRenderer {
+  public:
+    SceneRenderer() = default;
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    bool Init(std::string& error);
+    void Shutdown();
+    // Clears the frame and draws the scene seen by Camera::Main() into a viewport of the size.
+    void Draw(int pixelWidth, int pixelHeight);
+
+    // Counters of the last frame, for the benchmark line and tests.
+    int DrawCallsLastFrame() const { return drawCalls_; }
+    int InstancesLastFrame() const { return instances_; }
+
+  private:
+    enum MeshId {
+        kBox,
+        kSphere,
+        kCapsule,
+        kCylinder,
+        kPlane,
+        kShadow,  // 1 m square facing up
+        kQuad,
+        kSphereLow,
+        kLimbFirst,  // capsules of several length-to-width ratios for figure limbs
+    };
+    static constexpr float kLimbAspects[] = {1.25f, 1.6f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 5.0f, 6.5f};
+    static constexpr int kLimbLowFirst = kLimbFirst + static_cast<int>(std::size(kLimbAspects));
+    static constexpr int kMeshCount = kLimbLowFirst + static_cast<int>(std::size(kLimbAspects));
+
+    enum class Pass { Opaque, Ground, Shadow, Transparent, Glow };
+
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+    };
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 color;
+        glm::vec4 uv;  // scale xy, offset zw
+    };
+    struct Batch {
+        int mesh = 0;
+        GLuint texture = 0;
+        Pass pass = Pass::Opaque;
+        std::vector<Instance> items;
+        float nearest = 0.0f;  // distance of the nearest instance to the camera
+        size_t offset = 0;     // first instance in this frame's buffer
+    };
+    struct Program {
+        GLuint id = 0;
+        GLint viewProj = -1, lightDir = -1, unlit = -1, tex = -1, fog = -1, fogColor = -1,
+              camera = -1;
+    };
+    struct CachedTexture {
+        GLuint id = 0;
+        int revision = -1;
+    };
+
+    void Upload(int id, const MeshData& data);
+    GLuint TextureFor(const Texture* texture);
+    GLuint MakeTexture(const Pixels& pixels, bool repeat);
+    std::vector<Instance>& BatchFor(int mesh, GLuint texture, Pass pass);
+    void AddShape(const ShapeRenderer& shape);
+    void AddFigure(const FigureRenderer& figure);
+    void AddParticles(const ParticleSystem& particles, Vector3 cameraRight, Vector3 cameraUp);
+    int LimbMesh(float aspect, bool low, float& meshAspect) const;
+    void DrawBatches(const Camera& camera);
+    void UseProgram(const Program& program, const Camera& camera);
+    void SetUnlit(float unlit);
+
+    GpuMesh meshes_[kMeshCount];
+    Program programs_[2];  // plain, textured
+    const Program* current_ = nullptr;
+    float unlit_ = 0.0f;
+    Vector3 eye_{0.0f};
+    GLuint instanceBuffer_ = 0;
+    size_t instanceCapacity_ = 0;
+    GLuint white_ = 0, softDot_ = 0;
+    std::unordered_map<const Texture*, CachedTexture> textures_;
+    std::vector<Batch> batches_;
+    std::vector<size_t> order_;  // batches in drawing order
+    FigureRigResult rig_;
+    int drawCalls_ = 0;
+    int instances_ = 0;
+};
+
+}  // namespace tb::backend

@@ -1,0 +1,255 @@
+#include "platform/backend/TextureSynth.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tb::backend {
+
+namespace {
+
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+Color Mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
+
+Color Shade(Color c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
+
+// Small deterministic hash noise, so the same texture looks the same on every run.
+uint32_t Hash(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+float Hash01(uint32_t a, uint32_t b, uint32_t seed) {
+    return static_cast<float>(Hash(a * 73856093U ^ b * 19349663U ^ seed * 83492791U) & 0xFFFFFF) /
+           static_cast<float>(0xFFFFFF);
+}
+
+// Value noise that wraps every `period` cells, so the texture tiles without a seam.
+float ValueNoise(float x, float y, int period, uint32_t seed) {
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+    auto at = [&](int i, int j) {
+        const auto wi = static_cast<uint32_t>(((i % period) + period) % period);
+        const auto wj = static_cast<uint32_t>(((j % period) + period) % period);
+        return Hash01(wi, wj, seed);
+    };
+    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
+    const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
+    return top + (bottom - top) * sy;
+}
+
+void Fill(Pixels& p, Color c) {
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            p.Set(x, y, c);
+}
+
+// Soft-edged disc or ellipse blended over what is there.
+void Blob(Pixels& p, float cx, float cy, float rx, float ry, Color c) {
+    const int x0 = std::max(0, static_cast<int>(cx - rx - 1));
+    const int x1 = std::min(p.width - 1, static_cast<int>(cx + rx + 1));
+    const int y0 = std::max(0, static_cast<int>(cy - ry - 1));
+    const int y1 = std::min(p.height - 1, static_cast<int>(cy + ry + 1));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - cx) / rx;
+            const float dy = (static_cast<float>(y) + 0.5f - cy) / ry;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float edge = std::clamp((1.0f - d) * rx, 0.0f, 1.0f);
+            if (edge <= 0.0f) continue;
+            p.Set(x, y, Mix(p.Get(x, y), c, edge * c.a));
+        }
+}
+
+void Checker(const Texture& t, Pixels& p) {
+    p.Resize(128, 128);
+    const int tiles = std::max(1, t.tiles);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const int cx = x * tiles / p.width, cy = y * tiles / p.height;
+            p.Set(x, y, (cx + cy) % 2 == 0 ? t.a : t.b);
+        }
+}
+
+void Stripes(const Texture& t, Pixels& p) {
+    p.Resize(128, 128);
+    const int tiles = std::max(1, t.tiles);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            p.Set(x, y, (x * tiles * 2 / p.width) % 2 == 0 ? t.a : t.b);
+}
+
+void Noise(const Texture& t, Pixels& p) {
+    p.Resize(128, 128);
+    const int period = std::max(2, t.tiles);
+    const auto seed = static_cast<uint32_t>(t.seed);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const float u = static_cast<float>(x) / static_cast<float>(p.width) * period;
+            const float v = static_cast<float>(y) / static_cast<float>(p.height) * period;
+            const float n = ValueNoise(u, v, period, seed) * 0.65f +
+                            ValueNoise(u * 2, v * 2, period * 2, seed + 1) * 0.35f;
+            p.Set(x, y, Mix(t.a, t.b, n));
+        }
+}
+
+// Rows of spectators: coloured shirts and heads in front of dark stands (`b`), lit by `a`.
+void Crowd(const Texture& t, Pixels& p) {
+    p.Resize(512, 256);
+    const int rows = std::clamp(t.tiles / 2, 2, 6);
+    const int perRow = rows * 4;
+    const auto seed = static_cast<uint32_t>(t.seed) + 17U;
+    for (int y = 0; y < p.height; ++y) {
+        const float rowLight = 0.55f + 0.45f * static_cast<float>(y) / static_cast<float>(p.height);
+        for (int x = 0; x < p.width; ++x)
+            p.Set(x, y, Shade(t.b, rowLight * (0.85f + 0.15f * Hash01(x / 8, y / 8, seed))));
+    }
+    const Color shirts[] = {Color::Rgb(220, 50, 50),   Color::Rgb(40, 110, 220),
+                            Color::Rgb(250, 200, 40),  Color::Rgb(40, 170, 80),
+                            Color::Rgb(240, 240, 240), Color::Rgb(150, 60, 190),
+                            Color::Rgb(250, 120, 30),  Color::Rgb(30, 30, 40)};
+    const Color skins[] = {Color::Rgb(241, 200, 160), Color::Rgb(224, 172, 130),
+                           Color::Rgb(180, 125, 85), Color::Rgb(120, 80, 50),
+                           Color::Rgb(90, 60, 40)};
+    const Color hairs[] = {Color::Rgb(30, 20, 10), Color::Rgb(90, 60, 30), Color::Rgb(200, 170, 90),
+                           Color::Rgb(20, 20, 20), Color::Rgb(150, 150, 150)};
+    const float rowHeight = static_cast<float>(p.height) / static_cast<float>(rows);
+    const float cell = static_cast<float>(p.width) / static_cast<float>(perRow);
+    for (int r = 0; r < rows; ++r) {
+        const float light = 0.6f + 0.4f * static_cast<float>(r + 1) / static_cast<float>(rows);
+        for (int i = 0; i < perRow; ++i) {
+            const auto ur = static_cast<uint32_t>(r), ui = static_cast<uint32_t>(i);
+            if (Hash01(ur, ui, seed + 5) < 0.06f) continue;  // an empty seat
+            const float jitterX = (Hash01(ur, ui, seed + 1) - 0.5f) * cell * 0.3f;
+            const float jitterY = (Hash01(ur, ui, seed + 2) - 0.5f) * rowHeight * 0.12f;
+            const float stagger = (r % 2) * cell * 0.5f;
+            const float cx = std::fmod(static_cast<float>(i) * cell + cell * 0.5f + stagger +
+                                           jitterX + static_cast<float>(p.width),
+                                       static_cast<float>(p.width));
+            const float baseY = static_cast<float>(r + 1) * rowHeight + jitterY;
+            const Color shirt =
+                Shade(Mix(shirts[Hash(ur * 31 + ui + seed) % std::size(shirts)], t.a, 0.2f), light);
+            const Color skin =
+                Shade(skins[Hash(ur * 17 + ui * 3 + seed) % std::size(skins)], light);
+            const Color hair =
+                Shade(hairs[Hash(ur * 7 + ui * 11 + seed) % std::size(hairs)], light);
+            const float bodyW = cell * 0.42f, bodyH = rowHeight * 0.42f;
+            const float headR = cell * 0.2f;
+            // Wrap around the left and right edges so the texture tiles.
+            for (float shift : {-static_cast<float>(p.width), 0.0f, static_cast<float>(p.width)}) {
+                const float x = cx + shift;
+                if (x < -cell || x > static_cast<float>(p.width) + cell) continue;
+                Blob(p, x, baseY - bodyH * 0.35f, bodyW, bodyH * 0.75f, shirt);
+                const float headY = baseY - bodyH - headR * 0.7f;
+                Blob(p, x, headY, headR, headR * 1.1f, skin);
+                Blob(p, x, headY - headR * 0.45f, headR * 0.95f, headR * 0.6f, hair);
+                if (Hash01(ur, ui, seed + 9) < 0.25f)  // a raised arm
+                    Blob(p, x + headR * 1.6f, headY - headR, headR * 0.35f, headR * 1.4f, shirt);
+            }
+        }
+    }
+}
+
+// Ring canvas in `a` with an apron band and a centre emblem in `b`; the seed picks the emblem.
+void Mat(const Texture& t, Pixels& p) {
+    p.Resize(256, 256);
+    const auto seed = static_cast<uint32_t>(t.seed);
+    const float size = static_cast<float>(p.width);
+    const float band = size * 0.07f;
+    const int emblem = static_cast<int>(Hash(seed + 3) % 3);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+            const float grain = 0.93f + 0.07f * ValueNoise(fx / 8, fy / 8, 32, seed);
+            Color c = Shade(t.a, grain);
+            const float edge = std::min(std::min(fx, size - fx), std::min(fy, size - fy));
+            if (edge < band)
+                c = Shade(t.b, grain);
+            else if (edge < band + 3.0f)
+                c = Shade(Color::White(), grain);
+            const float dx = fx - size * 0.5f, dy = fy - size * 0.5f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float r1 = size * 0.17f;
+            bool mark = false;
+            switch (emblem) {
+                case 0:
+                    mark = r > r1 - 5 && r < r1 + 5;
+                    break;
+                case 1:
+                    mark = std::abs(dx) + std::abs(dy) < r1 * 1.2f &&
+                           std::abs(dx) + std::abs(dy) > r1 * 1.2f - 9;
+                    break;
+                default:
+                    mark = (r > r1 - 4 && r < r1 + 2) || r < r1 * 0.45f;
+                    break;
+            }
+            if (mark) c = Shade(t.b, grain);
+            p.Set(x, y, c);
+        }
+}
+
+}  // namespace
+
+void Pixels::Resize(int w, int h) {
+    width = w;
+    height = h;
+    rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
+}
+
+void Pixels::Set(int x, int y, Color c) {
+    uint8_t* px =
+        &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    px[0] = Byte(c.r);
+    px[1] = Byte(c.g);
+    px[2] = Byte(c.b);
+    px[3] = Byte(c.a);
+}
+
+Color Pixels::Get(int x, int y) const {
+    const uint8_t* px =
+        &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, px[3] / 255.0f};
+}
+
+void SynthesizeTexture(const Texture& t, Pixels& out) {
+    if (t.pattern == "checker") {
+        Checker(t, out);
+    } else if (t.pattern == "stripes") {
+        Stripes(t, out);
+    } else if (t.pattern == "noise") {
+        Noise(t, out);
+    } else if (t.pattern == "crowd") {
+        Crowd(t, out);
+    } else if (t.pattern == "mat") {
+        Mat(t, out);
+    } else {
+        out.Resize(4, 4);
+        Fill(out, t.a);
+    }
+}
+
+void SynthesizeSoftDot(int size, Pixels& out) {
+    out.Resize(size, size);
+    const float half = static_cast<float>(size) * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - half) / half;
+            const float dy = (static_cast<float>(y) + 0.5f - half) / half;
+            const float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+            const float a = (1.0f - d) * (1.0f - d);
+            out.Set(x, y, Color{1.0f, 1.0f, 1.0f, a});
+        }
+}
+
+}  // namespace tb::backend

@@ -1,0 +1,26 @@
+#pragma once
+// Pictures made in code: the procedural texture patterns of Material.h ("solid", "checker",
+// "stripes", "crowd", "mat", "noise") and the small helper images the renderer needs.
+#include <cstdint>
+#include <vector>
+
+#include "platform/Material.h"
+
+namespace tb::backend {
+
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // rows top to bottom
+
+    void Resize(int w, int h);
+    void Set(int x, int y, Color c);
+    Color Get(int x, int y) const;
+};
+
+// Draws a texture's pattern; unknown patterns draw as "solid".
+void SynthesizeTexture(const Texture& texture, Pixels& out);
+// A white disc fading to transparent at the rim (particles and blob shadows).
+void SynthesizeSoftDot(int size, Pixels& out);
+
+}  // namespace tb::backend

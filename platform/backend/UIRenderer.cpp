@@ -1,0 +1,424 @@
+#include "platform/backend/UIRenderer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <cstdlib>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Text.h"
+#include "platform/UIRect.h"
+#include "platform/UISystem.h"
+
+namespace tb::backend {
+
+namespace {
+
+const char* kVertexShader = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iRect;
+layout(location = 2) in vec4 iColor;
+layout(location = 3) in vec4 iShape;
+layout(location = 4) in vec4 iFill;
+layout(location = 5) in vec4 iUV;
+uniform vec2 uScreen;
+out vec2 vLocal;
+out vec2 vUV;
+out float vFillCoord;
+flat out vec4 vColor;
+flat out vec2 vSize;
+flat out vec4 vShape;
+flat out vec4 vFill;
+void main() {
+    vec2 p = iRect.xy + aCorner * iRect.zw;
+    vLocal = aCorner * iRect.zw;
+    vUV = mix(iUV.xy, iUV.zw, aCorner);
+    vColor = iColor;
+    vSize = iRect.zw;
+    vShape = iShape;
+    vFill = iFill;
+    // Horizontal and vertical fills cut along a coordinate that runs 0..1 from the origin.
+    float method = iFill.x;
+    bool flip = iFill.z > 0.5;
+    float u = flip ? 1.0 - aCorner.x : aCorner.x;
+    float v = flip ? aCorner.y : 1.0 - aCorner.y;
+    vFillCoord = method > 0.5 && method < 1.5 ? u : method > 1.5 && method < 2.5 ? v : 0.0;
+    gl_Position = vec4(p.x / uScreen.x * 2.0 - 1.0, 1.0 - p.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// One source, four programs (SHAPE, RADIAL, TEXT, PORTRAIT): a software rasteriser runs both
+// sides of every branch, so each program holds only the arithmetic its widgets need.
+const char* kFragmentShader = R"(
+in vec2 vLocal;
+in vec2 vUV;
+in float vFillCoord;
+flat in vec4 vColor;
+flat in vec2 vSize;
+flat in vec4 vShape;
+flat in vec4 vFill;
+uniform sampler2D uTex;
+out vec4 fragColor;
+float RoundedBox(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - halfSize + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+    float cut = step(vFillCoord, vFill.y);
+#ifdef TEXT
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUV).r * cut);
+#else
+    vec2 halfSize = vSize * 0.5;
+    vec2 p = vLocal - halfSize;
+    // vShape: x = ellipse (0/1), y = corner radius, z = rim width (a ring when negative),
+    // w = shade.
+    float box = RoundedBox(p, halfSize, min(vShape.y, min(halfSize.x, halfSize.y)));
+    float ellipse = (length(p / halfSize) - 1.0) * min(halfSize.x, halfSize.y);
+    float d = mix(box, ellipse, vShape.x);
+    float rim = abs(vShape.z);
+    float ring = step(vShape.z, -0.001);
+    d = mix(d, abs(d + rim * 0.5) - rim * 0.5, ring);
+    vec3 rgb = vColor.rgb;
+#ifdef PORTRAIT
+    vec2 q = p / vSize.y;
+    float head = length(q - vec2(0.0, -0.1)) - 0.2;
+    float body = (length((q - vec2(0.0, 0.5)) / vec2(0.4, 0.3)) - 1.0) * 0.3;
+    rgb = mix(rgb * 0.3, rgb, clamp(min(head, body) * vSize.y + 0.5, 0.0, 1.0));
+#endif
+    rgb *= mix(1.0, 0.62, clamp(d + rim + 0.5, 0.0, 1.0) * (1.0 - ring) * step(0.001, rim));
+    rgb *= 1.0 + vShape.w * (0.5 - vLocal.y / vSize.y);
+    float alpha = clamp(0.5 - d, 0.0, 1.0) * cut;
+#ifdef RADIAL
+    float a = atan(-p.y, p.x);
+    int origin = int(vFill.z + 0.5);
+    float start = origin == 0 ? -1.5707963 : origin == 1 ? 0.0 : origin == 2 ? 1.5707963 : 3.1415927;
+    float rel = mod((vFill.w > 0.5 ? start - a : a - start) + 12.566371, 6.2831853);
+    alpha *= step(rel, vFill.y * 6.2831853);
+#endif
+    fragColor = vec4(rgb, vColor.a * alpha);
+#endif
+}
+)";
+
+bool StartsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
+
+glm::vec4 ToVec(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+// Stable colour for a name, so each wrestler's portrait keeps its look.
+Color NameColor(const std::string& name) {
+    uint32_t h = 2166136261U;
+    for (unsigned char ch : name)
+        h = (h ^ ch) * 16777619U;
+    const float hue = static_cast<float>(h % 360U) / 60.0f;
+    const float x = 1.0f - std::abs(std::fmod(hue, 2.0f) - 1.0f);
+    const float c = 0.6f, m = 0.3f;
+    Color out{m, m, m, 1.0f};
+    switch (static_cast<int>(hue)) {
+        case 0:
+            out.r += c;
+            out.g += x * c;
+            break;
+        case 1:
+            out.r += x * c;
+            out.g += c;
+            break;
+        case 2:
+            out.g += c;
+            out.b += x * c;
+            break;
+        case 3:
+            out.g += x * c;
+            out.b += c;
+            break;
+        case 4:
+            out.r += x * c;
+            out.b += c;
+            break;
+        default:
+            out.r += c;
+            out.b += x * c;
+            break;
+    }
+    return out;
+}
+
+Color Times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+}  // namespace
+
+SpriteLook LookOfSprite(const std::string& s) {
+    if (s.empty() || s == "rect" || s == "white" || s == "fill") return {SpriteKind::Rect};
+    if (s == "round" || s == "circle" || s == "dot" || s == "knob")
+        return {SpriteKind::Ellipse, 0, 0, 0.15f};
+    if (s == "joystick_base") return {SpriteKind::Ring, 0, 5, 0, true};
+    if (s == "joystick_knob") return {SpriteKind::Ellipse, 0, 4, 0.3f};
+    if (s == "ring") return {SpriteKind::Ring, 0, 5};
+    if (StartsWith(s, "button")) return {SpriteKind::RoundedRect, 18, 3, 0.3f};
+    if (StartsWith(s, "bar")) return {SpriteKind::RoundedRect, -1, 0, 0.25f};
+    if (StartsWith(s, "panel") || s == "frame" || s == "background")
+        return {SpriteKind::RoundedRect, 20, 3, 0.12f};
+    if (s == "rounded" || s == "card" || s == "tile") return {SpriteKind::RoundedRect, 14, 2, 0.1f};
+    return {SpriteKind::Portrait};
+}
+
+UIRenderer::~UIRenderer() {
+    Shutdown();
+}
+
+bool UIRenderer::Init(std::string& error) {
+    if (!text_.Open(error)) return false;
+    const char* variants[kProgramCount] = {"#define SHAPE 1\n", "#define RADIAL 1\n",
+                                           "#define TEXT 1\n", "#define PORTRAIT 1\n"};
+    for (int i = 0; i < kProgramCount; ++i) {
+        const std::string fragment = std::string(variants[i]) + kFragmentShader;
+        Program& p = programs_[i];
+        p.id = gl::BuildProgram("ui", kVertexShader, fragment.c_str());
+        if (p.id == 0) {
+            error = "GL: the interface shaders do not build (see the lines above)";
+            return false;
+        }
+        p.screen = gl::GetUniformLocation(p.id, "uScreen");
+        p.tex = gl::GetUniformLocation(p.id, "uTex");
+    }
+
+    const float corners[12] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    gl::GenVertexArrays(1, &vao_);
+    gl::GenBuffers(1, &corners_);
+    gl::GenBuffers(1, &instances_);
+    gl::BindVertexArray(vao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, corners_);
+    gl::BufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    for (GLuint a = 1; a <= 5; ++a) {
+        gl::EnableVertexAttribArray(a);
+        gl::VertexAttribDivisor(a, 1);
+    }
+    gl::BindVertexArray(0);
+
+    const uint8_t pixel[4] = {255, 255, 255, 255};
+    gl::GenTextures(1, &white_);
+    gl::BindTexture(GL_TEXTURE_2D, white_);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return true;
+}
+
+void UIRenderer::Shutdown() {
+    text_.Close();
+    if (programs_[0].id == 0) return;
+    gl::DeleteTextures(1, &white_);
+    gl::DeleteBuffers(1, &instances_);
+    gl::DeleteBuffers(1, &corners_);
+    gl::DeleteVertexArrays(1, &vao_);
+    for (Program& p : programs_) {
+        gl::DeleteProgram(p.id);
+        p = Program{};
+    }
+}
+
+const std::string& UIRenderer::InitialsOf(const std::string& sprite) {
+    auto it = initials_.find(sprite);
+    if (it != initials_.end()) return it->second;
+    std::string name = StartsWith(sprite, "portrait_") ? sprite.substr(9) : sprite;
+    std::string initials;
+    for (size_t i = 0; i < name.size() && initials.size() < 2; ++i) {
+        const auto ch = static_cast<unsigned char>(name[i]);
+        const bool wordStart =
+            i == 0 || name[i - 1] == ' ' || name[i - 1] == '_' || std::isupper(ch) ||
+            (std::isdigit(ch) && !std::isdigit(static_cast<unsigned char>(name[i - 1])));
+        if (std::isalnum(ch) && wordStart) initials += static_cast<char>(std::toupper(ch));
+    }
+    return initials_.emplace(sprite, std::move(initials)).first->second;
+}
+
+void UIRenderer::Push(const Quad& quad, int program, GLuint texture) {
+    if (runs_.empty() || runs_.back().texture != texture || runs_.back().program != program)
+        runs_.push_back(Run{quads_.size(), 0, program, texture});
+    quads_.push_back(quad);
+    ++runs_.back().count;
+}
+
+void UIRenderer::AddImage(const UIDrawItem& item, float screenScale) {
+    const Image& image = *item.image;
+    Color color = image.DrawColor();
+    if (color.a <= 0.0f) return;
+    Rect r = item.rect;
+    // A held button sinks a little under the finger.
+    if (const auto* button = item.object->GetComponent<Button>();
+        button && button->IsPressed() && button->TargetImage() == &image) {
+        const float inset = std::min(r.width, r.height) * 0.04f;
+        r = {r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset};
+    }
+    if (image.preserveAspect && r.width > 0 && r.height > 0) {
+        const float side = std::min(r.width, r.height);
+        r = Rect::FromCenter(r.Center(), {side, side});
+    }
+    const SpriteLook look = LookOfSprite(image.sprite);
+    const float px = std::max(item.scale.x, item.scale.y);
+    const glm::vec4 fill{static_cast<float>(image.fillMethod), image.FillFraction(),
+                         static_cast<float>(image.fillOrigin), image.fillClockwise ? 1.0f : 0.0f};
+    const int program = image.fillMethod == FillMethod::Radial360 ? kRadial : kShape;
+    const glm::vec4 rect{r.x, r.y, r.width, r.height};
+    const float minHalf = std::min(r.width, r.height) * 0.5f;
+    if (look.kind == SpriteKind::Portrait) {
+        const Color bg = Times(NameColor(image.sprite), color);
+        Push({rect, ToVec(bg), {0, minHalf * 0.36f, 0, 0.15f}, fill, {0, 0, 1, 1}}, kPortrait,
+             white_);
+        const std::string& initials = InitialsOf(image.sprite);
+        const auto size = static_cast<int>(std::lround(r.height * 0.22f));
+        if (const TextImage* t = text_.GetString(initials, std::max(8, size), true)) {
+            const float x = std::round(r.x + (r.width - static_cast<float>(t->width)) * 0.5f);
+            const float y = std::round(r.y + r.height * 0.97f - static_cast<float>(t->height));
+            Push({{x, y, t->width, t->height}, {1, 1, 1, color.a}, {}, {0, 1, 0, 0}, {0, 0, 1, 1}},
+                 kText, t->texture);
+        }
+        return;
+    }
+    float ellipse = 0.0f, radius = 0.0f, rim = look.border * px;
+    switch (look.kind) {
+        case SpriteKind::RoundedRect:
+            radius = look.radius < 0.0f ? minHalf : look.radius * px;
+            break;
+        case SpriteKind::Ellipse: ellipse = 1.0f; break;
+        case SpriteKind::Ring:
+            ellipse = 1.0f;
+            rim = -std::max(1.0f, look.border * px);
+            break;
+        default: break;
+    }
+    if (look.ringUnder) {
+        Color inner = color;
+        inner.a *= 0.3f;
+        Push({rect, ToVec(inner), {1, 0, 0, 0}, fill, {0, 0, 1, 1}}, program, white_);
+    }
+    Push({rect, ToVec(color), {ellipse, radius, rim, look.shade}, fill, {0, 0, 1, 1}}, program,
+         white_);
+}
+
+void UIRenderer::AddText(const UIDrawItem& item, float screenScale) {
+    const Text& label = *item.text;
+    if (label.color.a <= 0.0f || label.text.empty()) return;
+    // Rasterise at the canvas scale only; object scales (pulsing buttons) stretch the picture
+    // instead of redrawing the text every frame.
+    const float objectScale = screenScale > 0.0f ? item.scale.y / screenScale : 1.0f;
+    const int pixelSize =
+        static_cast<int>(std::lround(static_cast<float>(label.fontSize) * screenScale));
+    const float widthAtCanvas =
+        objectScale > 0.0f ? item.rect.width / objectScale : item.rect.width;
+    // Wrap widths are rounded so a rect moving by a pixel does not redraw the text.
+    const int wrap = std::max(0, static_cast<int>(widthAtCanvas) / 8 * 8);
+    const TextImage* t = text_.Get(label, pixelSize, wrap);
+    if (t == nullptr) return;
+    const float w = static_cast<float>(t->width) * objectScale;
+    const float h = static_cast<float>(t->height) * objectScale;
+    const Rect& r = item.rect;
+    float x = r.x, y = r.y;
+    switch (label.alignment) {
+        case TextAlign::Top:
+        case TextAlign::Center:
+        case TextAlign::Bottom:
+            x = r.x + (r.width - w) * 0.5f;
+            break;
+        case TextAlign::TopRight:
+        case TextAlign::Right:
+        case TextAlign::BottomRight:
+            x = r.x + r.width - w;
+            break;
+        default:
+            break;
+    }
+    switch (label.alignment) {
+        case TextAlign::Left:
+        case TextAlign::Center:
+        case TextAlign::Right:
+            y = r.y + (r.height - h) * 0.5f;
+            break;
+        case TextAlign::BottomLeft:
+        case TextAlign::Bottom:
+        case TextAlign::BottomRight:
+            y = r.y + r.height - h;
+            break;
+        default:
+            break;
+    }
+    if (objectScale == 1.0f) {
+        x = std::round(x);
+        y = std::round(y);
+    }
+    Push({{x, y, w, h}, ToVec(label.color), {}, {0, 1, 0, 0}, {0, 0, 1, 1}}, kText, t->texture);
+}
+
+void UIRenderer::Draw(int pixelWidth, int pixelHeight) {
+    quads_.clear();
+    runs_.clear();
+    drawCalls_ = 0;
+    auto* ui = Engine::Get().FindSystem<UISystem>();
+    if (ui != nullptr && !(getenv("TB_SKIP") && strchr(getenv("TB_SKIP"), 'u'))) {
+        const float screenScale = CanvasScaler::Scale();
+        for (const UIDrawItem& item : ui->WidgetsInDrawOrder()) {
+            if (item.image != nullptr)
+                AddImage(item, screenScale);
+            else if (item.text != nullptr)
+                AddText(item, screenScale);
+        }
+    }
+    Submit(pixelWidth, pixelHeight);
+    text_.EndFrame();
+}
+
+void UIRenderer::Submit(int pixelWidth, int pixelHeight) {
+    if (quads_.empty()) return;
+    gl::Viewport(0, 0, pixelWidth, pixelHeight);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_CULL_FACE);
+    gl::DepthMask(GL_FALSE);
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const Program& p : programs_) {
+        gl::UseProgram(p.id);
+        gl::Uniform2f(p.screen, static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
+        gl::Uniform1i(p.tex, 0);
+    }
+    gl::ActiveTexture(GL_TEXTURE0);
+    int current = -1;
+
+    gl::BindBuffer(GL_ARRAY_BUFFER, instances_);
+    if (quads_.size() > capacity_) capacity_ = std::max(quads_.size(), capacity_ * 2);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Quad)), nullptr,
+                   GL_STREAM_DRAW);
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quads_.size() * sizeof(Quad)),
+                      quads_.data());
+    gl::BindVertexArray(vao_);
+    const auto stride = static_cast<GLsizei>(sizeof(Quad));
+    for (const Run& run : runs_) {
+        const size_t base = run.start * sizeof(Quad);
+        for (GLuint a = 0; a < 5; ++a)
+            gl::VertexAttribPointer(1 + a, 4, GL_FLOAT, GL_FALSE, stride,
+                                    reinterpret_cast<const void*>(base + a * sizeof(glm::vec4)));
+        if (run.program != current) {
+            current = run.program;
+            gl::UseProgram(programs_[current].id);
+        }
+        gl::BindTexture(GL_TEXTURE_2D, run.texture);
+        gl::DrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(run.count));
+        ++drawCalls_;
+    }
+    gl::BindVertexArray(0);
+    gl::Disable(GL_BLEND);
+    gl::DepthMask(GL_TRUE);
+}
+
+}  // namespace tb::backend

@@ -1,0 +1,86 @@
+#pragma once
+// Draws the user interface on top of the scene: UISystem's widgets back to front. Sprites are
+// drawn procedurally from their names (rounded rects, circles, bars, panels, joystick parts,
+// portraits as silhouettes with initials); labels come from the text cache.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/Math.h"
+#include "platform/backend/GL.h"
+#include "platform/backend/TextCache.h"
+
+namespace tb {
+class Image;
+class Text;
+struct UIDrawItem;
+}  // namespace tb
+
+namespace tb::backend {
+
+// How a sprite name is drawn.
+enum class SpriteKind { Rect = 0, RoundedRect = 1, Ellipse = 2, Ring = 3, Text = 4, Portrait = 5 };
+
+struct SpriteLook {
+    SpriteKind kind = SpriteKind::Rect;
+    float radius = 0.0f;     // corner radius, reference pixels (RoundedRect); < 0: half the height
+    float border = 0.0f;     // darker rim, reference pixels
+    float shade = 0.0f;      // top-to-bottom light falloff
+    bool ringUnder = false;  // joystick base: a translucent disc inside a ring
+};
+
+// The look of a sprite name; unknown names are portraits.
+SpriteLook LookOfSprite(const std::string& sprite);
+
+class UIRenderer {
+  public:
+    UIRenderer() = default;
+    ~UIRenderer();
+    UIRenderer(const UIRenderer&) = delete;
+    UIRenderer& operator=(const UIRenderer&) = delete;
+
+    bool Init(std::string& error);
+    void Shutdown();
+    // Draws every widget of UISystem over what is in the frame.
+    void Draw(int pixelWidth, int pixelHeight);
+
+    int DrawCallsLastFrame() const { return drawCalls_; }
+
+  private:
+    struct Quad {
+        glm::vec4 rect;  // pixels: x, y, width, height
+        glm::vec4 color;
+        glm::vec4 shape;  // ellipse (0 or 1), corner radius px, rim px (< 0: a ring), shade
+        glm::vec4 fill;   // method, amount, origin, clockwise
+        glm::vec4 uv;     // u0, v0, u1, v1
+    };
+
+    void AddImage(const UIDrawItem& item, float screenScale);
+    void AddText(const UIDrawItem& item, float screenScale);
+    enum ProgramId { kShape, kRadial, kText, kPortrait, kProgramCount };
+    struct Program {
+        GLuint id = 0;
+        GLint screen = -1, tex = -1;
+    };
+    struct Run {
+        size_t start = 0, count = 0;
+        int program = kShape;
+        GLuint texture = 0;
+    };
+
+    void Push(const Quad& quad, int program, GLuint texture);
+    void Submit(int pixelWidth, int pixelHeight);
+    const std::string& InitialsOf(const std::string& sprite);
+
+    Program programs_[kProgramCount];
+    GLuint vao_ = 0, corners_ = 0, instances_ = 0, white_ = 0;
+    size_t capacity_ = 0;
+    std::vector<Quad> quads_;  // this frame's, in drawing order
+    std::vector<Run> runs_;    // consecutive quads sharing a texture
+    TextCache text_;
+    std::unordered_map<std::string, std::string> initials_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace tb::backend

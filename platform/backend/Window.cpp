@@ -1,0 +1,315 @@
+#include "platform/backend/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/backend/GL.h"
+#include "platform/backend/InputMapper.h"
+#include "platform/backend/PngWriter.h"
+#include "platform/backend/SceneRenderer.h"
+#include "platform/backend/SoundOutput.h"
+#include "platform/backend/UIRenderer.h"
+
+namespace tb::backend {
+
+namespace {
+
+constexpr float kScriptedFrame = 1.0f / 60.0f;
+constexpr float kMaxFrame = 0.1f;  // a stall (window drag, breakpoint) counts as 0.1 s
+constexpr int kDefaultScreenshotFrames = 60;
+
+struct Frame;
+
+// Draws the frame in the engine's drawing phase, while every object of the frame still exists.
+class RenderSystem : public System {
+  public:
+    // Runs last in each engine Step.
+    void Draw() override;
+    Frame* frame = nullptr;
+};
+
+struct Frame {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    SceneRenderer scene;
+    UIRenderer ui;
+    int pixelWidth = 1280, pixelHeight = 720;
+    bool capture = false;  // read the frame back after drawing
+    std::vector<uint8_t> pixels;
+    bool captured = false;
+
+    void DrawAll() {
+        scene.Draw(pixelWidth, pixelHeight);
+        ui.Draw(pixelWidth, pixelHeight);
+        if (capture) Capture();
+    }
+
+    void Capture() {
+        const size_t row = static_cast<size_t>(pixelWidth) * 4;
+        std::vector<uint8_t> raw(row * static_cast<size_t>(pixelHeight));
+        gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl::ReadBuffer(GL_BACK);
+        gl::ReadPixels(0, 0, pixelWidth, pixelHeight, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+        pixels.resize(raw.size());
+        // GL rows run bottom to top; PNG rows top to bottom. The window is opaque.
+        for (int y = 0; y < pixelHeight; ++y) {
+            const uint8_t* src = &raw[static_cast<size_t>(pixelHeight - 1 - y) * row];
+            uint8_t* dst = &pixels[static_cast<size_t>(y) * row];
+            std::copy(src, src + row, dst);
+            for (size_t x = 3; x < row; x += 4)
+                dst[x] = 255;
+        }
+        captured = true;
+    }
+};
+
+void RenderSystem::Draw() {
+    if (frame != nullptr) frame->DrawAll();
+}
+
+void SetCoreAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+}
+
+void SetESAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+}
+
+SDL_Window* MakeWindow(const WindowOptions& o) {
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return SDL_CreateWindow("Turnbuckle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            std::max(320, o.width), std::max(200, o.height), flags);
+}
+
+// A 3.3 core context, or ES 3.0 where the desktop profile is missing.
+bool OpenContext(const WindowOptions& o, Frame& f, std::string& error) {
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const bool es = attempt == 1;
+        if (es)
+            SetESAttributes();
+        else
+            SetCoreAttributes();
+        f.window = MakeWindow(o);
+        if (f.window == nullptr) {
+            error = std::string("WINDOW: cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        f.context = SDL_GL_CreateContext(f.window);
+        if (f.context != nullptr) {
+            gl::isES = es;
+            return true;
+        }
+        error = std::string("WINDOW: no OpenGL 3.3 core or ES 3.0 context: ") + SDL_GetError();
+        SDL_DestroyWindow(f.window);
+        f.window = nullptr;
+    }
+    return false;
+}
+
+void SetSwapInterval(bool benchmark) {
+    if (benchmark) {
+        SDL_GL_SetSwapInterval(0);
+        return;
+    }
+    // Adaptive vsync tears instead of stalling a late frame; plain vsync, then none.
+    if (SDL_GL_SetSwapInterval(-1) == 0) return;
+    if (SDL_GL_SetSwapInterval(1) == 0) return;
+    SDL_GL_SetSwapInterval(0);
+}
+
+void UpdateSizes(Frame& f, InputMapper& mapper) {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(f.window, &ww, &wh);
+    SDL_GL_GetDrawableSize(f.window, &pw, &ph);
+    if (pw <= 0 || ph <= 0) return;
+    f.pixelWidth = pw;
+    f.pixelHeight = ph;
+    mapper.SetWindowSize(ww, wh, pw, ph);
+    if (Screen::width != pw || Screen::height != ph) {
+        Screen::width = pw;
+        Screen::height = ph;
+        Camera::OnScreenResized();
+    }
+}
+
+void NotifyFocusLost() {
+    if (!Input::onFocusLost) return;
+    try {
+        Input::onFocusLost();
+    } catch (const std::exception& e) {
+        Log::Debug("WINDOW: focus-lost hook failed: %s", e.what());
+    }
+}
+
+}  // namespace
+
+FrameStats ComputeFrameStats(std::vector<double> seconds) {
+    FrameStats s;
+    if (seconds.empty()) return s;
+    std::sort(seconds.begin(), seconds.end());
+    const size_t n = seconds.size();
+    const double median = n % 2 == 1 ? seconds[n / 2] : 0.5 * (seconds[n / 2 - 1] + seconds[n / 2]);
+    const size_t p99 =
+        std::min(n - 1, static_cast<size_t>(std::ceil(0.99 * static_cast<double>(n))) - 1);
+    s.medianMs = median * 1000.0;
+    s.p99Ms = seconds[p99] * 1000.0;
+    s.fps = median > 0.0 ? 1.0 / median : 0.0;
+    return s;
+}
+
+int RunWindow(const WindowOptions& o) {
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) < 0) {
+        std::fprintf(stderr, "WINDOW: cannot start SDL video: %s\n", SDL_GetError());
+        return 1;
+    }
+    Frame f;
+    std::string error;
+    if (!OpenContext(o, f, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        SDL_Quit();
+        return 1;
+    }
+    SDL_GL_MakeCurrent(f.window, f.context);
+    if (const std::string missing = gl::Load(SDL_GL_GetProcAddress); !missing.empty()) {
+        std::fprintf(stderr, "WINDOW: the OpenGL driver lacks %s\n", missing.c_str());
+        SDL_GL_DeleteContext(f.context);
+        SDL_DestroyWindow(f.window);
+        SDL_Quit();
+        return 1;
+    }
+    Log::Info("WINDOW: %s %s on %s", gl::isES ? "OpenGL ES" : "OpenGL",
+              reinterpret_cast<const char*>(gl::GetString(GL_VERSION)),
+              reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
+    const bool benchmark = o.benchFrames > 0;
+    SetSwapInterval(benchmark);
+
+    int status = 0;
+    if (!f.scene.Init(error) || !f.ui.Init(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        status = 1;
+    }
+
+    SoundOutput sound;
+    if (status == 0 && sound.Open()) Audio::SetSink(&sound);
+
+    InputMapper mapper(Input::Feed());
+    UpdateSizes(f, mapper);
+
+    Engine& engine = Engine::Get();
+    int frameLimit = o.frames;
+    if (!o.screenshotPath.empty() && frameLimit <= 0) frameLimit = kDefaultScreenshotFrames;
+    if (benchmark) frameLimit = o.benchFrames;
+    // Scripted runs (screenshots, benchmarks) step a fixed 1/60 s, so frame N shows the same
+    // moment of the game however fast the machine draws.
+    const bool fixedStep = frameLimit > 0;
+    std::vector<double> frameTimes;
+    if (benchmark) frameTimes.reserve(static_cast<size_t>(o.benchFrames));
+
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    int frame = 0;
+    bool running = status == 0;
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_KEYDOWN && e.key.repeat == 0 &&
+                e.key.keysym.scancode == SDL_SCANCODE_F11) {
+                const bool full = (SDL_GetWindowFlags(f.window) & SDL_WINDOW_FULLSCREEN) != 0;
+                SDL_SetWindowFullscreen(f.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                continue;
+            }
+            switch (mapper.Handle(e)) {
+                case InputAction::Quit:
+                    running = false;
+                    break;
+                case InputAction::Resized:
+                    UpdateSizes(f, mapper);
+                    break;
+                case InputAction::FocusLost:
+                    NotifyFocusLost();
+                    break;
+                case InputAction::None:
+                    break;
+            }
+        }
+        if (!running || engine.QuitRequested()) break;
+        if (o.keepRunning && !o.keepRunning()) break;
+
+        // The drawing system goes away with an engine reset; put it back.
+        if (RenderSystem* rs = engine.FindSystem<RenderSystem>(); rs == nullptr || rs->frame != &f)
+            engine.GetSystem<RenderSystem>().frame = &f;
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>(static_cast<double>(now - last) / ticks);
+        last = now;
+        if (fixedStep || frame == 0) dt = kScriptedFrame;
+        dt = std::clamp(dt, 0.0f, kMaxFrame);
+
+        if (o.beforeFrame) o.beforeFrame();
+        const bool lastFrame = frameLimit > 0 && frame + 1 >= frameLimit;
+        f.capture = lastFrame && !o.screenshotPath.empty();
+        const Uint64 start = SDL_GetPerformanceCounter();
+        engine.Step(dt);
+        SDL_GL_SwapWindow(f.window);
+        if (benchmark)
+            frameTimes.push_back(static_cast<double>(SDL_GetPerformanceCounter() - start) / ticks);
+        ++frame;
+        if (frameLimit > 0 && frame >= frameLimit) break;
+        if ((SDL_GetWindowFlags(f.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0)
+            SDL_Delay(16);  // nothing to show: do not spin
+    }
+
+    if (!o.screenshotPath.empty() && status == 0) {
+        if (!f.captured) {
+            std::fprintf(stderr, "WINDOW: no frame drawn; %s not written\n",
+                         o.screenshotPath.c_str());
+            status = 1;
+        } else if (const std::string why =
+                       WritePng(o.screenshotPath, f.pixelWidth, f.pixelHeight, f.pixels);
+                   !why.empty()) {
+            std::fprintf(stderr, "WINDOW: cannot write %s: %s\n", o.screenshotPath.c_str(),
+                         why.c_str());
+            status = 1;
+        }
+    }
+    if (benchmark && status == 0) {
+        const FrameStats s = ComputeFrameStats(frameTimes);
+        std::printf("frames=%zu median_ms=%.3f p99_ms=%.3f fps=%.1f\n", frameTimes.size(),
+                    s.medianMs, s.p99Ms, s.fps);
+        std::fflush(stdout);
+    }
+
+    if (RenderSystem* rs = engine.FindSystem<RenderSystem>()) rs->frame = nullptr;
+    if (Audio::Sink() == &sound) Audio::SetSink(nullptr);
+    sound.Close();
+    f.ui.Shutdown();
+    f.scene.Shutdown();
+    SDL_GL_DeleteContext(f.context);
+    SDL_DestroyWindow(f.window);
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace tb::backend

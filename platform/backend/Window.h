@@ -1,0 +1,44 @@
+#pragma once
+// The desktop window: an SDL2 window with an OpenGL 3.3 core (or ES 3.0) context, the frame
+// loop, input, sound, screenshots and frame-time statistics. The only entry point the program
+// needs; SDL and OpenGL stay inside platform/backend/.
+//
+//   tb::backend::WindowOptions w;
+//   w.screenshotPath = "shot.png";
+//   w.frames = 120;
+//   w.beforeFrame = [&bot] { bot.Step(); };
+//   return tb::backend::RunWindow(w);
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tb::backend {
+
+struct WindowOptions {
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    // Writes the last frame as a PNG (with `frames`; 60 frames when `frames` is 0).
+    std::string screenshotPath;
+    int frames = 0;  // 0 = until closed
+    // Runs this many frames with vsync off and prints one statistics line.
+    int benchFrames = 0;
+    // Called before each engine Step, e.g. the autoplay bot.
+    std::function<void()> beforeFrame;
+    // Called before each frame; returning false ends the loop.
+    std::function<bool()> keepRunning;
+};
+
+// Opens the window and runs the engine's frames until the window closes, the game quits, the
+// frame count is reached or keepRunning says stop. Returns the process exit status (0 fine,
+// 1 when the window, the graphics context, the fonts or the screenshot failed).
+int RunWindow(const WindowOptions& options);
+
+// Median, 99th percentile and frames per second (from the median) of frame times in seconds.
+struct FrameStats {
+    double medianMs = 0.0;
+    double p99Ms = 0.0;
+    double fps = 0.0;
+};
+FrameStats ComputeFrameStats(std::vector<double> seconds);
+
+}  // namespace tb::backend

@@ -1,0 +1,256 @@
+#include "scenes/GamePlayScene.h"
+
+#include "attacks/ComboManager.h"
+#include "bout/CameraRig.h"
+#include "bout/FKManage.h"
+#include "bout/SelfDestruct.h"
+#include "bout/User_Stats.h"
+#include "bout/VFXManager.h"
+#include "frontend/LevelSelection.h"
+#include "frontend/UI.h"
+#include "platform/Audio.h"
+#include "platform/ControllerAsset.h"
+#include "platform/Engine.h"
+#include "platform/Particles.h"
+#include "platform/SettingsStore.h"
+#include "platform/ShapeRenderer.h"
+#include "platform/Text.h"
+#include "platform/UI.h"
+#include "scenes/ArenaBuilder.h"
+#include "scenes/CameraRigBuilder.h"
+#include "scenes/HudBuilder.h"
+#include "scenes/RosterBuilder.h"
+#include "state/CrowdAndRingTexture.h"
+#include "state/HealthManagerAccordingLevel.h"
+#include "state/LevelManager.h"
+
+namespace tb {
+
+namespace {
+
+// Opponent names drawn for the HUD.
+const char* const kRingNames[] = {"Iron Mike",  "The Butcher", "Mad Dog", "Big Ben",
+                                  "Stone Cold", "The Reaper",  "El Toro", "Thunder",
+                                  "Razor",      "The Wall",    "Wildcat", "Bonecrusher"};
+
+// An impact effect: switched on and played where a blow lands.
+GameObject* Effect(GameObject* parent, const char* name, const ParticleDef& look) {
+    GameObject* fx = CreateObject({.name = name, .parent = parent, .active = false});
+    ParticleDef def = look;
+    def.playOnAwake = false;
+    fx->AddComponent<ParticleSystem>(def);
+    return fx;
+}
+
+void BuildEffects(GameObject* parent, VFXManager& effects) {
+    effects.punch_VFX = Effect(parent, "PunchVFX",
+                               {.color = Color::Rgb(255, 230, 120),
+                                .count = 18,
+                                .lifetime = 0.35f,
+                                .speed = 2.5f,
+                                .size = 0.05f});
+    effects.kick_VFX = Effect(parent, "KickVFX",
+                              {.color = Color::Rgb(255, 150, 60),
+                               .count = 26,
+                               .lifetime = 0.45f,
+                               .speed = 3.0f,
+                               .size = 0.07f});
+    effects.combo1_VFX = Effect(parent, "Combo1VFX",
+                                {.color = Color::Rgb(120, 200, 255),
+                                 .count = 30,
+                                 .lifetime = 0.6f,
+                                 .speed = 3.0f,
+                                 .size = 0.07f});
+    effects.combo2_VFX = Effect(parent, "Combo2VFX",
+                                {.color = Color::Rgb(255, 90, 200),
+                                 .count = 34,
+                                 .lifetime = 0.6f,
+                                 .speed = 3.5f,
+                                 .size = 0.08f});
+    effects.combo3_VFX = Effect(parent, "Combo3VFX",
+                                {.color = Color::Rgb(255, 255, 255),
+                                 .count = 40,
+                                 .lifetime = 0.7f,
+                                 .speed = 4.0f,
+                                 .size = 0.08f});
+    // Splinters of a furniture hit: each copy plays once and is gone a few seconds later.
+    effects.c_Attack = Prefab{.build = [] {
+        GameObject* fx = CreateObject({.name = "FurnitureHitVFX"});
+        fx->AddComponent<ParticleSystem>(ParticleDef{.color = Color::Rgb(200, 170, 120),
+                                                     .count = 40,
+                                                     .lifetime = 0.9f,
+                                                     .speed = 3.5f,
+                                                     .size = 0.06f});
+        fx->AddComponent<SelfDestruct>()->selfdestruct_in = 3.0f;
+        return fx;
+    }};
+}
+
+void WireDirector(FKManage& director, const HudParts& hud, const CameraRigParts& camera,
+                  const ArenaParts& arena) {
+    director.ControlScheme = ControlSetUp::Mobile;
+    director.IntroAct = true;
+    director.OfflineReward = false;
+    director.OnlineReward = false;
+    director.FriendlyStart = true;
+    director.BumpDistance = 1.5f;
+    director.fistTarget1 = arena.fistTarget1;
+    director.fistTarget2 = arena.fistTarget2;
+    for (const char* name : kRingNames)
+        director.RandomPlayerName.emplace_back(name);
+    director.CinemeticStart = false;
+    director.NumberOfRounds = 1;
+    director.PerRoundTime = 3;
+    director.MatchStarted = true;
+    director.StartingBell = AudioClip::Get("bell");
+    director.CameraScript = camera.cameraRig;
+    director.CamStore = camera.camera;
+    director.StartUp = kCameraStartUp;
+    director.StartUpRot = camera.startUpRot;
+    director.GamePos = kCameraInGame;
+    director.GameRot = camera.gameRot;
+    director.Combo1Pos = kCameraInGame;
+    director.Combo1Rot = camera.gameRot;
+    director.Combo2Pos = kCameraInGame;
+    director.Combo2Rot = camera.gameRot;
+    director.StaminaBar = hud.staminaBar;
+    director.EnemySBar = hud.enemyStaminaBar;
+    director.HealthBar = hud.healthBar;
+    director.EnemyHBar = hud.enemyHealthBar;
+    director.playerHealth = hud.playerHealth;
+    director.enemyHealth = hud.enemyHealth;
+    director.Player1NameUI = hud.player1NameUI;
+    director.Player2NameUI = hud.player2NameUI;
+    director.Player1NameUI2 = hud.player1NameUI2;
+    director.Player2NameUI2 = hud.player2NameUI2;
+    director.Timer = hud.timer;
+    director.EndScreenUI = hud.endScreen;
+    director.GameScreenUI = hud.gameScreen;
+    director.ControlSchemeOBJ = hud.keyboardControls;
+    director.MobileControlOBJ = hud.touchControls;
+}
+
+void WireCombos(ComboManager& combos, const HudParts& hud, const CameraRigParts& camera,
+                const ArenaParts& arena) {
+    combos.cameraPivot = camera.cameraPivot;
+    combos.hammerPain = AudioClip::Get("pain3");
+    combos.winner = ControllerAssets::Get("winner");
+    combos.loser = ControllerAssets::Get("loser");
+    combos.chairOnGround = arena.chair;
+    combos.stairOnGround = arena.stairs;
+    combos.tableOnGround = arena.table;
+    combos.hammerOnGround = arena.hammer;
+    combos.hammerAttackButton = hud.hammer;
+    combos.playerComboButton = hud.combo;
+    combos.fillButton = hud.comboGlow;
+    combos.tempPos = arena.tagPointPlayer;
+    combos.tempPos_E = arena.tagPointEnemy;
+    combos._Camera = camera.camera;
+    for (GameObject* point : arena.roundEndPoints)
+        combos.roundEndPoints.emplace_back(point);
+}
+
+void WireScreens(UI& screens, const HudParts& hud, GameObject* music, GameObject* sound) {
+    screens.pausePanel = hud.pausePanel;
+    screens.winPanel = hud.winPanel;
+    screens.failPanel = hud.failPanel;
+    screens.ratePanel = hud.ratePanel;
+    screens.counterSound = {AudioClip::Get("countdown")};
+    screens.music = music;
+    screens.sound = sound;
+    screens.totalRewardOfLevel = hud.totalReward;
+    screens.healthImage = hud.healthGauge;
+    screens.Counter = hud.counter;
+}
+
+void WireLevelSetUp(LevelSelection& levelSetUp, const HudParts& hud, const ArenaParts& arena) {
+    for (GameObject* level : arena.levels)
+        levelSetUp.levels.emplace_back(level);
+    levelSetUp.mobileController = hud.touchControls;
+    levelSetUp.mobileControllerDummy = hud.touchControlsDummy;
+    levelSetUp.fade = hud.fade;
+    levelSetUp.p1 = hud.p1;
+    levelSetUp.p2 = hud.p2;
+    levelSetUp.E1 = hud.e1;
+    levelSetUp.E2 = hud.e2;
+    levelSetUp.playerImages = PlayerPortraits();
+    levelSetUp.enemyImages = OpponentPortraits();
+}
+
+}  // namespace
+
+void BuildGamePlayScene() {
+    GameObject* root = CreateObject({.name = "BoutRoot"});
+
+    // The directors come first: the roster selects this bout's wrestlers at its first step,
+    // before anything reads its indices, and the combo director publishes its record before
+    // the wrestlers (switched on by the roster) take their first steps.
+    GameObject* directors = CreateObject({.name = "Directors", .parent = root});
+    auto* roster =
+        CreateObject({.name = "Roster", .parent = directors})->AddComponent<LevelManager>();
+    auto* combos =
+        CreateObject({.name = "ComboDirector", .parent = directors})->AddComponent<ComboManager>();
+    auto* tuning = CreateObject({.name = "LevelTuning", .parent = directors})
+                       ->AddComponent<HealthManagerAccordingLevel>();
+    tuning->delayTime = 3.0f;
+    tuning->comboPowerLess = 8.0f;
+    tuning->hammerPowerLess = 8.0f;
+    tuning->chairPowerLess = 5.0f;
+    tuning->coins = 100;
+    GameObject* effectsObject = CreateObject({.name = "Effects", .parent = directors});
+    auto* effects = effectsObject->AddComponent<VFXManager>();
+    BuildEffects(effectsObject, *effects);
+    auto* dressing = CreateObject({.name = "ArenaDressing", .parent = directors})
+                         ->AddComponent<CrowdAndRingTexture>();
+    GameObject* settings =
+        CreateObject({.name = "GameSettings", .tag = "GameSettings", .parent = directors});
+    auto* director = settings->AddComponent<FKManage>();
+    auto* levelSetUp =
+        CreateObject({.name = "LevelSetUp", .parent = directors})->AddComponent<LevelSelection>();
+    GameObject* screensObject = CreateObject({.name = "Screens", .parent = directors});
+    auto* screens = screensObject->AddComponent<UI>();
+    screensObject->AddComponent<AudioSource>(AudioSourceDef{.volume = 0.9f});
+    GameObject* music = CreateObject({.name = "BoutMusic", .parent = directors});
+    music->AddComponent<AudioSource>(AudioSourceDef{
+        .clip = AudioClip::Get("bout_music"), .volume = 0.45f, .loop = true, .playOnAwake = true});
+    GameObject* sound = CreateObject({.name = "CrowdNoise", .parent = directors});
+    sound->AddComponent<AudioSource>(AudioSourceDef{
+        .clip = AudioClip::Get("crowd"), .volume = 0.5f, .loop = true, .playOnAwake = true});
+
+    const ArenaLooks looks = DefineArenaLooks();
+    const ArenaParts arena = BuildArena(root, looks);
+    WireArenaDressing(*dressing, looks);
+    const CameraRigParts camera = BuildCameraRig(root);
+    BuildRoster(root, *roster,
+                RosterWiring{.cameraRig = camera.rig,
+                             .partnerSpotPlayer = arena.partnerSpotPlayer,
+                             .partnerSpotEnemy = arena.partnerSpotEnemy,
+                             .cornerPlayer = arena.cornerPlayer,
+                             .cornerEnemy = arena.cornerEnemy});
+    const HudParts hud = BuildHud(root);
+
+    WireDirector(*director, hud, camera, arena);
+    WireCombos(*combos, hud, camera, arena);
+    WireScreens(*screens, hud, music, sound);
+    WireLevelSetUp(*levelSetUp, hud, arena);
+    WireHud(hud, *director, *screens, *combos);
+}
+
+void PrepareDirectBoutStart() {
+    // What the level map writes for the first Easy level.
+    if (PlayerPrefs::GetInt("Mode") == 0) PlayerPrefs::SetInt("Mode", 1);
+    if (PlayerPrefs::GetInt("Players") == 0) PlayerPrefs::SetInt("Players", 1);
+    if (PlayerPrefs::GetString("Enemy1").empty()) PlayerPrefs::SetString("Enemy1", "E1");
+    if (PlayerPrefs::GetString("Enemy2").empty()) PlayerPrefs::SetString("Enemy2", "No_Enemy");
+    if (PlayerPrefs::GetInt("E_UnlockLevel") == 0) PlayerPrefs::SetInt("E_UnlockLevel", 1);
+    // What the main menu writes on its first opening ("PlayerID" and the level numbers read 0,
+    // the first wrestler and level, when unset).
+    if (PlayerPrefs::GetInt("Coin") == 0) PlayerPrefs::SetInt("Coin", 500);
+    if (PlayerPrefs::GetInt("music") == 0) {
+        PlayerPrefs::SetString("Music", "On");
+        PlayerPrefs::SetString("Sound", "On");
+        PlayerPrefs::SetInt("music", 1);
+    }
+}
+
+}  // namespace tb

@@ -1,0 +1,409 @@
+#include "scenes/HudBuilder.h"
+
+#include <functional>
+#include <string>
+
+#include "attacks/ComboManager.h"
+#include "bout/FKManage.h"
+#include "bout/LeftAndroidController.h"
+#include "frontend/UI.h"
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/UI.h"
+#include "state/LevelManager.h"
+
+namespace tb {
+
+namespace {
+
+const Color kPanelColor = Color::Rgb(22, 26, 40, 235);
+const Color kDim = Color::Rgb(0, 0, 0, 150);
+
+GameObject* Widget(GameObject* parent, const char* name, const UIRectDef& rect,
+                   bool active = true) {
+    GameObject* o = CreateObject({.name = name, .parent = parent, .active = active});
+    o->AddComponent<UIRect>(rect);
+    return o;
+}
+
+Image* Picture(GameObject* parent, const char* name, const UIRectDef& rect, ImageDef look) {
+    return Widget(parent, name, rect)->AddComponent<Image>(std::move(look));
+}
+
+Text* Label(GameObject* parent, const char* name, const UIRectDef& rect, TextDef text) {
+    return Widget(parent, name, rect)->AddComponent<Text>(std::move(text));
+}
+
+// A button: its picture takes the touches, the caption lets them through.
+GameObject* MakeButton(GameObject* parent, const char* name, const UIRectDef& rect,
+                       const char* sprite, Color color, const char* caption, int fontSize) {
+    GameObject* o = Widget(parent, name, rect);
+    o->AddComponent<Image>(ImageDef{.sprite = sprite, .color = color});
+    o->AddComponent<Button>();
+    Label(o, "Caption", {.anchor = Anchor::Stretch},
+          {.text = caption, .fontSize = fontSize, .bold = true});
+    return o;
+}
+
+// A bar that shows a value; not draggable.
+Slider* Bar(GameObject* parent, const char* name, const UIRectDef& rect, Color fill,
+            SliderDirection direction) {
+    GameObject* o = Widget(parent, name, rect);
+    o->AddComponent<Image>(
+        ImageDef{.sprite = "bar", .color = Color::Rgb(15, 15, 20, 220), .raycastTarget = false});
+    GameObject* fillObject = Widget(o, "Fill", {.anchor = Anchor::Stretch, .margin = {3, 3}});
+    fillObject->AddComponent<Image>(
+        ImageDef{.sprite = "bar", .color = fill, .raycastTarget = false});
+    auto* slider = o->AddComponent<Slider>(SliderDef{.minValue = 0.0f,
+                                                     .maxValue = 100.0f,
+                                                     .value = 100.0f,
+                                                     .direction = direction,
+                                                     .interactable = false});
+    slider->fillRect = fillObject;
+    return slider;
+}
+
+// A modal window with a dimmed background and a title.
+GameObject* Window(GameObject* parent, const char* name, const char* title, Vector2 size,
+                   Color titleColor) {
+    GameObject* panel = Widget(parent, name, {.anchor = Anchor::Stretch}, false);
+    panel->AddComponent<Image>(ImageDef{.color = kDim});
+    GameObject* window = Widget(panel, "Window", {.anchor = Anchor::Center, .size = size});
+    window->AddComponent<Image>(ImageDef{.sprite = "panel", .color = kPanelColor});
+    Label(window, "Title", {.anchor = Anchor::Top, .position = {0, 50}, .size = {size.x, 60}},
+          {.text = title, .fontSize = 44, .color = titleColor, .bold = true});
+    return window;
+}
+
+GameObject* PanelButton(GameObject* window, const char* name, float y, const char* caption,
+                        Color color) {
+    return MakeButton(window, name,
+                      {.anchor = Anchor::Center, .position = {0, y}, .size = {300, 70}}, "button",
+                      color, caption, 30);
+}
+
+// One side of the fight HUD; `side` is +1 for the player (left) and -1 for the opponent.
+struct SideHud {
+    Image* portrait;
+    Image* partner;
+    Image* healthRing;
+    Text* spacedName;
+    Text* plainName;
+    Slider* health;
+    Slider* stamina;
+};
+
+SideHud BuildSide(GameObject* screen, float side) {
+    const Anchor corner = side > 0 ? Anchor::TopLeft : Anchor::TopRight;
+    const SliderDirection toward =
+        side > 0 ? SliderDirection::LeftToRight : SliderDirection::RightToLeft;
+    const TextAlign align = side > 0 ? TextAlign::Left : TextAlign::Right;
+    SideHud h;
+    h.healthRing = Picture(screen, side > 0 ? "PlayerHealthRing" : "EnemyHealthRing",
+                           {.anchor = corner, .position = {70 * side, 72}, .size = {116, 116}},
+                           {.sprite = "round",
+                            .color = Color::Rgb(60, 220, 90),
+                            .fillMethod = FillMethod::Radial360,
+                            .fillOrigin = 2,
+                            .raycastTarget = false});
+    h.portrait = Picture(screen, side > 0 ? "PlayerPortrait" : "EnemyPortrait",
+                         {.anchor = corner, .position = {70 * side, 72}, .size = {98, 98}},
+                         {.raycastTarget = false});
+    h.partner = Picture(screen, side > 0 ? "PartnerPortrait" : "SecondEnemyPortrait",
+                        {.anchor = corner, .position = {168 * side, 132}, .size = {58, 58}},
+                        {.raycastTarget = false});
+    h.plainName = Label(screen, side > 0 ? "Player1NameUI2" : "Player2NameUI2",
+                        {.anchor = corner, .position = {140 * side, 172}, .size = {260, 24}},
+                        {.fontSize = 17, .alignment = align, .bold = true});
+    h.spacedName = Label(screen, side > 0 ? "Player1NameUI" : "Player2NameUI",
+                         {.anchor = corner, .position = {365 * side, 26}, .size = {420, 28}},
+                         {.fontSize = 17, .color = Color::Rgb(255, 230, 150), .alignment = align});
+    h.health = Bar(screen, side > 0 ? "HealthBar" : "EnemyHealthBar",
+                   {.anchor = corner, .position = {365 * side, 58}, .size = {420, 28}},
+                   Color::Rgb(70, 210, 80), toward);
+    h.stamina = Bar(screen, side > 0 ? "StaminaBar" : "EnemyStaminaBar",
+                    {.anchor = corner, .position = {325 * side, 86}, .size = {340, 14}},
+                    Color::Rgb(250, 200, 40), toward);
+    return h;
+}
+
+void BuildJoystick(GameObject* controls, HudParts& parts) {
+    // A large touch area over the bottom-left quarter; the ring and knob appear under the thumb.
+    parts.joystickArea =
+        Widget(controls, hud::kJoystickArea,
+               {.anchor = Anchor::BottomLeft, .position = {270, -215}, .size = {540, 430}});
+    parts.joystickArea->AddComponent<Image>(ImageDef{.color = Color::Clear()});
+    const Vector2 home{-70, 45};  // ring home, relative to the area's centre
+    parts.joystickBase = Widget(parts.joystickArea, hud::kJoystickBase,
+                                {.anchor = Anchor::Center, .position = home, .size = {210, 210}});
+    parts.joystickBase->AddComponent<Image>(ImageDef{.sprite = "joystick_base",
+                                                     .color = Color::Rgb(255, 255, 255, 150),
+                                                     .raycastTarget = false});
+    parts.joystickKnob = Widget(parts.joystickArea, "JoystickKnob",
+                                {.anchor = Anchor::Center, .position = home, .size = {100, 100}});
+    parts.joystickKnob->AddComponent<Image>(ImageDef{.sprite = "joystick_knob",
+                                                     .color = Color::Rgb(255, 255, 255, 220),
+                                                     .raycastTarget = false});
+    parts.joystickBaseHome = Widget(parts.joystickArea, "JoystickBaseHome",
+                                    {.anchor = Anchor::Center, .position = home, .size = {1, 1}});
+    parts.joystickKnobHome = Widget(parts.joystickArea, "JoystickKnobHome",
+                                    {.anchor = Anchor::Center, .position = home, .size = {1, 1}});
+
+    auto* stick = parts.joystickArea->AddComponent<LeftAndroidController>();
+    stick->JoyStickBackground = parts.joystickBase;
+    stick->JoyStick = parts.joystickKnob;
+    stick->JoyStickB = parts.joystickBaseHome;
+    stick->joys = parts.joystickKnobHome;
+    stick->MaxStickDistance = 90.0f;
+    stick->JoyStickBackgroundScaleFactor = 1.0f;
+    stick->JoyStickScaleFactor = 1.0f;
+    auto* trigger = parts.joystickArea->AddComponent<EventTrigger>();
+    const Ref<LeftAndroidController> ref = stick;
+    trigger->AddListener(EventTriggerType::PointerDown,
+                         [ref](const PointerEventData& e) { ref->OnPointerDown(e); });
+    trigger->AddListener(EventTriggerType::Drag,
+                         [ref](const PointerEventData& e) { ref->OnDrag(e); });
+    trigger->AddListener(EventTriggerType::PointerUp,
+                         [ref](const PointerEventData& e) { ref->OnPointerUp(e); });
+}
+
+void BuildTouchControls(GameObject* canvas, HudParts& parts) {
+    parts.touchControls = Widget(canvas, "MobileController", {.anchor = Anchor::Stretch}, false);
+    BuildJoystick(parts.touchControls, parts);
+
+    // Thumb-sized buttons in the bottom-right corner: punch in the corner, kick beside it,
+    // block and dodge above them.
+    const Vector2 big{160, 160};
+    parts.punch = MakeButton(parts.touchControls, hud::kPunchButton,
+                             {.anchor = Anchor::BottomRight, .position = {-105, -105}, .size = big},
+                             "round", Color::Rgb(215, 45, 45), "PUNCH", 28);
+    parts.kick = MakeButton(parts.touchControls, hud::kKickButton,
+                            {.anchor = Anchor::BottomRight, .position = {-280, -95}, .size = big},
+                            "round", Color::Rgb(240, 140, 30), "KICK", 28);
+    parts.block = MakeButton(parts.touchControls, hud::kBlockButton,
+                             {.anchor = Anchor::BottomRight, .position = {-105, -285}, .size = big},
+                             "round", Color::Rgb(50, 110, 220), "BLOCK", 28);
+    parts.dodge = MakeButton(parts.touchControls, hud::kDodgeButton,
+                             {.anchor = Anchor::BottomRight, .position = {-280, -270}, .size = big},
+                             "round", Color::Rgb(40, 170, 110), "DODGE", 28);
+    parts.combo =
+        MakeButton(parts.touchControls, hud::kComboButton,
+                   {.anchor = Anchor::BottomRight, .position = {-470, -100}, .size = {130, 130}},
+                   "round", Color::Rgb(150, 60, 200), "COMBO", 24);
+    parts.comboGlow =
+        Widget(parts.combo, "ComboReady", {.anchor = Anchor::Stretch, .margin = {-10, -10}});
+    parts.comboGlow->AddComponent<Image>(ImageDef{
+        .sprite = "round", .color = Color::Rgb(255, 230, 120, 90), .raycastTarget = false});
+    parts.hammer =
+        MakeButton(parts.touchControls, hud::kHammerButton,
+                   {.anchor = Anchor::BottomRight, .position = {-470, -270}, .size = {120, 120}},
+                   "round", Color::Rgb(120, 120, 130), "HAMMER", 20);
+    parts.hammer->SetActive(false);
+
+    // Shown until the bout takes over: the same controls, greyed and inert.
+    parts.touchControlsDummy = Widget(canvas, "MobileControllerDummy", {.anchor = Anchor::Stretch});
+    const Color grey = Color::Rgb(120, 120, 120, 110);
+    Picture(parts.touchControlsDummy, "JoystickPreview",
+            {.anchor = Anchor::BottomLeft, .position = {200, -170}, .size = {210, 210}},
+            {.sprite = "joystick_base", .color = grey, .raycastTarget = false});
+    const Vector2 spots[4] = {{-105, -105}, {-280, -95}, {-105, -285}, {-280, -270}};
+    for (const Vector2& at : spots)
+        Picture(parts.touchControlsDummy, "ButtonPreview",
+                {.anchor = Anchor::BottomRight, .position = at, .size = {160, 160}},
+                {.sprite = "round", .color = grey, .raycastTarget = false});
+}
+
+void BuildPanels(GameObject* parent, HudParts& parts) {
+    GameObject* canvas = CreateObject({.name = "PanelsCanvas", .parent = parent});
+    canvas->AddComponent<Canvas>(CanvasDef{.sortingOrder = 10});
+
+    parts.counter =
+        Label(canvas, "Counter", {.anchor = Anchor::Center, .size = {400, 220}},
+              {.text = "1", .fontSize = 160, .color = Color::Rgb(255, 220, 60), .bold = true});
+
+    GameObject* pause = Window(canvas, "PausePanel", "PAUSED", {520, 470}, Color::White());
+    parts.pausePanel = pause->Parent();
+    parts.resume = PanelButton(pause, "ResumeButton", -70, "RESUME", Color::Rgb(40, 170, 90));
+    parts.pauseRestart =
+        PanelButton(pause, "PauseRestartButton", 20, "RESTART", Color::Rgb(50, 110, 220));
+    parts.pauseHome = PanelButton(pause, "PauseHomeButton", 110, "HOME", Color::Rgb(90, 90, 110));
+    GameObject* gauge = Widget(pause, "HealthGauge",
+                               {.anchor = Anchor::Bottom, .position = {0, -36}, .size = {300, 14}});
+    parts.healthGauge = gauge->AddComponent<Image>(ImageDef{.sprite = "bar",
+                                                            .color = Color::Rgb(70, 210, 80),
+                                                            .fillMethod = FillMethod::Horizontal,
+                                                            .raycastTarget = false});
+
+    GameObject* win =
+        Window(canvas, "WinPanel", "LEVEL COMPLETE", {600, 500}, Color::Rgb(255, 220, 60));
+    parts.winPanel = win->Parent();
+    Label(win, "RewardCaption",
+          {.anchor = Anchor::Center, .position = {-90, -95}, .size = {200, 50}},
+          {.text = "REWARD", .fontSize = 30, .alignment = TextAlign::Right});
+    parts.totalReward = Label(win, "TotalReward",
+                              {.anchor = Anchor::Center, .position = {95, -95}, .size = {150, 50}},
+                              {.fontSize = 38,
+                               .color = Color::Rgb(255, 220, 60),
+                               .alignment = TextAlign::Left,
+                               .bold = true});
+    parts.winNext = PanelButton(win, "NextButton", -10, "NEXT", Color::Rgb(40, 170, 90));
+    parts.winRestart =
+        PanelButton(win, hud::kWinRestartButton, 80, "RESTART", Color::Rgb(50, 110, 220));
+    parts.winHome = PanelButton(win, "WinHomeButton", 170, "HOME", Color::Rgb(90, 90, 110));
+
+    GameObject* fail = Window(canvas, "FailPanel", "YOU LOST", {600, 470}, Color::Rgb(240, 70, 60));
+    parts.failPanel = fail->Parent();
+    parts.failRestart =
+        PanelButton(fail, hud::kFailRestartButton, -50, "RESTART", Color::Rgb(50, 110, 220));
+    parts.failModes = PanelButton(fail, "FailModesButton", 40, "MODES", Color::Rgb(150, 60, 200));
+    parts.failHome = PanelButton(fail, "FailHomeButton", 130, "HOME", Color::Rgb(90, 90, 110));
+
+    // The rate prompt sits over the top of the level-complete window, leaving its buttons free.
+    parts.ratePanel =
+        Widget(canvas, "RatePanel",
+               {.anchor = Anchor::Top, .position = {0, 110}, .size = {620, 190}}, false);
+    parts.ratePanel->AddComponent<Image>(ImageDef{.sprite = "panel", .color = kPanelColor});
+    Label(parts.ratePanel, "Question",
+          {.anchor = Anchor::Top, .position = {0, 40}, .size = {600, 50}},
+          {.text = "ENJOYING THE FIGHTS? RATE US!", .fontSize = 28});
+    parts.rate = MakeButton(parts.ratePanel, "RateButton",
+                            {.anchor = Anchor::Bottom, .position = {-140, -55}, .size = {240, 64}},
+                            "button", Color::Rgb(250, 180, 20), "RATE", 28);
+    parts.rateLater =
+        MakeButton(parts.ratePanel, hud::kRateLaterButton,
+                   {.anchor = Anchor::Bottom, .position = {140, -55}, .size = {240, 64}}, "button",
+                   Color::Rgb(90, 90, 110), "LATER", 28);
+}
+
+// Calls an operation of a component that may have gone with its scene.
+template <class T, class F>
+std::function<void()> On(T& component, F&& call) {
+    return [ref = Ref<T>(&component), call]() { call(*ref); };
+}
+
+Animator& PlayerController() {
+    const Ref<GameObject> player = LevelManager::level_Manager->PlayerFighter();
+    Animator* anim = player->GetComponent<Animator>();
+    if (!anim) throw MissingReference("HUD: player fighter has no Animator");
+    return *anim;
+}
+
+void Bind(GameObject* button, std::function<void()> press, std::function<void()> release = {}) {
+    Button* b = button->GetComponent<Button>();
+    if (press) b->onPress.push_back(std::move(press));
+    if (release) b->onRelease.push_back(std::move(release));
+}
+
+void BindClick(GameObject* button, std::function<void()> click) {
+    button->GetComponent<Button>()->onClick.push_back(std::move(click));
+}
+
+}  // namespace
+
+HudParts BuildHud(GameObject* parent) {
+    HudParts parts;
+    CreateObject({.name = "EventSystem", .parent = parent})->AddComponent<EventSystem>();
+    GameObject* canvas = CreateObject({.name = "HudCanvas", .parent = parent});
+    canvas->AddComponent<Canvas>(CanvasDef{.sortingOrder = 0});
+
+    parts.gameScreen = Widget(canvas, "GameScreenUI", {.anchor = Anchor::Stretch});
+    const SideHud player = BuildSide(parts.gameScreen, 1.0f);
+    const SideHud enemy = BuildSide(parts.gameScreen, -1.0f);
+    parts.p1 = player.portrait;
+    parts.p2 = player.partner;
+    parts.e1 = enemy.portrait;
+    parts.e2 = enemy.partner;
+    parts.playerHealth = player.healthRing;
+    parts.enemyHealth = enemy.healthRing;
+    parts.player1NameUI = player.spacedName;
+    parts.player2NameUI = enemy.spacedName;
+    parts.player1NameUI2 = player.plainName;
+    parts.player2NameUI2 = enemy.plainName;
+    parts.healthBar = player.health;
+    parts.staminaBar = player.stamina;
+    parts.enemyHealthBar = enemy.health;
+    parts.enemyStaminaBar = enemy.stamina;
+
+    GameObject* clock = Widget(parts.gameScreen, "Clock",
+                               {.anchor = Anchor::Top, .position = {0, 44}, .size = {150, 62}});
+    clock->AddComponent<Image>(
+        ImageDef{.sprite = "panel", .color = kPanelColor, .raycastTarget = false});
+    parts.timer = Label(clock, "Timer", {.anchor = Anchor::Stretch},
+                        {.text = "3:0", .fontSize = 40, .bold = true});
+    parts.pause = MakeButton(parts.gameScreen, hud::kPauseButton,
+                             {.anchor = Anchor::Top, .position = {0, 118}, .size = {76, 56}},
+                             "button", Color::Rgb(60, 60, 80, 220), "II", 30);
+    parts.zoomIn =
+        MakeButton(parts.gameScreen, "ZoomInButton",
+                   {.anchor = Anchor::TopRight, .position = {-44, 212}, .size = {60, 60}}, "round",
+                   Color::Rgb(60, 60, 80, 200), "+", 32);
+    parts.zoomOut =
+        MakeButton(parts.gameScreen, "ZoomOutButton",
+                   {.anchor = Anchor::TopRight, .position = {-44, 282}, .size = {60, 60}}, "round",
+                   Color::Rgb(60, 60, 80, 200), "-", 32);
+
+    parts.endScreen = Widget(canvas, "EndScreenUI", {.anchor = Anchor::Stretch}, false);
+    Label(parts.endScreen, "KnockOut",
+          {.anchor = Anchor::Center, .position = {0, -150}, .size = {900, 170}},
+          {.text = "K.O.!", .fontSize = 150, .color = Color::Rgb(240, 50, 40), .bold = true});
+
+    BuildTouchControls(canvas, parts);
+    parts.keyboardControls =
+        Widget(canvas, "KeyboardControls",
+               {.anchor = Anchor::Bottom, .position = {0, -36}, .size = {900, 40}}, false);
+    parts.keyboardControls->AddComponent<Text>(
+        TextDef{.text = "ARROWS MOVE    Z PUNCH    X KICK", .fontSize = 24});
+
+    parts.fade = Widget(canvas, "Fade", {.anchor = Anchor::Stretch}, false);
+    parts.fade->AddComponent<Image>(ImageDef{.color = Color::Black(), .raycastTarget = false});
+
+    BuildPanels(parent, parts);
+    return parts;
+}
+
+void WireHud(const HudParts& hud, FKManage& director, UI& screens, ComboManager& combos) {
+    // Attacks set their intent while held; block and dodge also show on the fighter.
+    Bind(hud.punch, On(director, [](FKManage& d) { d.PunchFunc(1); }),
+         On(director, [](FKManage& d) { d.PunchFunc(0); }));
+    Bind(hud.kick, On(director, [](FKManage& d) { d.KickFunc(1); }),
+         On(director, [](FKManage& d) { d.KickFunc(0); }));
+    Bind(hud.block,
+         On(director,
+            [](FKManage& d) {
+                d.BlockFunc(1);
+                PlayerController().SetBool("Block", true);
+            }),
+         On(director, [](FKManage& d) {
+             d.BlockFunc(0);
+             PlayerController().SetBool("Block", false);
+         }));
+    Bind(hud.dodge,
+         On(director,
+            [](FKManage& d) {
+                d.DodgeFunc(1);
+                PlayerController().SetTrigger("DodgeStep");
+            }),
+         On(director, [](FKManage& d) { d.DodgeFunc(0); }));
+
+    BindClick(hud.combo, On(combos, [](ComboManager& c) { c.OnComboClick("Player"); }));
+    BindClick(hud.hammer, On(combos, [](ComboManager& c) { c.HammerAttack("Player"); }));
+    BindClick(hud.zoomIn, On(combos, [](ComboManager& c) { c.CameraZoomIn(); }));
+    BindClick(hud.zoomOut, On(combos, [](ComboManager& c) { c.CameraZoomOut(); }));
+    // The partner's portrait is the tag control; it takes touches only while a tag is possible.
+    hud.p2->gameObject->AddComponent<EventTrigger>()->AddListener(
+        EventTriggerType::PointerClick,
+        [ref = Ref<ComboManager>(&combos)](const PointerEventData&) { ref->SecondPlayerCall(); });
+
+    BindClick(hud.pause, On(screens, [](UI& u) { u.onPause(); }));
+    BindClick(hud.resume, On(screens, [](UI& u) { u.onResume(); }));
+    for (GameObject* restart : {hud.pauseRestart, hud.winRestart, hud.failRestart})
+        BindClick(restart, On(screens, [](UI& u) { u.onRestart(); }));
+    for (GameObject* home : {hud.pauseHome, hud.winHome, hud.failHome})
+        BindClick(home, On(screens, [](UI& u) { u.onHome(); }));
+    BindClick(hud.winNext, On(screens, [](UI& u) { u.OnNext(); }));
+    BindClick(hud.failModes, On(screens, [](UI& u) { u.Modes(); }));
+    BindClick(hud.rate, On(screens, [](UI& u) { u.onClickRate(); }));
+    BindClick(hud.rateLater, On(screens, [](UI& u) { u.onClickLater(); }));
+}
+
+}  // namespace tb

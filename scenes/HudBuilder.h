@@ -1,0 +1,103 @@
+#pragma once
+// The bout scene's screens: the fight HUD (health and stamina bars, clock, names, portraits),
+// the end-of-round banner, the touch controls (joystick bottom left; punch, kick, block and
+// dodge bottom right), the keyboard hint, and the pause, fail, level-complete and rate panels.
+// BuildHud lays the widgets out; WireHud binds them to the bout's components.
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+namespace tb {
+
+class ComboManager;
+class FKManage;
+class Image;
+class LevelSelection;
+class Slider;
+class Text;
+class UI;
+
+// Object names of the controls a thumb (or the autoplay bot) presses.
+namespace hud {
+inline constexpr const char* kJoystickArea = "JoystickArea";
+inline constexpr const char* kJoystickBase = "JoystickBase";
+inline constexpr const char* kPunchButton = "PunchButton";
+inline constexpr const char* kKickButton = "KickButton";
+inline constexpr const char* kBlockButton = "BlockButton";
+inline constexpr const char* kDodgeButton = "DodgeButton";
+inline constexpr const char* kComboButton = "ComboButton";
+inline constexpr const char* kHammerButton = "HammerButton";
+inline constexpr const char* kPauseButton = "PauseButton";
+inline constexpr const char* kWinRestartButton = "WinRestartButton";
+inline constexpr const char* kFailRestartButton = "FailRestartButton";
+inline constexpr const char* kRateLaterButton = "RateLaterButton";
+}  // namespace hud
+
+struct HudParts {
+    // Match director.
+    Slider* staminaBar = nullptr;
+    Slider* healthBar = nullptr;
+    Slider* enemyStaminaBar = nullptr;
+    Slider* enemyHealthBar = nullptr;
+    Image* playerHealth = nullptr;
+    Image* enemyHealth = nullptr;
+    Text* player1NameUI = nullptr;
+    Text* player2NameUI = nullptr;
+    Text* player1NameUI2 = nullptr;
+    Text* player2NameUI2 = nullptr;
+    Text* timer = nullptr;
+    GameObject* endScreen = nullptr;
+    GameObject* gameScreen = nullptr;
+    GameObject* keyboardControls = nullptr;
+    GameObject* touchControls = nullptr;  // also the level set-up's on-screen controller
+    GameObject* touchControlsDummy = nullptr;
+    GameObject* fade = nullptr;
+    // Joystick.
+    GameObject* joystickArea = nullptr;
+    GameObject* joystickBase = nullptr;
+    GameObject* joystickKnob = nullptr;
+    GameObject* joystickBaseHome = nullptr;
+    GameObject* joystickKnobHome = nullptr;
+    // Buttons bound by WireHud.
+    GameObject* punch = nullptr;
+    GameObject* kick = nullptr;
+    GameObject* block = nullptr;
+    GameObject* dodge = nullptr;
+    GameObject* combo = nullptr;
+    GameObject* comboGlow = nullptr;
+    GameObject* hammer = nullptr;
+    GameObject* zoomIn = nullptr;
+    GameObject* zoomOut = nullptr;
+    GameObject* pause = nullptr;
+    // Portraits.
+    Image* p1 = nullptr;
+    Image* p2 = nullptr;
+    Image* e1 = nullptr;
+    Image* e2 = nullptr;
+    // Result screens.
+    GameObject* pausePanel = nullptr;
+    GameObject* winPanel = nullptr;
+    GameObject* failPanel = nullptr;
+    GameObject* ratePanel = nullptr;
+    Text* totalReward = nullptr;
+    Image* healthGauge = nullptr;
+    Text* counter = nullptr;
+    GameObject* resume = nullptr;
+    GameObject* pauseRestart = nullptr;
+    GameObject* pauseHome = nullptr;
+    GameObject* winNext = nullptr;
+    GameObject* winRestart = nullptr;
+    GameObject* winHome = nullptr;
+    GameObject* failRestart = nullptr;
+    GameObject* failModes = nullptr;
+    GameObject* failHome = nullptr;
+    GameObject* rate = nullptr;
+    GameObject* rateLater = nullptr;
+};
+
+// Builds the screens under `parent` (an event system and two canvases: HUD and panels).
+HudParts BuildHud(GameObject* parent);
+
+// Binds the controls to the bout's operations.
+void WireHud(const HudParts& hud, FKManage& director, UI& screens, ComboManager& combos);
+
+}  // namespace tb

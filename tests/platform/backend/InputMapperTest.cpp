@@ -1,0 +1,265 @@
+#include "platform/backend/InputMapper.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Input.h"
+#include "support/EngineFixture.h"
+
+namespace tb::test {
+namespace {
+
+using backend::InputAction;
+using backend::InputMapper;
+
+SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event MouseMotion(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event Key(Uint32 type, SDL_Scancode code, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event Window(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    return e;
+}
+
+class InputMapperTest : public EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        mapper.SetWindowSize(1280, 720, 1280, 720);
+    }
+    void Send(const SDL_Event& e) { mapper.Handle(e); }
+    // One engine frame samples what the mapper fed.
+    void Frame() { Frames(1); }
+
+    InputMapper mapper{Input::Feed()};
+};
+
+TEST_F(InputMapperTest, MouseDragIsOneTouchThroughItsPhases) {
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200));
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(100, 200));
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+
+    Send(MouseMotion(130, 190));
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(30, -10));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+
+    Send(MouseButton(SDL_MOUSEBUTTONUP, 140, 190));
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    Frame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST_F(InputMapperTest, HoverMovesTheMouseWithoutATouch) {
+    Send(MouseMotion(50, 60));
+    Frame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_EQ(Input::MousePosition(), Vector2(50, 60));
+}
+
+TEST_F(InputMapperTest, OtherMouseButtonsAreNotTouches) {
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, 0, SDL_BUTTON_RIGHT));
+    Frame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+}
+
+TEST_F(InputMapperTest, FingerEventsAreScaledToPixelsAndNotDoubledByEmulatedMouse) {
+    // SDL sends a mouse event for every finger as well; only the finger may count.
+    Send(Finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f));
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, 640, 180, SDL_TOUCH_MOUSEID));
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(640, 180));
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+
+    Send(Finger(SDL_FINGERMOTION, 77, 0.75f, 0.5f));
+    Send(MouseMotion(960, 360, SDL_TOUCH_MOUSEID));
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(960, 360));
+
+    Send(Finger(SDL_FINGERUP, 77, 0.75f, 0.5f));
+    Send(MouseButton(SDL_MOUSEBUTTONUP, 960, 360, SDL_TOUCH_MOUSEID));
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+}
+
+TEST_F(InputMapperTest, TwoFingersAreSeparateTouchesAndLiftSeparately) {
+    Send(Finger(SDL_FINGERDOWN, 1001, 0.1f, 0.8f));  // joystick thumb
+    Send(Finger(SDL_FINGERDOWN, 1002, 0.9f, 0.8f));  // punch thumb
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_NE(Input::GetTouch(0).fingerId, Input::GetTouch(1).fingerId);
+
+    Send(Finger(SDL_FINGERUP, 1002, 0.9f, 0.8f));
+    Frame();
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(128, 576));
+
+    // A finger SDL never reported down moves nothing.
+    Send(Finger(SDL_FINGERMOTION, 4242, 0.5f, 0.5f));
+    Frame();
+    EXPECT_EQ(Input::TouchCount(), 1);
+}
+
+TEST_F(InputMapperTest, HighDensityWindowsScaleMouseToDrawablePixels) {
+    mapper.SetWindowSize(640, 360, 1280, 720);
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 50));
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(200, 100));
+}
+
+TEST_F(InputMapperTest, ArrowsAndWasdDriveTheAxes) {
+    struct Case {
+        std::vector<SDL_Scancode> held;
+        float horizontal, vertical;
+    };
+    const Case cases[] = {
+        {{SDL_SCANCODE_RIGHT}, 1, 0},
+        {{SDL_SCANCODE_D}, 1, 0},
+        {{SDL_SCANCODE_LEFT}, -1, 0},
+        {{SDL_SCANCODE_A}, -1, 0},
+        {{SDL_SCANCODE_UP}, 0, 1},
+        {{SDL_SCANCODE_W}, 0, 1},
+        {{SDL_SCANCODE_DOWN}, 0, -1},
+        {{SDL_SCANCODE_S}, 0, -1},
+        {{SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT}, 0, 0},
+        {{SDL_SCANCODE_D, SDL_SCANCODE_W}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        for (SDL_Scancode k : c.held)
+            Send(Key(SDL_KEYDOWN, k));
+        Frame();
+        EXPECT_EQ(Input::GetAxis("Horizontal"), c.horizontal) << SDL_GetScancodeName(c.held[0]);
+        EXPECT_EQ(Input::GetAxis("Vertical"), c.vertical) << SDL_GetScancodeName(c.held[0]);
+        for (SDL_Scancode k : c.held)
+            Send(Key(SDL_KEYUP, k));
+        Frame();
+        EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+        EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
+    }
+}
+
+TEST_F(InputMapperTest, AxisStaysWhileAnotherKeyForItIsHeld) {
+    Send(Key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT));
+    Send(Key(SDL_KEYDOWN, SDL_SCANCODE_D));
+    Send(Key(SDL_KEYUP, SDL_SCANCODE_RIGHT));
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+}
+
+TEST_F(InputMapperTest, KeysPressAndReleaseTheNamedButtons) {
+    const std::pair<SDL_Scancode, const char*> keys[] = {
+        {SDL_SCANCODE_J, "Punch"},     {SDL_SCANCODE_K, "Kick"},  {SDL_SCANCODE_L, "Block"},
+        {SDL_SCANCODE_SPACE, "Dodge"}, {SDL_SCANCODE_U, "Combo"}, {SDL_SCANCODE_T, "Tag"},
+    };
+    for (const auto& [key, button] : keys) {
+        Send(Key(SDL_KEYDOWN, key));
+        Frame();
+        EXPECT_TRUE(Input::GetButtonDown(button)) << button;
+        // Auto-repeat while held is not a new press.
+        Send(Key(SDL_KEYDOWN, key, 1));
+        Frame();
+        EXPECT_FALSE(Input::GetButtonDown(button)) << button;
+        EXPECT_TRUE(Input::GetButton(button)) << button;
+        Send(Key(SDL_KEYUP, key));
+        Frame();
+        EXPECT_TRUE(Input::GetButtonUp(button)) << button;
+        EXPECT_FALSE(Input::GetButton(button)) << button;
+    }
+}
+
+TEST_F(InputMapperTest, EscapeAndAndroidBackAreBack) {
+    for (SDL_Scancode key : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_AC_BACK}) {
+        Send(Key(SDL_KEYDOWN, key));
+        Frame();
+        EXPECT_TRUE(Input::BackPressed()) << SDL_GetScancodeName(key);
+        Send(Key(SDL_KEYUP, key));
+        Frame();
+        EXPECT_FALSE(Input::BackPressed());
+    }
+}
+
+TEST_F(InputMapperTest, LosingFocusLetsGoOfEverythingHeld) {
+    Send(Key(SDL_KEYDOWN, SDL_SCANCODE_D));
+    Send(Key(SDL_KEYDOWN, SDL_SCANCODE_L));
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100));
+    Send(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 2);
+
+    EXPECT_EQ(mapper.Handle(Window(SDL_WINDOWEVENT_FOCUS_LOST)), InputAction::FocusLost);
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+    EXPECT_FALSE(Input::GetButton("Block"));
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
+
+    // The key's up event arrives in the other window; coming back later presses anew.
+    Send(Key(SDL_KEYDOWN, SDL_SCANCODE_L));
+    Frame();
+    EXPECT_TRUE(Input::GetButtonDown("Block"));
+}
+
+TEST_F(InputMapperTest, WindowEventsTellTheLoopWhatToDo) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_EQ(mapper.Handle(quit), InputAction::Quit);
+    EXPECT_EQ(mapper.Handle(Window(SDL_WINDOWEVENT_SIZE_CHANGED)), InputAction::Resized);
+    EXPECT_EQ(mapper.Handle(Window(SDL_WINDOWEVENT_MOVED)), InputAction::None);
+}
+
+}  // namespace
+}  // namespace tb::test

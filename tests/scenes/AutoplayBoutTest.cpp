@@ -1,0 +1,111 @@
+// Whole bouts in the real bout scene, played through the on-screen controls.
+#include <gtest/gtest.h>
+
+#include "app/AutoplayBot.h"
+#include "bout/User_Stats.h"
+#include "frontend/UI.h"
+#include "platform/Engine.h"
+#include "platform/Services.h"
+#include "platform/SettingsStore.h"
+#include "scenes/GamePlayScene.h"
+#include "scenes/SceneRegistry.h"
+#include "state/HealthManagerAccordingLevel.h"
+#include "state/LevelManager.h"
+#include "support/EngineFixture.h"
+
+namespace tb::test {
+namespace {
+
+class AutoplayBoutTest : public EngineFixture {
+  protected:
+    // Frames of game one bout may take here (the bot's own cap is larger).
+    static constexpr int kFrameCap = 200 * 60;
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Services::UseRecordingFakes();
+        RegisterScenes();
+        PrepareDirectBoutStart();
+        Engine::Get().LoadSceneImmediate("GamePlay");
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        Services::UseDesktop();
+    }
+
+    // Runs frames with the bot in front of each until it has `bouts` reports.
+    void Play(AutoplayBot& bot, int bouts) {
+        for (int frame = 0; frame < kFrameCap * bouts && !bot.Finished(bouts); ++frame) {
+            bot.BeforeFrame();
+            Frames(1);
+        }
+        ASSERT_TRUE(bot.Finished(bouts)) << "no result screen within the frame cap";
+        ASSERT_FALSE(bot.GaveUp());
+    }
+
+    static const User_Stats& Fighter(bool player) {
+        const LevelManager& roster = *LevelManager::level_Manager;
+        return *(player ? roster.PlayerFighter() : roster.EnemyFighter())
+                    ->GetComponent<User_Stats>();
+    }
+};
+
+TEST_F(AutoplayBoutTest, SeededBotBoutEndsInAKnockOutAndTheResultScreenPaysAWin) {
+    Random::InitState(1);
+    const int coinsBefore = PlayerPrefs::GetInt("Coin");
+    AutoplayBot bot(true);
+    Play(bot, 1);
+
+    const BoutReport& r = bot.Reports().front();
+    ASSERT_TRUE(r.koAt.has_value());
+    EXPECT_GT(*r.koAt, 5.0f) << "no knock-out can come before the bell";
+    ASSERT_TRUE(r.winner == "Player" || r.winner == "Enemy") << r.winner;
+    const bool won = r.winner == "Player";
+    EXPECT_LE(won ? r.enemyHealth : r.playerHealth, 5.0f);
+    EXPECT_GT(won ? r.playerHealth : r.enemyHealth, 5.0f);
+    EXPECT_TRUE((won ? UI::ui_Intance->winPanel : UI::ui_Intance->failPanel)->ActiveSelf());
+    const int reward = HealthManagerAccordingLevel::h_Instance->coins;
+    EXPECT_EQ(r.coins, coinsBefore + (won ? reward : 0));
+    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), r.coins);
+    EXPECT_EQ(r.mode, 1);
+    EXPECT_EQ(r.level, 1);
+    if (won) {
+        EXPECT_EQ(PlayerPrefs::GetInt("E_UnlockLevel"), 2) << "the first level opens the second";
+    }
+}
+
+TEST_F(AutoplayBoutTest, IdlePlayerLosesAndRestartLeadsThroughLoadingIntoAFreshBout) {
+    Random::InitState(7);
+    AutoplayBot bot(false);
+    Play(bot, 1);
+
+    const BoutReport& r = bot.Reports().front();
+    EXPECT_EQ(r.winner, "Enemy");
+    ASSERT_TRUE(r.koAt.has_value());
+    EXPECT_LE(r.playerHealth, 5.0f);
+    EXPECT_FLOAT_EQ(r.enemyHealth, 100.0f) << "an idle player lands nothing";
+    EXPECT_TRUE(UI::ui_Intance->failPanel->ActiveSelf());
+    EXPECT_EQ(r.coins, 500) << "a lost bout pays nothing";
+    EXPECT_EQ(PlayerPrefs::GetInt("E_UnlockLevel"), 1);
+
+    // The bot taps restart: the loading screen, then a fresh bout of the same level.
+    bool sawLoading = false;
+    const Ref<LevelManager> lost = LevelManager::level_Manager;
+    for (int frame = 0; frame < 10 * 60; ++frame) {
+        bot.BeforeFrame();
+        Frames(1);
+        sawLoading = sawLoading || Engine::Get().ActiveSceneName() == "Loading";
+        // The lost bout's roster is gone and a new one is published.
+        if (lost == nullptr && LevelManager::level_Manager != nullptr) break;
+    }
+    EXPECT_TRUE(sawLoading);
+    EXPECT_EQ(Engine::Get().ActiveSceneName(), "GamePlay");
+    ASSERT_TRUE(lost == nullptr && LevelManager::level_Manager != nullptr);
+    EXPECT_EQ(PlayerPrefs::GetString("GamePlay"), "Restart");
+    EXPECT_FLOAT_EQ(Fighter(true).Health, 100.0f);
+    EXPECT_FLOAT_EQ(Fighter(false).Health, 100.0f);
+    EXPECT_FALSE(UI::ui_Intance->failPanel->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace tb::test

@@ -1,0 +1,124 @@
+// The bout scene as built: direct starts, the wrestlers switched on, the controls under a thumb.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bout/LeftAndroidController.h"
+#include "bout/User_Stats.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Services.h"
+#include "platform/SettingsStore.h"
+#include "platform/UISystem.h"
+#include "scenes/GamePlayScene.h"
+#include "scenes/HudBuilder.h"
+#include "scenes/SceneRegistry.h"
+#include "state/LevelManager.h"
+#include "support/EngineFixture.h"
+
+namespace tb::test {
+namespace {
+
+class GamePlaySceneTest : public EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Services::UseRecordingFakes();
+        RegisterScenes();
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        Services::UseDesktop();
+    }
+    void StartBout() {
+        Engine::Get().LoadSceneImmediate("GamePlay");
+        Frames(1);
+    }
+};
+
+TEST_F(GamePlaySceneTest, DirectStartFillsTheFirstEasyLevelIntoAFreshStore) {
+    PrepareDirectBoutStart();
+    EXPECT_EQ(PlayerPrefs::GetInt("Mode"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Players"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerID"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("E_LevelNumber"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("E_UnlockLevel"), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("Enemy1"), "E1");
+    EXPECT_EQ(PlayerPrefs::GetString("Enemy2"), "No_Enemy");
+    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 500);
+    EXPECT_EQ(PlayerPrefs::GetString("Music"), "On");
+    EXPECT_EQ(PlayerPrefs::GetString("Sound"), "On");
+}
+
+TEST_F(GamePlaySceneTest, DirectStartKeepsEveryChoiceTheStoreAlreadyHolds) {
+    PlayerPrefs::SetInt("Mode", 2);
+    PlayerPrefs::SetInt("Players", 2);
+    PlayerPrefs::SetString("Enemy1", "E5");
+    PlayerPrefs::SetString("Enemy2", "E6");
+    PlayerPrefs::SetInt("E_UnlockLevel", 7);
+    PlayerPrefs::SetInt("Coin", 40);
+    PlayerPrefs::SetInt("music", 1);
+    PlayerPrefs::SetString("Music", "Off");
+    PrepareDirectBoutStart();
+    EXPECT_EQ(PlayerPrefs::GetInt("Mode"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("Players"), 2);
+    EXPECT_EQ(PlayerPrefs::GetString("Enemy1"), "E5");
+    EXPECT_EQ(PlayerPrefs::GetString("Enemy2"), "E6");
+    EXPECT_EQ(PlayerPrefs::GetInt("E_UnlockLevel"), 7);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 40);
+    EXPECT_EQ(PlayerPrefs::GetString("Music"), "Off");
+}
+
+TEST_F(GamePlaySceneTest, TheStoredWrestlerAndOpponentAreTheOnlyFightersSwitchedOn) {
+    PrepareDirectBoutStart();
+    PlayerPrefs::SetInt("PlayerID", 3);
+    PlayerPrefs::SetString("Enemy1", "E4");
+    StartBout();
+
+    const LevelManager& roster = *LevelManager::level_Manager;
+    ASSERT_EQ(roster.players.size(), 11u);
+    ASSERT_EQ(roster.enemy.size(), 11u);
+    EXPECT_EQ(roster.playerRand, 3);
+    EXPECT_EQ(roster.enemyRand_1, 3);
+    for (size_t i = 0; i < roster.players.size(); ++i) {
+        EXPECT_EQ(roster.players[i]->ActiveSelf(), i == 3) << "player " << i;
+        EXPECT_EQ(roster.enemy[i]->ActiveSelf(), i == 3) << "opponent " << i;
+        EXPECT_FALSE(roster.comboPlayers[i]->ActiveSelf());
+        EXPECT_FALSE(roster.comboEnemy[i]->ActiveSelf());
+        EXPECT_FALSE(roster.s_Player[i]->ActiveSelf()) << "no partners in a one-on-one bout";
+        EXPECT_EQ(roster.enemySelector[i]->name, "E" + std::to_string(i + 1));
+    }
+    const User_Stats* enemy = roster.EnemyFighter()->GetComponent<User_Stats>();
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->Target, roster.PlayerFighter()) << "fighters face each other";
+    EXPECT_NE(LeftAndroidController::LeftController, nullptr) << "the touch controls are on";
+}
+
+TEST_F(GamePlaySceneTest, ATapOnEachControlLandsOnThatControl) {
+    PrepareDirectBoutStart();
+    StartBout();
+    UISystem& ui = Engine::Get().GetSystem<UISystem>();
+    const std::vector<const char*> controls = {
+        hud::kPunchButton, hud::kKickButton,  hud::kBlockButton, hud::kDodgeButton,
+        hud::kComboButton, hud::kPauseButton, "ZoomInButton",    "ZoomOutButton"};
+    for (const char* name : controls) {
+        GameObject* control = Engine::Get().Find(name);
+        ASSERT_NE(control, nullptr) << name;
+        const Vector2 centre = ui.ScreenCenterOf(control);
+        EXPECT_EQ(ui.HitTest(centre), control) << name;
+        if (std::string_view(name).find("Button") != std::string_view::npos &&
+            name != hud::kPauseButton) {
+            EXPECT_GT(centre.x, Screen::width * 0.5f) << name << " sits on the right";
+        }
+    }
+    // The joystick takes touches anywhere in the bottom-left corner.
+    GameObject* stick = Engine::Get().Find(hud::kJoystickArea);
+    ASSERT_NE(stick, nullptr);
+    const float bottom = static_cast<float>(Screen::height);
+    for (const Vector2 at : {Vector2(60.0f, bottom - 60.0f), Vector2(300.0f, bottom - 270.0f)})
+        EXPECT_EQ(ui.HitTest(at), stick) << at.x << "," << at.y;
+}
+
+}  // namespace
+}  // namespace tb::test
