@@ -1,5 +1,6 @@
 #include "app/AutoplayBot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -97,7 +98,8 @@ std::string FormatBoutReport(const BoutReport& r) {
     return line;
 }
 
-AutoplayBot::AutoplayBot(bool playerActive) : playerActive_(playerActive) {}
+AutoplayBot::AutoplayBot(bool playerActive, double boutTimeCap)
+    : playerActive_(playerActive), boutTimeCap_(boutTimeCap) {}
 
 bool AutoplayBot::Finished(int bouts) const {
     return gaveUp_ || static_cast<int>(reports_.size()) >= bouts;
@@ -140,11 +142,11 @@ void AutoplayBot::BeginBout() {
     nextAttackAt_ = 0.0;
     plan_ = Plan::Approach;
     strikesLeft_ = 0;
-    restartTapped_ = false;
     tapFrames_ = 0;
 
     Engine& engine = Engine::Get();
-    joystick_ = engine.Find(hud::kJoystickArea);
+    GameObject* settings = engine.FindWithTag("GameSettings");
+    director_ = settings ? settings->GetComponent<FKManage>() : nullptr;
     punch_ = engine.Find(hud::kPunchButton);
     kick_ = engine.Find(hud::kKickButton);
     block_ = engine.Find(hud::kBlockButton);
@@ -153,8 +155,9 @@ void AutoplayBot::BeginBout() {
 }
 
 void AutoplayBot::ObserveBout() {
+    // Frames count too: a bout frozen under a panel that never pays makes no game time.
     const bool overTime =
-        BoutSeconds() > kBoutTimeCap || boutFrames_ > static_cast<long>(kBoutTimeCap * 60.0 * 1.5);
+        BoutSeconds() > boutTimeCap_ || boutFrames_ > static_cast<long>(boutTimeCap_ * 60.0 * 1.5);
     if (phase_ != Phase::Restarting && overTime) {
         ReleaseAll();
         FinishBout("None");
@@ -171,6 +174,7 @@ void AutoplayBot::ObserveBout() {
             ReleaseAll();
             FinishBout(won ? "Player" : "Enemy");
             phase_ = Phase::Restarting;
+            restartFrames_ = 0;
         }
     }
     if (phase_ == Phase::Restarting) {
@@ -192,10 +196,8 @@ void AutoplayBot::ObserveBout() {
 
 void AutoplayBot::Fight() {
     const double now = Time::time;
-    GameObject* settings = Engine::Get().FindWithTag("GameSettings");
-    const FKManage* director = settings ? settings->GetComponent<FKManage>() : nullptr;
     // A player waits for the bell.
-    if (!director || !director->RoundStarted) return;
+    if (director_ == nullptr || !director_->RoundStarted) return;
 
     const Ref<GameObject> me = roster_->PlayerFighter();
     const Ref<GameObject> them = roster_->EnemyFighter();
@@ -294,10 +296,8 @@ void AutoplayBot::Steer(Vector2 stick) {
         // The thumb lands first; the drag follows from the next frame on.
         Feed().TouchDown(kStickFinger, stickHome_);
         stick_ = {true, stickHome_};
-        stickFrames_ = 0;
         return;
     }
-    ++stickFrames_;
     if (stick_.position != target) {
         Feed().TouchMove(kStickFinger, target);
         stick_.position = target;
@@ -333,6 +333,16 @@ void AutoplayBot::ReleaseAll() {
 
 void AutoplayBot::TapRestart() {
     // One frame down, one frame up; tapped again if the screen is still there a while later.
+    // The loading screen takes 3 s: a next bout that has not begun within half a minute never
+    // will, and is reported as a bout without a result.
+    if (++restartFrames_ > 30 * 60) {
+        current_ = BoutReport{};
+        current_.bout = static_cast<int>(reports_.size()) + 1;
+        roster_ = nullptr;
+        FinishBout("None");
+        gaveUp_ = true;
+        return;
+    }
     const UI* screens = UI::ui_Intance.Get();
     if (!screens) return;
     if (tapFrames_ == 0) {

@@ -22,6 +22,7 @@
 
 namespace tb {
 
+class FKManage;
 class LevelManager;
 
 // The outcome of one bout.
@@ -45,7 +46,7 @@ class AutoplayBot {
     static constexpr double kBoutTimeCap = 300.0;
 
     // With playerActive false the player stays idle; only the restart button is tapped.
-    explicit AutoplayBot(bool playerActive);
+    explicit AutoplayBot(bool playerActive, double boutTimeCap = kBoutTimeCap);
 
     // Observes the last frame and feeds this frame's touches; call before every engine step.
     void BeforeFrame();
@@ -53,7 +54,7 @@ class AutoplayBot {
     bool Finished(int bouts) const;
     // One report per finished (or given-up) bout, in order.
     const std::vector<BoutReport>& Reports() const { return reports_; }
-    // A bout ran past kBoutTimeCap (its report says winner=None).
+    // A bout ran past its time cap (its report says winner=None).
     bool GaveUp() const { return gaveUp_; }
 
   private:
@@ -78,6 +79,7 @@ class AutoplayBot {
     double BoutSeconds() const;
 
     bool playerActive_;
+    double boutTimeCap_;
     Phase phase_ = Phase::Waiting;
     Ref<LevelManager> roster_;  // the roster of the bout being played
     double boutStart_ = 0.0;
@@ -86,8 +88,8 @@ class AutoplayBot {
     BoutReport current_;
     bool gaveUp_ = false;
 
-    // Widgets of the current bout.
-    Ref<GameObject> joystick_;
+    // The current bout's match director and controls.
+    Ref<FKManage> director_;
     Ref<GameObject> punch_;
     Ref<GameObject> kick_;
     Ref<GameObject> block_;
@@ -96,7 +98,6 @@ class AutoplayBot {
     // Thumbs.
     Finger stick_;
     Vector2 stickHome_{0.0f};
-    int stickFrames_ = 0;  // frames since the stick went down
     Finger button_;
     Ref<GameObject> held_;
     double releaseAt_ = 0.0;     // game time the held button is let go
@@ -107,8 +108,8 @@ class AutoplayBot {
     double reactAt_ = -1.0;   // game time the bot answers the opponent's wind-up
     bool answered_ = false;   // the current enemy attack has been answered
     bool blocking_ = false;
-    bool restartTapped_ = false;
-    int tapFrames_ = 0;
+    int tapFrames_ = 0;       // of the current restart tap
+    long restartFrames_ = 0;  // since the result screen; the next bout must begin within a cap
 };
 
 }  // namespace tb

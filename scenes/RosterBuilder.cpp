@@ -148,10 +148,9 @@ GameObject* BuildFightingModel(GameObject* parent, const WrestlerLook& look, boo
     fighter->AddComponent<FigureRenderer>(FigureOf(look));
 
     // A body the ropes hold in the ring; it is moved by its animation, never by forces.
-    fighter->AddComponent<Collider>(ColliderDef{.shape = ColliderShape::Capsule,
-                                                .center = {0.0f, 0.9f, 0.0f},
-                                                .radius = 0.22f,
-                                                .height = 1.8f});
+    // A ball at the hips does it as well as a body-long capsule, at a fraction of the cost.
+    fighter->AddComponent<Collider>(
+        ColliderDef{.shape = ColliderShape::Sphere, .center = {0.0f, 0.9f, 0.0f}, .radius = 0.24f});
     fighter->AddComponent<Rigidbody>(
         RigidbodyDef{.mass = 90.0f, .drag = 20.0f, .useGravity = false});
     return fighter;

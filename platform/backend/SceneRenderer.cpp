@@ -33,12 +33,8 @@ layout(location = 8) in vec4 iUV;
 uniform mat4 uViewProj;
 uniform vec3 uLightDir;
 uniform float uUnlit;
-uniform vec3 uCamera;
-uniform vec2 uFog;
-uniform vec3 uFogColor;
 #ifdef TEXTURED
 out vec2 vUV;
-out vec3 vFogAdd;
 #endif
 out vec4 vColor;
 void main() {
@@ -51,14 +47,9 @@ void main() {
     float diffuse = max(dot(n, -uLightDir), 0.0);
     vec3 ambient = mix(vec3(0.20, 0.19, 0.23), vec3(0.40, 0.42, 0.48), 0.5 + 0.5 * n.y);
     vec3 light = mix(ambient + vec3(0.78, 0.75, 0.68) * diffuse, vec3(1.0), uUnlit);
-    // Distance haze toward the background, folded into the colour: lit * (1 - f) + haze * f.
-    float fog = clamp((distance(world.xyz, uCamera) - uFog.x) / uFog.y, 0.0, 0.6) * (1.0 - uUnlit);
+    vColor = vec4(iColor.rgb * light, iColor.a);
 #ifdef TEXTURED
-    vColor = vec4(iColor.rgb * light * (1.0 - fog), iColor.a);
-    vFogAdd = uFogColor * fog;
     vUV = aUV * iUV.xy + iUV.zw;
-#else
-    vColor = vec4(mix(iColor.rgb * light, uFogColor, fog), iColor.a);
 #endif
     gl_Position = uViewProj * world;
 }
@@ -68,12 +59,11 @@ void main() {
 const char* kTexturedFragment = R"(
 in vec2 vUV;
 in vec4 vColor;
-in vec3 vFogAdd;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
     vec4 t = texture(uTex, vUV);
-    fragColor = vec4(t.rgb * vColor.rgb + vFogAdd, t.a * vColor.a);
+    fragColor = t * vColor;
 }
 )";
 
@@ -137,9 +127,6 @@ bool SceneRenderer::Init(std::string& error) {
         p.lightDir = gl::GetUniformLocation(p.id, "uLightDir");
         p.unlit = gl::GetUniformLocation(p.id, "uUnlit");
         p.tex = gl::GetUniformLocation(p.id, "uTex");
-        p.fog = gl::GetUniformLocation(p.id, "uFog");
-        p.fogColor = gl::GetUniformLocation(p.id, "uFogColor");
-        p.camera = gl::GetUniformLocation(p.id, "uCamera");
     }
 
     gl::GenBuffers(1, &instanceBuffer_);
@@ -261,6 +248,7 @@ int SceneRenderer::LimbMesh(float aspect, bool low, float& meshAspect) const {
 }
 
 void SceneRenderer::AddShape(const ShapeRenderer& shape) {
+    if (const char* n = getenv("TB_SKIPNAME"); n && shape.gameObject->name.find(n) != std::string::npos) return;
     const Color color = shape.EffectiveColor();
     if (color.a <= 0.0f) return;
     const Texture* texture = shape.material ? shape.material->mainTexture : nullptr;
@@ -426,10 +414,6 @@ void SceneRenderer::UseProgram(const Program& p, const Camera& camera) {
     gl::UniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     const Vector3 light = glm::normalize(Vector3(-0.35f, -1.0f, 0.45f));
     gl::Uniform3f(p.lightDir, light.x, light.y, light.z);
-    gl::Uniform3f(p.camera, eye_.x, eye_.y, eye_.z);
-    gl::Uniform2f(p.fog, 18.0f, 60.0f);
-    const Color bg = camera.backgroundColor;
-    gl::Uniform3f(p.fogColor, bg.r, bg.g, bg.b);
     gl::Uniform1i(p.tex, 0);
     gl::Uniform1f(p.unlit, unlit_);
 }

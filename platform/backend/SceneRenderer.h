@@ -76,8 +76,7 @@ class SceneRenderer {
     };
     struct Program {
         GLuint id = 0;
-        GLint viewProj = -1, lightDir = -1, unlit = -1, tex = -1, fog = -1, fogColor = -1,
-              camera = -1;
+        GLint viewProj = -1, lightDir = -1, unlit = -1, tex = -1;
     };
     struct CachedTexture {
         GLuint id = 0;

@@ -68,6 +68,9 @@ float RoundedBox(vec2 p, vec2 halfSize, float r) {
     vec2 q = abs(p) - halfSize + r;
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
+float Ellipse(vec2 p, vec2 halfSize) {
+    return (length(p / halfSize) - 1.0) * min(halfSize.x, halfSize.y);
+}
 void main() {
     float cut = step(vFillCoord, vFill.y);
 #ifdef TEXT
@@ -75,32 +78,41 @@ void main() {
 #else
     vec2 halfSize = vSize * 0.5;
     vec2 p = vLocal - halfSize;
-    // vShape: x = ellipse (0/1), y = corner radius, z = rim width (a ring when negative),
-    // w = shade.
-    float box = RoundedBox(p, halfSize, min(vShape.y, min(halfSize.x, halfSize.y)));
-    float ellipse = (length(p / halfSize) - 1.0) * min(halfSize.x, halfSize.y);
-    float d = mix(box, ellipse, vShape.x);
-    float rim = abs(vShape.z);
-    float ring = step(vShape.z, -0.001);
-    d = mix(d, abs(d + rim * 0.5) - rim * 0.5, ring);
     vec3 rgb = vColor.rgb;
+    float rim = vShape.z;
+#if defined(ELLIPSE)
+    // vShape: x = ring (0/1), y = opacity inside a ring, z = rim width, w = shade.
+    float d = Ellipse(p, halfSize);
+    float ringD = abs(d + rim * 0.5) - rim * 0.5;
+    float alpha = mix(clamp(0.5 - d, 0.0, 1.0),
+                      max(clamp(0.5 - ringD, 0.0, 1.0), vShape.y * clamp(0.5 - d, 0.0, 1.0)),
+                      vShape.x);
+    rgb *= mix(1.0, 0.62, clamp(d + rim + 0.5, 0.0, 1.0) * step(0.001, rim) * (1.0 - vShape.x));
+#elif defined(RADIAL)
+    // vShape: x = ellipse (0/1), y = corner radius, z = rim width, w = shade.
+    float d = mix(RoundedBox(p, halfSize, min(vShape.y, min(halfSize.x, halfSize.y))),
+                  Ellipse(p, halfSize), vShape.x);
+    float alpha = clamp(0.5 - d, 0.0, 1.0);
+    rgb *= mix(1.0, 0.62, clamp(d + rim + 0.5, 0.0, 1.0) * step(0.001, rim));
+    float a = atan(-p.y, p.x);
+    int origin = int(vFill.z + 0.5);
+    float start = origin == 0 ? -1.5707963 : origin == 1 ? 0.0 : origin == 2 ? 1.5707963 : 3.1415927;
+    float rel = mod((vFill.w > 0.5 ? start - a : a - start) + 12.566371, 6.2831853);
+    alpha *= step(rel, vFill.y * 6.2831853);
+#else
+    // Rounded rects and portraits. vShape: y = corner radius, z = rim width, w = shade.
+    float d = RoundedBox(p, halfSize, min(vShape.y, min(halfSize.x, halfSize.y)));
+    float alpha = clamp(0.5 - d, 0.0, 1.0);
+    rgb *= mix(1.0, 0.62, clamp(d + rim + 0.5, 0.0, 1.0) * step(0.001, rim));
 #ifdef PORTRAIT
     vec2 q = p / vSize.y;
     float head = length(q - vec2(0.0, -0.1)) - 0.2;
     float body = (length((q - vec2(0.0, 0.5)) / vec2(0.4, 0.3)) - 1.0) * 0.3;
     rgb = mix(rgb * 0.3, rgb, clamp(min(head, body) * vSize.y + 0.5, 0.0, 1.0));
 #endif
-    rgb *= mix(1.0, 0.62, clamp(d + rim + 0.5, 0.0, 1.0) * (1.0 - ring) * step(0.001, rim));
-    rgb *= 1.0 + vShape.w * (0.5 - vLocal.y / vSize.y);
-    float alpha = clamp(0.5 - d, 0.0, 1.0) * cut;
-#ifdef RADIAL
-    float a = atan(-p.y, p.x);
-    int origin = int(vFill.z + 0.5);
-    float start = origin == 0 ? -1.5707963 : origin == 1 ? 0.0 : origin == 2 ? 1.5707963 : 3.1415927;
-    float rel = mod((vFill.w > 0.5 ? start - a : a - start) + 12.566371, 6.2831853);
-    alpha *= step(rel, vFill.y * 6.2831853);
 #endif
-    fragColor = vec4(rgb, vColor.a * alpha);
+    rgb *= 1.0 + vShape.w * (0.5 - vLocal.y / vSize.y);
+    fragColor = vec4(rgb, vColor.a * alpha * cut);
 #endif
 }
 )";
@@ -178,8 +190,9 @@ UIRenderer::~UIRenderer() {
 
 bool UIRenderer::Init(std::string& error) {
     if (!text_.Open(error)) return false;
-    const char* variants[kProgramCount] = {"#define SHAPE 1\n", "#define RADIAL 1\n",
-                                           "#define TEXT 1\n", "#define PORTRAIT 1\n"};
+    const char* variants[kProgramCount] = {"#define BOX 1\n", "#define ELLIPSE 1\n",
+                                           "#define RADIAL 1\n", "#define TEXT 1\n",
+                                           "#define PORTRAIT 1\n"};
     for (int i = 0; i < kProgramCount; ++i) {
         const std::string fragment = std::string(variants[i]) + kFragmentShader;
         Program& p = programs_[i];
@@ -270,7 +283,7 @@ void UIRenderer::AddImage(const UIDrawItem& item, float screenScale) {
     const float px = std::max(item.scale.x, item.scale.y);
     const glm::vec4 fill{static_cast<float>(image.fillMethod), image.FillFraction(),
                          static_cast<float>(image.fillOrigin), image.fillClockwise ? 1.0f : 0.0f};
-    const int program = image.fillMethod == FillMethod::Radial360 ? kRadial : kShape;
+    const int program = image.fillMethod == FillMethod::Radial360 ? kRadial : kBox;
     const glm::vec4 rect{r.x, r.y, r.width, r.height};
     const float minHalf = std::min(r.width, r.height) * 0.5f;
     if (look.kind == SpriteKind::Portrait) {
@@ -287,25 +300,34 @@ void UIRenderer::AddImage(const UIDrawItem& item, float screenScale) {
         }
         return;
     }
-    float ellipse = 0.0f, radius = 0.0f, rim = look.border * px;
+    const float rim = look.border * px;
+    if (program == kRadial) {
+        const float ellipse = look.kind == SpriteKind::Ellipse || look.kind == SpriteKind::Ring;
+        const float radius = look.radius < 0.0f ? minHalf : look.radius * px;
+        Push({rect, ToVec(color), {ellipse, radius, rim, look.shade}, fill, {0, 0, 1, 1}},
+             kRadial, white_);
+        return;
+    }
     switch (look.kind) {
-        case SpriteKind::RoundedRect:
-            radius = look.radius < 0.0f ? minHalf : look.radius * px;
+        case SpriteKind::Ellipse:
+            Push({rect, ToVec(color), {0, 0, rim, look.shade}, fill, {0, 0, 1, 1}}, kEllipse,
+                 white_);
             break;
-        case SpriteKind::Ellipse: ellipse = 1.0f; break;
         case SpriteKind::Ring:
-            ellipse = 1.0f;
-            rim = -std::max(1.0f, look.border * px);
+            Push({rect, ToVec(color),
+                  {1, look.ringUnder ? 0.3f : 0.0f, std::max(1.0f, rim), look.shade}, fill,
+                  {0, 0, 1, 1}},
+                 kEllipse, white_);
             break;
-        default: break;
+        default: {
+            const float radius = look.kind != SpriteKind::RoundedRect ? 0.0f
+                                 : look.radius < 0.0f             ? minHalf
+                                                                  : look.radius * px;
+            Push({rect, ToVec(color), {0, radius, rim, look.shade}, fill, {0, 0, 1, 1}}, kBox,
+                 white_);
+            break;
+        }
     }
-    if (look.ringUnder) {
-        Color inner = color;
-        inner.a *= 0.3f;
-        Push({rect, ToVec(inner), {1, 0, 0, 0}, fill, {0, 0, 1, 1}}, program, white_);
-    }
-    Push({rect, ToVec(color), {ellipse, radius, rim, look.shade}, fill, {0, 0, 1, 1}}, program,
-         white_);
 }
 
 void UIRenderer::AddText(const UIDrawItem& item, float screenScale) {

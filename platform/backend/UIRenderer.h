@@ -51,21 +51,21 @@ class UIRenderer {
     struct Quad {
         glm::vec4 rect;  // pixels: x, y, width, height
         glm::vec4 color;
-        glm::vec4 shape;  // ellipse (0 or 1), corner radius px, rim px (< 0: a ring), shade
+        glm::vec4 shape;  // per program, see the fragment shader
         glm::vec4 fill;   // method, amount, origin, clockwise
         glm::vec4 uv;     // u0, v0, u1, v1
     };
 
     void AddImage(const UIDrawItem& item, float screenScale);
     void AddText(const UIDrawItem& item, float screenScale);
-    enum ProgramId { kShape, kRadial, kText, kPortrait, kProgramCount };
+    enum ProgramId { kBox, kEllipse, kRadial, kText, kPortrait, kProgramCount };
     struct Program {
         GLuint id = 0;
         GLint screen = -1, tex = -1;
     };
     struct Run {
         size_t start = 0, count = 0;
-        int program = kShape;
+        int program = kBox;
         GLuint texture = 0;
     };
 

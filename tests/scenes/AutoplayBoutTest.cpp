@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "app/AutoplayBot.h"
+#include "bout/FKManage.h"
 #include "bout/User_Stats.h"
 #include "frontend/UI.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
+#include "platform/Time.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/SceneRegistry.h"
 #include "state/HealthManagerAccordingLevel.h"
@@ -105,6 +107,41 @@ TEST_F(AutoplayBoutTest, IdlePlayerLosesAndRestartLeadsThroughLoadingIntoAFreshB
     EXPECT_FLOAT_EQ(Fighter(true).Health, 100.0f);
     EXPECT_FLOAT_EQ(Fighter(false).Health, 100.0f);
     EXPECT_FALSE(UI::ui_Intance->failPanel->ActiveSelf());
+}
+
+TEST_F(AutoplayBoutTest, ABoutWithoutAResultIsGivenUpAndReportedWithoutAWinner) {
+    // A bout whose round never starts: the opponent never attacks and the player stays idle.
+    Frames(1);
+    Engine::Get().FindWithTag("GameSettings")->GetComponent<FKManage>()->NumberOfRounds = 0;
+    AutoplayBot bot(false, /*boutTimeCap=*/20.0);
+    for (int frame = 0; frame < 30 * 60 && !bot.Finished(1); ++frame) {
+        bot.BeforeFrame();
+        Frames(1);
+    }
+    ASSERT_TRUE(bot.GaveUp());
+    ASSERT_EQ(bot.Reports().size(), 1u);
+    const BoutReport& r = bot.Reports().front();
+    EXPECT_EQ(r.winner, "None");
+    EXPECT_FALSE(r.koAt.has_value());
+    EXPECT_GE(Time::time, 20.0);
+    EXPECT_EQ(FormatBoutReport(r),
+              "bout 1: winner=None ko_at=none player_health=100.0 enemy_health=100.0 mode=1 "
+              "level=1 coins=500");
+}
+
+TEST(BoutReportTest, ALineCarriesTheResultWithFixedDecimals) {
+    BoutReport r;
+    r.bout = 3;
+    r.winner = "Player";
+    r.koAt = 71.4f;
+    r.playerHealth = 38.5f;
+    r.enemyHealth = 4.2f;
+    r.mode = 1;
+    r.level = 1;
+    r.coins = 600;
+    EXPECT_EQ(FormatBoutReport(r),
+              "bout 3: winner=Player ko_at=71.40 player_health=38.5 enemy_health=4.2 mode=1 "
+              "level=1 coins=600");
 }
 
 }  // namespace
