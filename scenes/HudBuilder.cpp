@@ -6,6 +6,7 @@
 #include "attacks/ComboManager.h"
 #include "bout/FKManage.h"
 #include "bout/LeftAndroidController.h"
+#include "frontend/KeyboardShortcuts.h"
 #include "frontend/UI.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
@@ -352,7 +353,7 @@ HudParts BuildHud(GameObject* parent) {
         Widget(canvas, "KeyboardControls",
                {.anchor = Anchor::Bottom, .position = {0, -36}, .size = {900, 40}}, false);
     parts.keyboardControls->AddComponent<Text>(
-        TextDef{.text = "ARROWS MOVE    Z PUNCH    X KICK", .fontSize = 24});
+        TextDef{.text = "ARROWS OR WASD MOVE    J PUNCH    K KICK", .fontSize = 24});
 
     parts.fade = Widget(canvas, "Fade", {.anchor = Anchor::Stretch}, false);
     parts.fade->AddComponent<Image>(ImageDef{.color = Color::Black(), .raycastTarget = false});
@@ -404,6 +405,11 @@ void WireHud(const HudParts& hud, FKManage& director, UI& screens, ComboManager&
     BindClick(hud.failModes, On(screens, [](UI& u) { u.Modes(); }));
     BindClick(hud.rate, On(screens, [](UI& u) { u.onClickRate(); }));
     BindClick(hud.rateLater, On(screens, [](UI& u) { u.onClickLater(); }));
+
+    // Desktop keys press the same on-screen controls.
+    auto* keys = director.gameObject->AddComponent<KeyboardShortcuts>();
+    keys->bindings = {{"Punch", hud.punch}, {"Kick", hud.kick},   {"Block", hud.block},
+                      {"Dodge", hud.dodge}, {"Combo", hud.combo}, {"Pause", hud.pause}};
 }
 
 }  // namespace tb

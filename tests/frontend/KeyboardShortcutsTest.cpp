@@ -1,0 +1,60 @@
+// Desktop keys play the touch scheme through the on-screen buttons' own bindings.
+#include "frontend/KeyboardShortcuts.h"
+
+#include "bout/LeftAndroidController.h"
+#include "platform/Button.h"
+#include "platform/Input.h"
+#include "support/EngineFixture.h"
+
+namespace tb::test {
+namespace {
+
+class KeyboardShortcutsTest : public EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        GameObject* punchObject = Make({.name = "Punch"});
+        punch = punchObject->AddComponent<Button>();
+        punch->onPress.push_back([this] { journal += "press "; });
+        punch->onRelease.push_back([this] { journal += "release "; });
+        keys = Make({.name = "Keys"})->AddComponent<KeyboardShortcuts>();
+        keys->bindings = {{"Punch", punchObject}};
+    }
+    Button* punch = nullptr;
+    KeyboardShortcuts* keys = nullptr;
+    std::string journal;
+};
+
+TEST_F(KeyboardShortcutsTest, HeldKeyPressesAndReleasesTheOnScreenButton) {
+    Input::Feed().PressButton("Punch");
+    Frames(3);
+    EXPECT_EQ(journal, "press ");
+    Input::Feed().ReleaseButton("Punch");
+    Frames(1);
+    EXPECT_EQ(journal, "press release ");
+}
+
+TEST_F(KeyboardShortcutsTest, NonInteractableButtonIgnoresTheKeyButStillLetsGo) {
+    punch->interactable = false;
+    Input::Feed().TapButton("Punch");
+    Frames(3);
+    EXPECT_EQ(journal, "release ");
+}
+
+TEST_F(KeyboardShortcutsTest, ArrowsSteerTheJoystickUntilLetGo) {
+    auto* stick = Make({.name = "Stick"})->AddComponent<LeftAndroidController>();
+    LeftAndroidController::LeftController = stick;
+    Input::Feed().SetAxis("Horizontal", 1.0f);
+    Input::Feed().SetAxis("Vertical", 1.0f);
+    Frames(2);
+    EXPECT_NEAR(glm::length(stick->FinalDirection), 1.0f, 1e-4f);
+    EXPECT_GT(stick->FinalDirection.y, 0.0f);
+    Input::Feed().SetAxis("Horizontal", 0.0f);
+    Input::Feed().SetAxis("Vertical", 0.0f);
+    Frames(1);
+    EXPECT_EQ(stick->FinalDirection, Vector3(0.0f));
+    LeftAndroidController::LeftController = nullptr;
+}
+
+}  // namespace
+}  // namespace tb::test
