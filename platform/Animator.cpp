@@ -20,20 +20,6 @@ const char* ObjectName(const Component& c) {
     return c.gameObject ? c.gameObject->name.c_str() : "?";
 }
 
-const char* TypeText(ParameterType t) {
-    switch (t) {
-        case ParameterType::Float:
-            return "float";
-        case ParameterType::Int:
-            return "int";
-        case ParameterType::Bool:
-            return "bool";
-        case ParameterType::Trigger:
-            return "trigger";
-    }
-    return "?";
-}
-
 const ClipCurve* FindCurve(const ClipData& clip, int parameter) {
     for (const ClipCurve& c : clip.curves)
         if (c.parameterIndex == parameter) return &c;
@@ -131,7 +117,8 @@ int Animator::ParameterIndex(std::string_view name, ParameterType type, const ch
         actual == type || (type == ParameterType::Bool && actual == ParameterType::Trigger);
     if (!compatible) {
         Log::Debug("ANIM: %s('%.*s') on '%s' ignored: parameter is %s", op,
-                   static_cast<int>(name.size()), name.data(), ObjectName(*this), TypeText(actual));
+                   static_cast<int>(name.size()), name.data(), ObjectName(*this),
+                   ParameterTypeName(actual));
         return -1;
     }
     return index;

@@ -16,6 +16,20 @@
 
 namespace tb {
 
+const char* ParameterTypeName(ParameterType t) {
+    switch (t) {
+        case ParameterType::Float:
+            return "float";
+        case ParameterType::Int:
+            return "int";
+        case ParameterType::Bool:
+            return "bool";
+        case ParameterType::Trigger:
+            return "trigger";
+    }
+    return "?";
+}
+
 std::string ControllerAssets::directory = TB_ASSET_DIR "/controllers";
 
 namespace {
@@ -181,20 +195,6 @@ class Reader {
     std::string file_;
 };
 
-const char* TypeText(ParameterType t) {
-    switch (t) {
-        case ParameterType::Float:
-            return "float";
-        case ParameterType::Int:
-            return "int";
-        case ParameterType::Bool:
-            return "bool";
-        case ParameterType::Trigger:
-            return "trigger";
-    }
-    return "?";
-}
-
 std::string FormatNumber(float v) {
     std::ostringstream s;
     s << v;
@@ -271,8 +271,8 @@ class ControllerParser {
         const int index = RequireParameter(obj, path, key);
         const ParameterDef& p = asset_.parameters[static_cast<size_t>(index)];
         if (p.type != ParameterType::Float)
-            r_.Fail(Reader::Field(path, key),
-                    "parameter '" + p.name + "' is " + TypeText(p.type) + ", expected float");
+            r_.Fail(Reader::Field(path, key), "parameter '" + p.name + "' is " +
+                                                  ParameterTypeName(p.type) + ", expected float");
         return index;
     }
 
@@ -505,7 +505,7 @@ class ControllerParser {
                     break;
             }
             if (!ok)
-                r_.Fail(mp, "mode '" + mode + "' does not apply to " + TypeText(p.type) +
+                r_.Fail(mp, "mode '" + mode + "' does not apply to " + ParameterTypeName(p.type) +
                                 " parameter '" + p.name + "'");
             if (mode == "Greater") cond.mode = ConditionMode::Greater;
             if (mode == "Less") cond.mode = ConditionMode::Less;

@@ -16,6 +16,8 @@
 namespace tb {
 
 enum class ParameterType { Float, Int, Bool, Trigger };
+// Name of a parameter type as written in controller files ("float", "int", "bool", "trigger").
+const char* ParameterTypeName(ParameterType t);
 
 struct ParameterDef {
     std::string name;
