@@ -71,17 +71,7 @@ namespace tb::backend::gl {
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                     \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                     \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                   \
-    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                      \
-    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                    \
-    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                    \
-    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)              \
-    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)      \
-    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                  \
-    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                  \
-    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)            \
-    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)            \
-    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)    \
-    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)
+    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)
 
 #define TB_GL_DECLARE(type, name) extern type name;
 TB_GL_FUNCTIONS(TB_GL_DECLARE)

@@ -5,16 +5,18 @@ namespace tb::backend {
 namespace {
 
 // Keys for the named buttons; the scene maps "Block", "Dodge", "Combo" and "Tag" to its
-// on-screen buttons. Scancodes, so the keys sit in the same place on every layout.
+// on-screen buttons, and "Submit" clicks the selected widget. Scancodes, so the keys sit in the
+// same place on every layout.
 struct ButtonKey {
     SDL_Scancode key;
     const char* button;
 };
 constexpr ButtonKey kButtonKeys[] = {
-    {SDL_SCANCODE_J, "Punch"},     {SDL_SCANCODE_K, "Kick"},  {SDL_SCANCODE_L, "Block"},
-    {SDL_SCANCODE_SPACE, "Dodge"}, {SDL_SCANCODE_U, "Combo"}, {SDL_SCANCODE_T, "Tag"},
+    {SDL_SCANCODE_J, "Punch"},       {SDL_SCANCODE_K, "Kick"},          {SDL_SCANCODE_L, "Block"},
+    {SDL_SCANCODE_SPACE, "Dodge"},   {SDL_SCANCODE_U, "Combo"},         {SDL_SCANCODE_T, "Tag"},
+    {SDL_SCANCODE_RETURN, "Submit"}, {SDL_SCANCODE_KP_ENTER, "Submit"},
 };
-static_assert(std::size(kButtonKeys) == 6);
+static_assert(std::size(kButtonKeys) == InputMapper::kButtonKeyCount);
 
 }  // namespace
 

@@ -29,6 +29,8 @@ class InputMapper {
     // another window and would otherwise stay held).
     void ReleaseAll();
 
+    static constexpr size_t kButtonKeyCount = 8;
+
   private:
     struct Key {
         bool left = false, right = false, up = false, down = false;
@@ -56,7 +58,7 @@ class InputMapper {
     bool mouseDown_ = false;
     Vector2 mousePosition_{0.0f};
     Finger fingers_[kMaxFingers];
-    bool heldButtons_[6] = {};
+    bool heldButtons_[kButtonKeyCount] = {};
 };
 
 }  // namespace tb::backend

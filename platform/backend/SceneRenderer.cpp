@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <cstdlib>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -14,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Particles.h"
 #include "platform/ShapeRenderer.h"
+#include "platform/backend/Hash.h"
 #include "platform/backend/TextureSynth.h"
 
 namespace tb::backend {
@@ -93,17 +92,10 @@ Pose StandingPose() {
     return p;
 }
 
-uint32_t Mix32(uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return x;
-}
+// Next value of a small hash-driven sequence, 0..1.
 float Unit(uint32_t& state) {
-    state = Mix32(state + 0x9e3779b9U);
-    return static_cast<float>(state & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+    state = MixBits(state + 0x9e3779b9U);
+    return UnitFromBits(state);
 }
 
 }  // namespace
@@ -248,11 +240,9 @@ int SceneRenderer::LimbMesh(float aspect, bool low, float& meshAspect) const {
 }
 
 void SceneRenderer::AddShape(const ShapeRenderer& shape) {
-    if (const char* n = getenv("TB_SKIPNAME"); n && shape.gameObject->name.find(n) != std::string::npos) return;
     const Color color = shape.EffectiveColor();
     if (color.a <= 0.0f) return;
     const Texture* texture = shape.material ? shape.material->mainTexture : nullptr;
-    if (getenv("TB_SKIP") && strchr(getenv("TB_SKIP"), 't')) texture = nullptr;
     int mesh = kBox;
     switch (shape.shape) {
         case Shape::Box:
@@ -326,11 +316,11 @@ void SceneRenderer::AddFigure(const FigureRenderer& figure) {
     // A soft shadow on the floor under the pelvis.
     const Vector3 pelvis = Vector3(toWorld * glm::vec4(rig_.points.pelvis, 1.0f));
     const Vector3 feet = object.Position();
-    const float size = 1.1f * figure.height / 1.8f;
+    const float size = 0.95f * figure.height / 1.8f;
     glm::mat4 shadow =
         glm::translate(glm::mat4(1.0f), Vector3(pelvis.x, feet.y + 0.015f, pelvis.z));
     shadow = glm::scale(shadow, Vector3(size, 1.0f, size));
-    BatchFor(kShadow, softDot_, Pass::Shadow).push_back({shadow, {0, 0, 0, 0.55f}, {1, 1, 0, 0}});
+    BatchFor(kShadow, softDot_, Pass::Shadow).push_back({shadow, {0, 0, 0, 0.5f}, {1, 1, 0, 0}});
 }
 
 void SceneRenderer::AddParticles(const ParticleSystem& ps, Vector3 right, Vector3 up) {
@@ -350,8 +340,8 @@ void SceneRenderer::AddParticles(const ParticleSystem& ps, Vector3 right, Vector
             age = std::fmod(shifted, life);
         }
         if (age < 0.0f || age >= life) continue;
-        uint32_t seed = Mix32(static_cast<uint32_t>(i) * 7919U +
-                              static_cast<uint32_t>(ps.playCount) * 104729U + cycle * 1299709U);
+        uint32_t seed = MixBits(static_cast<uint32_t>(i) * 7919U +
+                                static_cast<uint32_t>(ps.playCount) * 104729U + cycle * 1299709U);
         // Directions spread over a sphere, lifted a little so bursts fan upward.
         const float z = Unit(seed) * 2.0f - 1.0f;
         const float a = Unit(seed) * 6.2831853f;
@@ -361,7 +351,8 @@ void SceneRenderer::AddParticles(const ParticleSystem& ps, Vector3 right, Vector
         const Vector3 p =
             origin + dir * speed * age - Vector3(0.0f, 0.5f * kParticleGravity * age * age, 0.0f);
         const float u = age / life;
-        const float size = look.size * (1.0f - 0.6f * u) * (0.7f + 0.6f * Unit(seed));
+        // The soft dot fades well inside its square, so the square is drawn larger than the spark.
+        const float size = look.size * 1.5f * (1.0f - 0.6f * u) * (0.7f + 0.6f * Unit(seed));
         glm::mat4 m(1.0f);
         m[0] = glm::vec4(right * size, 0.0f);
         m[1] = glm::vec4(up * size, 0.0f);
@@ -393,12 +384,10 @@ void SceneRenderer::Draw(int pixelWidth, int pixelHeight) {
         for (const auto& component : object->Components()) {
             const Component* c = component.get();
             if (!c->IsActiveAndEnabled()) continue;
-            static const char* skip = getenv("TB_SKIP") ? getenv("TB_SKIP") : "";
-            if (const auto* shape = dynamic_cast<const ShapeRenderer*>(c)) {
-                if (!strchr(skip, 's')) AddShape(*shape);
-            } else if (const auto* figure = dynamic_cast<const FigureRenderer*>(c)) {
-                if (!strchr(skip, 'f')) AddFigure(*figure);
-            }
+            if (const auto* shape = dynamic_cast<const ShapeRenderer*>(c))
+                AddShape(*shape);
+            else if (const auto* figure = dynamic_cast<const FigureRenderer*>(c))
+                AddFigure(*figure);
             else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c))
                 AddParticles(*particles, right, up);
         }
@@ -434,7 +423,8 @@ void SceneRenderer::DrawBatches(const Camera& camera) {
         if ((b.pass != Pass::Opaque && b.pass != Pass::Ground) || b.items.empty()) continue;
         // Near to far, so hidden surfaces fail the depth test before they are shaded.
         std::sort(b.items.begin(), b.items.end(), [this](const Instance& x, const Instance& y) {
-            return glm::distance(Vector3(x.model[3]), eye_) < glm::distance(Vector3(y.model[3]), eye_);
+            return glm::distance(Vector3(x.model[3]), eye_) <
+                   glm::distance(Vector3(y.model[3]), eye_);
         });
         b.nearest = glm::distance(Vector3(b.items.front().model[3]), eye_);
     }
@@ -484,7 +474,8 @@ void SceneRenderer::DrawBatches(const Camera& camera) {
             pass = b.pass;
             switch (pass) {
                 case Pass::Opaque:
-                case Pass::Ground: break;
+                case Pass::Ground:
+                    break;
                 case Pass::Shadow:
                     gl::Enable(GL_BLEND);
                     gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -50,6 +50,14 @@ bool SoundOutput::Open() {
         Log::Info("AUDIO: no sound device (%s); running silent", SDL_GetError());
         return false;
     }
+    // Ask before opening: opening the default device on a machine without sound cards makes
+    // some drivers print pages of errors.
+    if (SDL_GetNumAudioDevices(0) == 0) {
+        Log::Info("AUDIO: no sound device (driver %s lists none); running silent",
+                  SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) < 0) {
         Log::Info("AUDIO: no sound device (%s); running silent", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -1,5 +1,7 @@
 #include "platform/backend/TextureSynth.h"
 
+#include "platform/backend/Hash.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,18 +22,11 @@ Color Shade(Color c, float f) {
     return {c.r * f, c.g * f, c.b * f, c.a};
 }
 
-// Small deterministic hash noise, so the same texture looks the same on every run.
 uint32_t Hash(uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return x;
+    return MixBits(x);
 }
 float Hash01(uint32_t a, uint32_t b, uint32_t seed) {
-    return static_cast<float>(Hash(a * 73856093U ^ b * 19349663U ^ seed * 83492791U) & 0xFFFFFF) /
-           static_cast<float>(0xFFFFFF);
+    return UnitFromBits(MixBits(a * 73856093U ^ b * 19349663U ^ seed * 83492791U));
 }
 
 // Value noise that wraps every `period` cells, so the texture tiles without a seam.
@@ -108,7 +103,7 @@ void Noise(const Texture& t, Pixels& p) {
 void Crowd(const Texture& t, Pixels& p) {
     p.Resize(512, 256);
     const int rows = std::clamp(t.tiles / 2, 2, 6);
-    const int perRow = rows * 4;
+    const int perRow = rows * 3;
     const auto seed = static_cast<uint32_t>(t.seed) + 17U;
     for (int y = 0; y < p.height; ++y) {
         const float rowLight = 0.55f + 0.45f * static_cast<float>(y) / static_cast<float>(p.height);
@@ -131,9 +126,9 @@ void Crowd(const Texture& t, Pixels& p) {
         for (int i = 0; i < perRow; ++i) {
             const auto ur = static_cast<uint32_t>(r), ui = static_cast<uint32_t>(i);
             if (Hash01(ur, ui, seed + 5) < 0.06f) continue;  // an empty seat
-            const float jitterX = (Hash01(ur, ui, seed + 1) - 0.5f) * cell * 0.3f;
-            const float jitterY = (Hash01(ur, ui, seed + 2) - 0.5f) * rowHeight * 0.12f;
-            const float stagger = (r % 2) * cell * 0.5f;
+            const float jitterX = (Hash01(ur, ui, seed + 1) - 0.5f) * cell * 0.25f;
+            const float jitterY = (Hash01(ur, ui, seed + 2) - 0.5f) * rowHeight * 0.1f;
+            const float stagger = static_cast<float>(r % 2) * cell * 0.5f;
             const float cx = std::fmod(static_cast<float>(i) * cell + cell * 0.5f + stagger +
                                            jitterX + static_cast<float>(p.width),
                                        static_cast<float>(p.width));
@@ -144,18 +139,22 @@ void Crowd(const Texture& t, Pixels& p) {
                 Shade(skins[Hash(ur * 17 + ui * 3 + seed) % std::size(skins)], light);
             const Color hair =
                 Shade(hairs[Hash(ur * 7 + ui * 11 + seed) % std::size(hairs)], light);
-            const float bodyW = cell * 0.42f, bodyH = rowHeight * 0.42f;
-            const float headR = cell * 0.2f;
+            const float headR = rowHeight * 0.17f;
+            const float headY = baseY - rowHeight * 0.64f;
+            const bool cheering = Hash01(ur, ui, seed + 9) < 0.3f;
             // Wrap around the left and right edges so the texture tiles.
             for (float shift : {-static_cast<float>(p.width), 0.0f, static_cast<float>(p.width)}) {
                 const float x = cx + shift;
                 if (x < -cell || x > static_cast<float>(p.width) + cell) continue;
-                Blob(p, x, baseY - bodyH * 0.35f, bodyW, bodyH * 0.75f, shirt);
-                const float headY = baseY - bodyH - headR * 0.7f;
-                Blob(p, x, headY, headR, headR * 1.1f, skin);
-                Blob(p, x, headY - headR * 0.45f, headR * 0.95f, headR * 0.6f, hair);
-                if (Hash01(ur, ui, seed + 9) < 0.25f)  // a raised arm
-                    Blob(p, x + headR * 1.6f, headY - headR, headR * 0.35f, headR * 1.4f, shirt);
+                if (cheering) {  // both arms up
+                    Blob(p, x - cell * 0.3f, headY - headR * 0.8f, headR * 0.38f, headR * 1.6f,
+                         shirt);
+                    Blob(p, x + cell * 0.3f, headY - headR * 0.8f, headR * 0.38f, headR * 1.6f,
+                         shirt);
+                }
+                Blob(p, x, baseY - rowHeight * 0.2f, cell * 0.38f, rowHeight * 0.32f, shirt);
+                Blob(p, x, headY, headR, headR * 1.12f, skin);
+                Blob(p, x, headY - headR * 0.5f, headR * 1.02f, headR * 0.62f, hair);
             }
         }
     }
@@ -163,39 +162,41 @@ void Crowd(const Texture& t, Pixels& p) {
 
 // Ring canvas in `a` with an apron band and a centre emblem in `b`; the seed picks the emblem.
 void Mat(const Texture& t, Pixels& p) {
-    p.Resize(256, 256);
+    p.Resize(512, 512);
     const auto seed = static_cast<uint32_t>(t.seed);
     const float size = static_cast<float>(p.width);
     const float band = size * 0.07f;
+    const float line = size * 0.012f;
     const int emblem = static_cast<int>(Hash(seed + 3) % 3);
+    // Coverage of an edge at signed distance d (pixels): smooth over one pixel.
+    auto cover = [](float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); };
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
-            const float grain = 0.93f + 0.07f * ValueNoise(fx / 8, fy / 8, 32, seed);
-            Color c = Shade(t.a, grain);
+            const float grain = 0.93f + 0.07f * ValueNoise(fx / 16, fy / 16, 32, seed);
             const float edge = std::min(std::min(fx, size - fx), std::min(fy, size - fy));
-            if (edge < band)
-                c = Shade(t.b, grain);
-            else if (edge < band + 3.0f)
-                c = Shade(Color::White(), grain);
             const float dx = fx - size * 0.5f, dy = fy - size * 0.5f;
             const float r = std::sqrt(dx * dx + dy * dy);
             const float r1 = size * 0.17f;
-            bool mark = false;
+            float mark = 0.0f;  // share of emblem colour
             switch (emblem) {
                 case 0:
-                    mark = r > r1 - 5 && r < r1 + 5;
+                    mark = cover(std::abs(r - r1) - line);
                     break;
-                case 1:
-                    mark = std::abs(dx) + std::abs(dy) < r1 * 1.2f &&
-                           std::abs(dx) + std::abs(dy) > r1 * 1.2f - 9;
+                case 1: {
+                    const float diamond = (std::abs(dx) + std::abs(dy)) * 0.7071f;
+                    mark = cover(std::abs(diamond - r1) - line);
                     break;
+                }
                 default:
-                    mark = (r > r1 - 4 && r < r1 + 2) || r < r1 * 0.45f;
+                    mark = std::max(cover(std::abs(r - r1) - line * 0.8f), cover(r - r1 * 0.45f));
                     break;
             }
-            if (mark) c = Shade(t.b, grain);
-            p.Set(x, y, c);
+            const float apron = cover(edge - band);
+            const float stripe = cover(std::abs(edge - band - line) - line * 0.5f) * (1 - apron);
+            Color c = Mix(t.a, t.b, std::max(mark, apron));
+            c = Mix(c, Color::White(), stripe);
+            p.Set(x, y, Shade(c, grain));
         }
 }
 
@@ -247,7 +248,8 @@ void SynthesizeSoftDot(int size, Pixels& out) {
             const float dx = (static_cast<float>(x) + 0.5f - half) / half;
             const float dy = (static_cast<float>(y) + 0.5f - half) / half;
             const float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
-            const float a = (1.0f - d) * (1.0f - d);
+            const float u = 1.0f - d;
+            const float a = u * u * (3.0f - 2.0f * u);  // smoothstep: a full core, a soft rim
             out.Set(x, y, Color{1.0f, 1.0f, 1.0f, a});
         }
 }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
-#include <cstdlib>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -304,8 +302,8 @@ void UIRenderer::AddImage(const UIDrawItem& item, float screenScale) {
     if (program == kRadial) {
         const float ellipse = look.kind == SpriteKind::Ellipse || look.kind == SpriteKind::Ring;
         const float radius = look.radius < 0.0f ? minHalf : look.radius * px;
-        Push({rect, ToVec(color), {ellipse, radius, rim, look.shade}, fill, {0, 0, 1, 1}},
-             kRadial, white_);
+        Push({rect, ToVec(color), {ellipse, radius, rim, look.shade}, fill, {0, 0, 1, 1}}, kRadial,
+             white_);
         return;
     }
     switch (look.kind) {
@@ -314,15 +312,17 @@ void UIRenderer::AddImage(const UIDrawItem& item, float screenScale) {
                  white_);
             break;
         case SpriteKind::Ring:
-            Push({rect, ToVec(color),
-                  {1, look.ringUnder ? 0.3f : 0.0f, std::max(1.0f, rim), look.shade}, fill,
+            Push({rect,
+                  ToVec(color),
+                  {1, look.ringUnder ? 0.3f : 0.0f, std::max(1.0f, rim), look.shade},
+                  fill,
                   {0, 0, 1, 1}},
                  kEllipse, white_);
             break;
         default: {
             const float radius = look.kind != SpriteKind::RoundedRect ? 0.0f
-                                 : look.radius < 0.0f             ? minHalf
-                                                                  : look.radius * px;
+                                 : look.radius < 0.0f                 ? minHalf
+                                                                      : look.radius * px;
             Push({rect, ToVec(color), {0, radius, rim, look.shade}, fill, {0, 0, 1, 1}}, kBox,
                  white_);
             break;
@@ -388,7 +388,7 @@ void UIRenderer::Draw(int pixelWidth, int pixelHeight) {
     runs_.clear();
     drawCalls_ = 0;
     auto* ui = Engine::Get().FindSystem<UISystem>();
-    if (ui != nullptr && !(getenv("TB_SKIP") && strchr(getenv("TB_SKIP"), 'u'))) {
+    if (ui != nullptr) {
         const float screenScale = CanvasScaler::Scale();
         for (const UIDrawItem& item : ui->WidgetsInDrawOrder()) {
             if (item.image != nullptr)

@@ -199,7 +199,8 @@ int RunWindow(const WindowOptions& o) {
         SDL_Quit();
         return 1;
     }
-    Log::Info("WINDOW: %s %s on %s", gl::isES ? "OpenGL ES" : "OpenGL",
+    // ES version strings name themselves ("OpenGL ES 3.2 Mesa ..."); desktop ones do not.
+    Log::Info("WINDOW: %s%s on %s", gl::isES ? "" : "OpenGL ",
               reinterpret_cast<const char*>(gl::GetString(GL_VERSION)),
               reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
     const bool benchmark = o.benchFrames > 0;

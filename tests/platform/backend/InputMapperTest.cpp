@@ -201,8 +201,9 @@ TEST_F(InputMapperTest, AxisStaysWhileAnotherKeyForItIsHeld) {
 
 TEST_F(InputMapperTest, KeysPressAndReleaseTheNamedButtons) {
     const std::pair<SDL_Scancode, const char*> keys[] = {
-        {SDL_SCANCODE_J, "Punch"},     {SDL_SCANCODE_K, "Kick"},  {SDL_SCANCODE_L, "Block"},
-        {SDL_SCANCODE_SPACE, "Dodge"}, {SDL_SCANCODE_U, "Combo"}, {SDL_SCANCODE_T, "Tag"},
+        {SDL_SCANCODE_J, "Punch"},       {SDL_SCANCODE_K, "Kick"},  {SDL_SCANCODE_L, "Block"},
+        {SDL_SCANCODE_SPACE, "Dodge"},   {SDL_SCANCODE_U, "Combo"}, {SDL_SCANCODE_T, "Tag"},
+        {SDL_SCANCODE_RETURN, "Submit"},
     };
     for (const auto& [key, button] : keys) {
         Send(Key(SDL_KEYDOWN, key));

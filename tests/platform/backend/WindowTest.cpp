@@ -1,0 +1,35 @@
+#include "platform/backend/Window.h"
+
+#include <gtest/gtest.h>
+
+namespace tb::test {
+namespace {
+
+using backend::ComputeFrameStats;
+
+TEST(FrameStatsTest, MedianAndPercentileOfFrameTimes) {
+    // 100 frames of 10 ms with one 50 ms stall: the median ignores it, the 99th percentile
+    // is the 99th smallest time.
+    std::vector<double> times(100, 0.010);
+    times[37] = 0.050;
+    const auto s = ComputeFrameStats(times);
+    EXPECT_DOUBLE_EQ(s.medianMs, 10.0);
+    EXPECT_DOUBLE_EQ(s.p99Ms, 10.0);
+    EXPECT_DOUBLE_EQ(s.fps, 100.0);
+
+    times[38] = 0.040;
+    EXPECT_DOUBLE_EQ(ComputeFrameStats(times).p99Ms, 40.0);
+}
+
+TEST(FrameStatsTest, EvenCountsAverageTheMiddlePairAndEmptyGivesZero) {
+    const auto s = ComputeFrameStats({0.020, 0.010, 0.040, 0.030});
+    EXPECT_DOUBLE_EQ(s.medianMs, 25.0);
+    EXPECT_DOUBLE_EQ(s.p99Ms, 40.0);
+    EXPECT_NEAR(s.fps, 40.0, 1e-9);
+    const auto none = ComputeFrameStats({});
+    EXPECT_EQ(none.medianMs, 0.0);
+    EXPECT_EQ(none.fps, 0.0);
+}
+
+}  // namespace
+}  // namespace tb::test
