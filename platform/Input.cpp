@@ -104,6 +104,7 @@ InputFeed& Input::Feed() {
 }
 
 void Input::Reset() {
+    onFocusLost = nullptr;
     feed.Clear();
     feed.mouseAsTouch = true;
     snap = Snapshot{};

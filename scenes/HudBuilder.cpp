@@ -10,6 +10,7 @@
 #include "frontend/UI.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/UI.h"
 #include "state/LevelManager.h"
 
@@ -405,6 +406,13 @@ void WireHud(const HudParts& hud, FKManage& director, UI& screens, ComboManager&
     BindClick(hud.failModes, On(screens, [](UI& u) { u.Modes(); }));
     BindClick(hud.rate, On(screens, [](UI& u) { u.onClickRate(); }));
     BindClick(hud.rateLater, On(screens, [](UI& u) { u.onClickLater(); }));
+
+    // Losing window focus mid-bout opens the pause panel, as the pause button would.
+    Input::onFocusLost = [ui = Ref<UI>(&screens), pause = Ref<GameObject>(hud.pause)] {
+        if (!ui || !pause || !pause->ActiveInHierarchy()) return;
+        if (ui->pausePanel && ui->pausePanel->ActiveInHierarchy()) return;
+        ui->onPause();
+    };
 
     // Desktop keys press the same on-screen controls.
     auto* keys = director.gameObject->AddComponent<KeyboardShortcuts>();

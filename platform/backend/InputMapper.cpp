@@ -37,6 +37,11 @@ Vector2 InputMapper::FingerPixels(float x, float y) const {
     return {x * pixelWidth_, y * pixelHeight_};
 }
 
+bool IsTouchpadDevice(SDL_TouchID device) {
+    const SDL_TouchDeviceType type = SDL_GetTouchDeviceType(device);
+    return type == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || type == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
+}
+
 int InputMapper::FingerSlot(SDL_FingerID id, bool allocate) {
     for (int i = 0; i < kMaxFingers; ++i)
         if (fingers_[i].down && fingers_[i].id == id) return i;
@@ -93,6 +98,9 @@ InputAction InputMapper::Handle(const SDL_Event& e) {
             return InputAction::None;
 
         case SDL_FINGERDOWN: {
+            // Touchpads report fingers too, relative to the pad rather than the screen; the
+            // pointer they move arrives as mouse events already.
+            if (isTouchpad && isTouchpad(e.tfinger.touchId)) return InputAction::None;
             const int slot = FingerSlot(e.tfinger.fingerId, true);
             if (slot < 0) return InputAction::None;
             fingers_[slot].position = FingerPixels(e.tfinger.x, e.tfinger.y);

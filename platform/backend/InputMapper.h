@@ -13,6 +13,9 @@ namespace tb::backend {
 // What the window loop should do after an event.
 enum class InputAction { None, Quit, FocusLost, Resized };
 
+// SDL's answer for a touch device (needs the video subsystem).
+bool IsTouchpadDevice(SDL_TouchID device);
+
 class InputMapper {
   public:
     explicit InputMapper(InputFeed& feed) : feed_(feed) {}
@@ -24,6 +27,10 @@ class InputMapper {
 
     // Applies one event to the feed.
     InputAction Handle(const SDL_Event& event);
+
+    // Tells touchpads from touch screens; fingers of touchpads are ignored. Empty: every
+    // touch device is a screen (the window installs IsTouchpadDevice).
+    std::function<bool(SDL_TouchID)> isTouchpad;
 
     // Lets go of every key, the mouse and every finger (focus lost: the keys' up events go to
     // another window and would otherwise stay held).

@@ -35,7 +35,7 @@ class SceneRenderer {
     // Clears the frame and draws the scene seen by Camera::Main() into a viewport of the size.
     void Draw(int pixelWidth, int pixelHeight);
 
-    // Counters of the last frame, for the benchmark line and tests.
+    // Counters of the last frame, for the benchmark's diagnostics.
     int DrawCallsLastFrame() const { return drawCalls_; }
     int InstancesLastFrame() const { return instances_; }
 

@@ -1,9 +1,9 @@
 #include "platform/backend/TextureSynth.h"
 
-#include "platform/backend/Hash.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/backend/Hash.h"
 
 namespace tb::backend {
 

@@ -262,7 +262,7 @@ void UIRenderer::Push(const Quad& quad, int program, GLuint texture) {
     ++runs_.back().count;
 }
 
-void UIRenderer::AddImage(const UIDrawItem& item, float screenScale) {
+void UIRenderer::AddImage(const UIDrawItem& item) {
     const Image& image = *item.image;
     Color color = image.DrawColor();
     if (color.a <= 0.0f) return;
@@ -392,7 +392,7 @@ void UIRenderer::Draw(int pixelWidth, int pixelHeight) {
         const float screenScale = CanvasScaler::Scale();
         for (const UIDrawItem& item : ui->WidgetsInDrawOrder()) {
             if (item.image != nullptr)
-                AddImage(item, screenScale);
+                AddImage(item);
             else if (item.text != nullptr)
                 AddText(item, screenScale);
         }

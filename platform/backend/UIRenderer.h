@@ -20,7 +20,7 @@ struct UIDrawItem;
 namespace tb::backend {
 
 // How a sprite name is drawn.
-enum class SpriteKind { Rect = 0, RoundedRect = 1, Ellipse = 2, Ring = 3, Text = 4, Portrait = 5 };
+enum class SpriteKind { Rect, RoundedRect, Ellipse, Ring, Portrait };
 
 struct SpriteLook {
     SpriteKind kind = SpriteKind::Rect;
@@ -56,7 +56,7 @@ class UIRenderer {
         glm::vec4 uv;     // u0, v0, u1, v1
     };
 
-    void AddImage(const UIDrawItem& item, float screenScale);
+    void AddImage(const UIDrawItem& item);
     void AddText(const UIDrawItem& item, float screenScale);
     enum ProgramId { kBox, kEllipse, kRadial, kText, kPortrait, kProgramCount };
     struct Program {

@@ -216,6 +216,7 @@ int RunWindow(const WindowOptions& o) {
     if (status == 0 && sound.Open()) Audio::SetSink(&sound);
 
     InputMapper mapper(Input::Feed());
+    mapper.isTouchpad = IsTouchpadDevice;
     UpdateSizes(f, mapper);
 
     Engine& engine = Engine::Get();
@@ -300,6 +301,9 @@ int RunWindow(const WindowOptions& o) {
         std::printf("frames=%zu median_ms=%.3f p99_ms=%.3f fps=%.1f\n", frameTimes.size(),
                     s.medianMs, s.p99Ms, s.fps);
         std::fflush(stdout);
+        Log::Debug("WINDOW: last frame drew %d scene batches (%d instances), %d interface runs",
+                   f.scene.DrawCallsLastFrame(), f.scene.InstancesLastFrame(),
+                   f.ui.DrawCallsLastFrame());
     }
 
     if (RenderSystem* rs = engine.FindSystem<RenderSystem>()) rs->frame = nullptr;

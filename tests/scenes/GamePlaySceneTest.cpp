@@ -6,10 +6,12 @@
 
 #include "bout/LeftAndroidController.h"
 #include "bout/User_Stats.h"
+#include "frontend/UI.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
+#include "platform/Time.h"
 #include "platform/UISystem.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/HudBuilder.h"
@@ -118,6 +120,28 @@ TEST_F(GamePlaySceneTest, ATapOnEachControlLandsOnThatControl) {
     const float bottom = static_cast<float>(Screen::height);
     for (const Vector2 at : {Vector2(60.0f, bottom - 60.0f), Vector2(300.0f, bottom - 270.0f)})
         EXPECT_EQ(ui.HitTest(at), stick) << at.x << "," << at.y;
+}
+
+}  // namespace
+}  // namespace tb::test
+
+namespace tb::test {
+namespace {
+
+TEST_F(GamePlaySceneTest, LosingWindowFocusMidBoutOpensThePausePanelOnce) {
+    PrepareDirectBoutStart();
+    StartBout();
+    Advance(6.0f);  // past the start delay and the bell
+    ASSERT_TRUE(Input::onFocusLost);
+    GameObject* panel = UI::ui_Intance->pausePanel.Get();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->ActiveInHierarchy());
+    Input::onFocusLost();
+    EXPECT_TRUE(panel->ActiveInHierarchy());
+    Advance(2.0f);
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    Input::onFocusLost();  // already paused: nothing more happens
+    EXPECT_TRUE(panel->ActiveInHierarchy());
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+// Only in builds with the window backend.
+#ifdef TB_HAS_BACKEND
+
 #include "platform/backend/FigureRig.h"
 
 #include <gtest/gtest.h>
@@ -157,3 +160,5 @@ TEST(FigureRigTest, TwoBoneSolveKeepsLengthsAndBendsTowardThePole) {
 
 }  // namespace
 }  // namespace tb::test
+
+#endif  // TB_HAS_BACKEND

@@ -1,3 +1,6 @@
+// Only in builds with the window backend.
+#ifdef TB_HAS_BACKEND
+
 #include "platform/backend/InputMapper.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +155,19 @@ TEST_F(InputMapperTest, TwoFingersAreSeparateTouchesAndLiftSeparately) {
     EXPECT_EQ(Input::TouchCount(), 1);
 }
 
+TEST_F(InputMapperTest, TouchpadFingersAreNotTouches) {
+    constexpr SDL_TouchID kPad = 3;
+    mapper.isTouchpad = [](SDL_TouchID id) { return id == kPad; };
+    SDL_Event pad = Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+    pad.tfinger.touchId = kPad;
+    Send(pad);
+    Frame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+    Send(Finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f));  // the touch screen, device 0
+    Frame();
+    EXPECT_EQ(Input::TouchCount(), 1);
+}
+
 TEST_F(InputMapperTest, HighDensityWindowsScaleMouseToDrawablePixels) {
     mapper.SetWindowSize(640, 360, 1280, 720);
     Send(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 50));
@@ -264,3 +280,5 @@ TEST_F(InputMapperTest, WindowEventsTellTheLoopWhatToDo) {
 
 }  // namespace
 }  // namespace tb::test
+
+#endif  // TB_HAS_BACKEND

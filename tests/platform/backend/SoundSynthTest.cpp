@@ -1,3 +1,6 @@
+// Only in builds with the window backend.
+#ifdef TB_HAS_BACKEND
+
 #include "platform/backend/SoundSynth.h"
 
 #include <gtest/gtest.h>
@@ -63,3 +66,5 @@ TEST(SoundSynthTest, SameClipSoundsTheSameEveryRunAndUnknownNamesAreEmpty) {
 
 }  // namespace
 }  // namespace tb::test
+
+#endif  // TB_HAS_BACKEND

@@ -1,3 +1,6 @@
+// Only in builds with the window backend.
+#ifdef TB_HAS_BACKEND
+
 #include "platform/backend/Window.h"
 
 #include <gtest/gtest.h>
@@ -33,3 +36,5 @@ TEST(FrameStatsTest, EvenCountsAverageTheMiddlePairAndEmptyGivesZero) {
 
 }  // namespace
 }  // namespace tb::test
+
+#endif  // TB_HAS_BACKEND
