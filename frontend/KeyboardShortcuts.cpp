@@ -21,8 +21,10 @@ void RunHandlers(Button& button, std::vector<std::function<void()>>& handlers, c
 
 void KeyboardShortcuts::Update() {
     for (Binding& b : bindings) {
-        const bool down = Input::GetButtonDown(b.inputButton);
-        const bool up = Input::GetButtonUp(b.inputButton);
+        // The back key is a single press: it presses and lets go within the frame.
+        const bool back = b.inputButton == "Back" && Input::BackPressed();
+        const bool down = back || Input::GetButtonDown(b.inputButton);
+        const bool up = back || Input::GetButtonUp(b.inputButton);
         if (!down && !up) continue;
         GameObject* target = b.target.Get();
         Button* button = target ? target->GetComponent<Button>() : nullptr;

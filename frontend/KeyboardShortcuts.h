@@ -16,7 +16,7 @@ class Button;
 class KeyboardShortcuts : public Component {
   public:
     struct Binding {
-        std::string inputButton;  // named input button, e.g. "Punch"
+        std::string inputButton;  // named input button, e.g. "Punch", or "Back" for the back key
         Ref<GameObject> target;   // object carrying the on-screen Button
     };
     std::vector<Binding> bindings;

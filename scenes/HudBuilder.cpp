@@ -417,7 +417,7 @@ void WireHud(const HudParts& hud, FKManage& director, UI& screens, ComboManager&
     // Desktop keys press the same on-screen controls.
     auto* keys = director.gameObject->AddComponent<KeyboardShortcuts>();
     keys->bindings = {{"Punch", hud.punch}, {"Kick", hud.kick},   {"Block", hud.block},
-                      {"Dodge", hud.dodge}, {"Combo", hud.combo}, {"Pause", hud.pause}};
+                      {"Dodge", hud.dodge}, {"Combo", hud.combo}, {"Back", hud.pause}};
 }
 
 }  // namespace tb

@@ -41,6 +41,13 @@ TEST_F(KeyboardShortcutsTest, NonInteractableButtonIgnoresTheKeyButStillLetsGo) 
     EXPECT_EQ(journal, "release ");
 }
 
+TEST_F(KeyboardShortcutsTest, BackKeyTapsItsButton) {
+    keys->bindings = {{"Back", punch->gameObject}};
+    Input::Feed().Back();
+    Frames(1);
+    EXPECT_EQ(journal, "press release ");
+}
+
 TEST_F(KeyboardShortcutsTest, ArrowsSteerTheJoystickUntilLetGo) {
     auto* stick = Make({.name = "Stick"})->AddComponent<LeftAndroidController>();
     LeftAndroidController::LeftController = stick;
