@@ -1,6 +1,7 @@
 // turnbuckle: the game's program. Parses the command line, opens the settings store, registers
 // the scenes and runs the frame loop headless or in a window.
 #include <cstdio>
+#include <optional>
 #include <random>
 
 #include "app/AutoplayBot.h"
@@ -85,10 +86,12 @@ int main(int argc, char** argv) {
     // Bout series run headless; in a window --bouts is ignored and the game runs as usual.
     if (o.bouts > 0 && o.headless) return tb::RunBouts(o);
 
+    // The bot taps the on-screen controls, in a window exactly as headless.
+    std::optional<tb::AutoplayBot> bot;
+    if (o.autoplay) bot.emplace(true);
+
 #ifdef TB_WINDOW
     if (!o.headless) {
-        // The bot taps the on-screen controls exactly as in headless runs.
-        tb::AutoplayBot bot(true);
         tb::backend::WindowOptions w;
         w.width = o.width;
         w.height = o.height;
@@ -96,15 +99,11 @@ int main(int argc, char** argv) {
         w.screenshotPath = o.screenshot;
         w.frames = o.frames ? static_cast<int>(*o.frames) : 0;
         w.benchFrames = static_cast<int>(o.benchFrames);
-        if (o.autoplay) w.beforeFrame = [&bot] { bot.BeforeFrame(); };
+        if (bot) w.beforeFrame = [&bot] { bot->BeforeFrame(); };
         return tb::backend::RunWindow(w);
     }
 #else
     if (!o.headless) std::fprintf(stderr, "turnbuckle: built without a window; running headless\n");
 #endif
-    if (o.autoplay) {
-        tb::AutoplayBot bot(true);
-        return RunHeadless(o, &bot);
-    }
-    return RunHeadless(o, nullptr);
+    return RunHeadless(o, bot ? &*bot : nullptr);
 }

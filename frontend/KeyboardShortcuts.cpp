@@ -1,23 +1,12 @@
 #include "frontend/KeyboardShortcuts.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "bout/LeftAndroidController.h"
 #include "platform/Button.h"
-#include "platform/Engine.h"
 #include "platform/Input.h"
 
 namespace tb {
-
-namespace {
-
-void RunHandlers(Button& button, std::vector<std::function<void()>>& handlers, const char* what) {
-    for (auto& handler : handlers)
-        Engine::Get().Guarded(what, &button, handler);
-}
-
-}  // namespace
 
 void KeyboardShortcuts::Update() {
     for (Binding& b : bindings) {
@@ -29,12 +18,11 @@ void KeyboardShortcuts::Update() {
         GameObject* target = b.target.Get();
         Button* button = target ? target->GetComponent<Button>() : nullptr;
         if (!button || !target->ActiveInHierarchy() || !button->IsEnabled()) continue;
-        if (down && button->interactable) {
-            RunHandlers(*button, button->onPress, "key press");
-            RunHandlers(*button, button->onClick, "key click");
+        if (down) {
+            button->Press();
+            button->Click();
         }
-        // Released even if it stopped being interactable, as a lifted thumb would be.
-        if (up) RunHandlers(*button, button->onRelease, "key release");
+        if (up) button->Release();
     }
 
     if (!steerJoystick) return;

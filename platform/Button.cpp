@@ -24,6 +24,14 @@ void Button::Click() {
     if (IsInteractable()) RunAll(onClick, "UI button click", this);
 }
 
+void Button::Press() {
+    if (IsInteractable()) RunAll(onPress, "UI button press", this);
+}
+
+void Button::Release() {
+    RunAll(onRelease, "UI button release", this);
+}
+
 void Button::OnPointerDown(const PointerEventData& eventData) {
     if (BeginPress(eventData.pointerId)) RunAll(onPress, "UI button press", this);
 }

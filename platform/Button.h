@@ -30,6 +30,10 @@ class Button : public Selectable {
 
     // Clicks from code, as a tap would: only while interactable and active.
     void Click();
+    // Presses from code (a key held down): onPress only while interactable.
+    void Press();
+    // Lets go from code: onRelease always, as a lifted thumb.
+    void Release();
 
     void OnPointerDown(const PointerEventData& eventData) override;
     void OnPointerUp(const PointerEventData& eventData) override;

@@ -402,14 +402,12 @@ void Engine::RunRoutines() {
 
 void Engine::FinishFrame() {
     if (!pendingComponentDestroys_.empty()) {
-        std::vector<Component*> doomed;
+        std::vector<Ref<Component>> doomed;
         doomed.swap(pendingComponentDestroys_);
-        for (Component* c : doomed) {
-            GameObject* owner = nullptr;
-            for (const auto& o : objects_)
-                for (const auto& oc : o->components_)
-                    if (oc.get() == c) owner = o.get();
-            if (!owner || c->destroyed_) continue;
+        for (const Ref<Component>& ref : doomed) {
+            Component* c = ref.Get();  // missing when requested twice or its object went first
+            if (!c || c->destroyed_) continue;
+            GameObject* owner = c->gameObject;
             DestroyComponentNow(c);
             std::erase_if(owner->components_, [c](const auto& p) { return p.get() == c; });
         }

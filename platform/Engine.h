@@ -170,7 +170,7 @@ class Engine {
     std::vector<Component*> components_;  // sorted by (order, serial)
     std::vector<Component*> pendingStarts_;
     std::vector<std::pair<Ref<GameObject>, double>> pendingDestroys_;  // due on the scaled clock
-    std::vector<Component*> pendingComponentDestroys_;
+    std::vector<Ref<Component>> pendingComponentDestroys_;
     std::vector<ScheduledCall> calls_;
     std::vector<RunningRoutine> routines_;
     std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;

@@ -159,14 +159,9 @@ void BuildJoystick(GameObject* controls, HudParts& parts) {
     stick->MaxStickDistance = 90.0f;
     stick->JoyStickBackgroundScaleFactor = 1.0f;
     stick->JoyStickScaleFactor = 1.0f;
-    auto* trigger = parts.joystickArea->AddComponent<EventTrigger>();
-    const Ref<LeftAndroidController> ref = stick;
-    trigger->AddListener(EventTriggerType::PointerDown,
-                         [ref](const PointerEventData& e) { ref->OnPointerDown(e); });
-    trigger->AddListener(EventTriggerType::Drag,
-                         [ref](const PointerEventData& e) { ref->OnDrag(e); });
-    trigger->AddListener(EventTriggerType::PointerUp,
-                         [ref](const PointerEventData& e) { ref->OnPointerUp(e); });
+    // The joystick takes its pointer events itself; the empty trigger marks the area as wired
+    // for touch (listeners here would deliver every event twice).
+    parts.joystickArea->AddComponent<EventTrigger>();
 }
 
 void BuildTouchControls(GameObject* canvas, HudParts& parts) {
