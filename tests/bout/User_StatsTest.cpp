@@ -102,6 +102,39 @@ TEST_F(User_StatsTest, KeyboardAcceptsAttacksOnlyAboveTenStaminaAndOutsideFullAt
     }
 }
 
+TEST_F(User_StatsTest, EveryKeyboardPunchReachesTheFighterWhateverTheFrameRate) {
+    // Frames of two and three physics steps, and 30 frames a second (one or two steps).
+    for (const float frame : {0.04f, 0.06f, 1.0f / 30.0f}) {
+        User_Stats& s = Stats(player);
+        s.SetInput = true;
+        s.Stamina = 100.0f;
+        int punches = 0;
+        for (int i = 0; i < 30; ++i) {
+            Input::Feed().TapButton("Punch");
+            Frames(1, frame);
+            punches += Anim(player).GetBool("Punch") ? 1 : 0;
+            Frames(1, frame);  // released
+            EXPECT_FALSE(Anim(player).GetBool("Punch")) << "frame " << frame;
+        }
+        EXPECT_EQ(punches, 30) << "frame " << frame;
+    }
+}
+
+TEST_F(User_StatsTest, PunchPressedDuringAPauseDoesNotLandAfterTheResume) {
+    User_Stats& s = Stats(player);
+    s.SetInput = true;
+    s.Stamina = 100.0f;
+    Time::timeScale = 0.0f;
+    Input::Feed().TapButton("Punch");
+    Frames(5, kStep);
+    Time::timeScale = 1.0f;
+    for (int i = 0; i < 5; ++i) {
+        Frames(1, kStep);
+        EXPECT_FALSE(s.Punch) << "frame " << i;
+        EXPECT_FALSE(Anim(player).GetBool("Punch")) << "frame " << i;
+    }
+}
+
 TEST_F(User_StatsTest, KeyboardAxesMapVerticalToSpeedNegatedAndHorizontalToDir) {
     Stats(player).SetInput = true;
     Input::Feed().SetAxis("Vertical", 0.75f);
