@@ -13,11 +13,8 @@ namespace tb {
 namespace {
 constexpr int kMaxPhysicsStepsPerFrame = 16;  // a stall must not snowball into a spiral
 constexpr double kStepEpsilon = 1e-7;
-}  // namespace
 
 // --- Faults inside callbacks ------------------------------------------------------------------
-
-namespace {
 
 constexpr double kFaultLinePeriod = 1.0;  // unscaled seconds between lines of one callback
 
@@ -31,6 +28,11 @@ std::vector<FaultBudget> faultBudgets;
 
 const char* ObjectName(const Component* owner) {
     return owner && owner->gameObject ? owner->gameObject->name.c_str() : "?";
+}
+
+void ReportQuiet(const char* what, const Component* owner, const char* message) {
+    Log::Debug("ENGINE: %s of %s on '%s' stopped: %s", what, owner ? owner->TypeName() : "?",
+               ObjectName(owner), message);
 }
 
 void ReportLoud(const char* what, const Component* owner, const char* message) {
@@ -63,11 +65,9 @@ void ReportFault(const char* what, const Component* owner, const std::exception_
     try {
         std::rethrow_exception(error);
     } catch (const MissingReference& e) {
-        Log::Debug("ENGINE: %s of %s on '%s' stopped: %s", what, owner ? owner->TypeName() : "?",
-                   ObjectName(owner), e.what());
+        ReportQuiet(what, owner, e.what());
     } catch (const std::out_of_range& e) {
-        Log::Debug("ENGINE: %s of %s on '%s' stopped: %s", what, owner ? owner->TypeName() : "?",
-                   ObjectName(owner), e.what());
+        ReportQuiet(what, owner, e.what());
     } catch (const std::exception& e) {
         ReportLoud(what, owner, e.what());
     } catch (...) {
