@@ -1,5 +1,6 @@
 #include "attacks/ComboManager.h"
 
+#include "attacks/ChairTarget.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/Math.h"
@@ -25,6 +26,7 @@ void TakePose(const Ref<GameObject>& to, const Ref<GameObject>& from) {
 
 void ComboManager::Start() {
     if (cm_Instance == nullptr) cm_Instance = this;
+    record_Instance = cm_Instance;
 
     playerComboButton->SetActive(true);
     fillButton->SetActive(true);
@@ -142,6 +144,12 @@ void ComboManager::RoundEnd(const std::string& _winner) {
     // later; the record already says who won and that the round is over.
     winnerPerson = _winner;
     isRoundEned = true;
+}
+
+GameObject& ComboManager::FurnitureCameraTarget(const GameObject& comboModel) const {
+    ChairTarget* target = comboModel.GetComponent<ChairTarget>();
+    if (!target) throw MissingReference("CameraRig: combo model has no ChairTarget");
+    return *target->cameraTarget;
 }
 
 void ComboManager::WaitForLoser() {

@@ -1,6 +1,6 @@
 #include "bout/AIControlInput.h"
 
-#include "attacks/ComboManager.h"
+#include "bout/ComboRecord.h"
 #include "bout/User_Stats.h"
 #include "platform/Random.h"
 #include "state/HealthManagerAccordingLevel.h"
@@ -35,7 +35,7 @@ void AIControlInput::Update() {
     Target = own.Target;
     if (!(own.Health > 0.0f)) return;
 
-    if (Anim->GetFloat("Busy") == 0.0f && !ComboManager::cm_Instance->forEnemyReaction) Steer();
+    if (Anim->GetFloat("Busy") == 0.0f && !ComboRecord::record_Instance->forEnemyReaction) Steer();
 
     // Seen by the next frame's steering.
     Stamina = own.Health >= own.Stamina ? own.Stamina / own.Health : own.Health / own.Stamina;

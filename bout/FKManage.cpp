@@ -3,9 +3,9 @@
 #include <cctype>
 #include <cstdio>
 
-#include "attacks/ComboManager.h"
 #include "bout/AIControlInput.h"
 #include "bout/CameraRig.h"
+#include "bout/ComboRecord.h"
 #include "bout/IKControl.h"
 #include "bout/LeftAndroidController.h"
 #include "platform/Animator.h"
@@ -64,6 +64,13 @@ std::string Upper(std::string s) {
 }
 
 }  // namespace
+
+Animator& FKManage::PlayerAnimator() const {
+    const Ref<GameObject> player = LevelManager::level_Manager->PlayerFighter();
+    Animator* anim = player->GetComponent<Animator>();
+    if (!anim) throw MissingReference("FKManage: player fighter has no Animator");
+    return *anim;
+}
 
 User_Stats& FKManage::PlayerStats() const {
     User_Stats* stats = LocalPlayer->GetComponent<User_Stats>();
@@ -251,7 +258,7 @@ void FKManage::EndOfRound() {
         EndScreenUI->SetActive(false);
         if (RoundStarted) {
             GameScreenUI->SetActive(true);
-            const ComboManager& combos = *ComboManager::cm_Instance;
+            const ComboRecord& combos = *ComboRecord::record_Instance;
             if (combos.cameraPivot->ActiveInHierarchy())
                 MainCamera().fieldOfView = combos.cameraViewValue;
         }
@@ -353,6 +360,16 @@ void FKManage::BlockFunc(int value) {
 
 void FKManage::DodgeFunc(int value) {
     PlayerStats().Dodge = value == 1;
+}
+
+void FKManage::BlockButton(int value) {
+    BlockFunc(value);
+    PlayerAnimator().SetBool("Block", value == 1);
+}
+
+void FKManage::DodgeButton(int value) {
+    DodgeFunc(value);
+    if (value == 1) PlayerAnimator().SetTrigger("DodgeStep");
 }
 
 void FKManage::WaitForWhile() {

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include "attacks/ComboManager.h"
 #include "bout/CameraRig.h"
+#include "bout/ComboRecord.h"
 #include "bout/FKManage.h"
 #include "bout/User_Stats.h"
 #include "bout/VFXManager.h"
-#include "frontend/LevelSelection.h"
-#include "frontend/UI.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
@@ -110,7 +108,7 @@ void HitReaction::HitReact(int HitID) {
         hitHappend = false;
     } else {
         hitHappend = true;
-        ComboManager& combos = *ComboManager::cm_Instance;
+        ComboRecord& combos = *ComboRecord::record_Instance;
         if (gameObject->CompareTag("Enemy")) {
             combos.enemyComboCounter += 1;
             combos.forEnemyReaction = true;
@@ -120,7 +118,7 @@ void HitReaction::HitReact(int HitID) {
             combos.forPlayerReaction = true;
             combos.tauntOfEnemy = true;
             combos.forEnemyReaction = true;
-            if (LevelSelection::levelSelection_Instance->mobileController->ActiveInHierarchy()) {
+            if (mobileController->ActiveInHierarchy()) {
                 Invoke("DelayForWhile", 1.5f, [this] { DelayForWhile(); });
                 Invoke("DelayForWhilePlayer", 2.0f, [this] { DelayForWhilePlayer(); });
             }
@@ -183,7 +181,7 @@ void HitReaction::HealthWatch() {
     }
     if (knockOutSettled_) return;
     const std::string winner = gameObject->CompareTag("Player") ? "Enemy" : "Player";
-    ComboManager::cm_Instance->RoundEnd(winner);
+    ComboRecord::record_Instance->RoundEnd(winner);
     knockOutSettled_ = true;
     name = gameObject->CompareTag("Player") ? "Player" : "Enemy";
     Invoke("WinLoosePanel", kPanelDelay, [this] { WinLoosePanel(); });
@@ -191,21 +189,21 @@ void HitReaction::HealthWatch() {
 }
 
 void HitReaction::Wait() {
-    ComboManager& combos = *ComboManager::cm_Instance;
+    ComboRecord& combos = *ComboRecord::record_Instance;
     combos.forEnemyReaction = false;
     combos.forPlayerReaction = false;
 }
 
 void HitReaction::DelayForWhile() {
-    ComboManager::cm_Instance->forPlayerReaction = false;
+    ComboRecord::record_Instance->forPlayerReaction = false;
 }
 
 void HitReaction::DelayForWhileEnemy() {
-    ComboManager::cm_Instance->forEnemyReaction = false;
+    ComboRecord::record_Instance->forEnemyReaction = false;
 }
 
 void HitReaction::DelayForWhilePlayer() {
-    ComboManager& combos = *ComboManager::cm_Instance;
+    ComboRecord& combos = *ComboRecord::record_Instance;
     combos.forPlayerReaction = false;
     combos.forEnemyReaction = false;
 }
@@ -224,11 +222,9 @@ void HitReaction::StopSlowMo() {
 }
 
 void HitReaction::WinLoosePanel() {
-    UI& screens = *UI::ui_Intance;
-    if (name == "Player")
-        screens.onFail();
-    else
-        screens.onLevelComplete();
+    const std::function<void()>& show = name == "Player" ? onPlayerLost : onPlayerWon;
+    if (!show) throw MissingReference("HitReaction: no result screen wired");
+    show();
 }
 
 void HitReaction::PlayRandom(const std::vector<const AudioClip*>& clips, float volume) {

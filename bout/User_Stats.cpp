@@ -1,6 +1,6 @@
 #include "bout/User_Stats.h"
 
-#include "attacks/ComboManager.h"
+#include "bout/ComboRecord.h"
 #include "bout/HitReaction.h"
 #include "platform/Input.h"
 #include "platform/Math.h"
@@ -116,7 +116,7 @@ void User_Stats::ReadKeyboard() {
 
 void User_Stats::BackwardStep() {
     if (!gameObject->CompareTag("Enemy") && !gameObject->CompareTag("Player")) return;
-    if (ComboManager::cm_Instance->forEnemyReaction) return;
+    if (ComboRecord::record_Instance->forEnemyReaction) return;
     if (SquaredDistanceToTarget() < DistanceToStay * DistanceToStay)
         gameObject->Translate(kBack * Time::deltaTime, Space::Self);
 }
@@ -124,9 +124,9 @@ void User_Stats::BackwardStep() {
 void User_Stats::ForwardStep() {
     bool held;
     if (gameObject->CompareTag("Enemy"))
-        held = ComboManager::cm_Instance->forEnemyReaction;
+        held = ComboRecord::record_Instance->forEnemyReaction;
     else if (gameObject->CompareTag("Player"))
-        held = ComboManager::cm_Instance->forPlayerReaction;
+        held = ComboRecord::record_Instance->forPlayerReaction;
     else
         return;
     if (held) return;

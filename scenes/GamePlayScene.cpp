@@ -3,6 +3,7 @@
 #include "attacks/ComboManager.h"
 #include "bout/CameraRig.h"
 #include "bout/FKManage.h"
+#include "bout/HitReaction.h"
 #include "bout/SelfDestruct.h"
 #include "bout/User_Stats.h"
 #include "bout/VFXManager.h"
@@ -174,6 +175,15 @@ void WireLevelSetUp(LevelSelection& levelSetUp, const HudParts& hud, const Arena
     levelSetUp.enemyImages = OpponentPortraits();
 }
 
+// Hit resolution hands a knock-out to the result screens and checks the on-screen controller.
+void WireHits(GameObject* root, const HudParts& hud) {
+    for (HitReaction* hits : root->GetComponentsInChildren<HitReaction>(true)) {
+        hits->mobileController = hud.touchControls;
+        hits->onPlayerLost = [] { UI::ui_Intance->onFail(); };
+        hits->onPlayerWon = [] { UI::ui_Intance->onLevelComplete(); };
+    }
+}
+
 }  // namespace
 
 void BuildGamePlayScene() {
@@ -230,6 +240,7 @@ void BuildGamePlayScene() {
     WireCombos(*combos, hud, camera, arena);
     WireScreens(*screens, hud, music, sound);
     WireLevelSetUp(*levelSetUp, hud, arena);
+    WireHits(root, hud);
     WireHud(hud, *director, *screens, *combos);
 }
 

@@ -6,11 +6,12 @@
 #include "attacks/ComboManager.h"
 #include "bout/FKManage.h"
 #include "bout/LeftAndroidController.h"
-#include "frontend/KeyboardShortcuts.h"
 #include "frontend/UI.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/KeyboardShortcuts.h"
+#include "platform/PauseOnFocusLoss.h"
 #include "platform/UI.h"
 #include "state/LevelManager.h"
 
@@ -278,13 +279,6 @@ std::function<void()> On(T& component, F&& call) {
     return [ref = Ref<T>(&component), call]() { call(*ref); };
 }
 
-Animator& PlayerController() {
-    const Ref<GameObject> player = LevelManager::level_Manager->PlayerFighter();
-    Animator* anim = player->GetComponent<Animator>();
-    if (!anim) throw MissingReference("HUD: player fighter has no Animator");
-    return *anim;
-}
-
 void Bind(GameObject* button, std::function<void()> press, std::function<void()> release = {}) {
     Button* b = button->GetComponent<Button>();
     if (press) b->onPress.push_back(std::move(press));
@@ -364,23 +358,10 @@ void WireHud(const HudParts& hud, FKManage& director, UI& screens, ComboManager&
          On(director, [](FKManage& d) { d.PunchFunc(0); }));
     Bind(hud.kick, On(director, [](FKManage& d) { d.KickFunc(1); }),
          On(director, [](FKManage& d) { d.KickFunc(0); }));
-    Bind(hud.block,
-         On(director,
-            [](FKManage& d) {
-                d.BlockFunc(1);
-                PlayerController().SetBool("Block", true);
-            }),
-         On(director, [](FKManage& d) {
-             d.BlockFunc(0);
-             PlayerController().SetBool("Block", false);
-         }));
-    Bind(hud.dodge,
-         On(director,
-            [](FKManage& d) {
-                d.DodgeFunc(1);
-                PlayerController().SetTrigger("DodgeStep");
-            }),
-         On(director, [](FKManage& d) { d.DodgeFunc(0); }));
+    Bind(hud.block, On(director, [](FKManage& d) { d.BlockButton(1); }),
+         On(director, [](FKManage& d) { d.BlockButton(0); }));
+    Bind(hud.dodge, On(director, [](FKManage& d) { d.DodgeButton(1); }),
+         On(director, [](FKManage& d) { d.DodgeButton(0); }));
 
     BindClick(hud.combo, On(combos, [](ComboManager& c) { c.OnComboClick("Player"); }));
     BindClick(hud.hammer, On(combos, [](ComboManager& c) { c.HammerAttack("Player"); }));
@@ -402,17 +383,18 @@ void WireHud(const HudParts& hud, FKManage& director, UI& screens, ComboManager&
     BindClick(hud.rate, On(screens, [](UI& u) { u.onClickRate(); }));
     BindClick(hud.rateLater, On(screens, [](UI& u) { u.onClickLater(); }));
 
-    // Losing window focus mid-bout opens the pause panel, as the pause button would.
-    Input::onFocusLost = [ui = Ref<UI>(&screens), pause = Ref<GameObject>(hud.pause)] {
-        if (!ui || !pause || !pause->ActiveInHierarchy()) return;
-        if (ui->pausePanel && ui->pausePanel->ActiveInHierarchy()) return;
-        ui->onPause();
-    };
-
-    // Desktop keys press the same on-screen controls.
+    // Desktop adapters: losing window focus mid-bout taps the pause button; keys press the
+    // same on-screen controls and steer the joystick.
+    auto* focus = director.gameObject->AddComponent<PauseOnFocusLoss>();
+    focus->pauseButton = hud.pause;
+    focus->pausePanel = hud.pausePanel;
     auto* keys = director.gameObject->AddComponent<KeyboardShortcuts>();
     keys->bindings = {{"Punch", hud.punch}, {"Kick", hud.kick},   {"Block", hud.block},
                       {"Dodge", hud.dodge}, {"Combo", hud.combo}, {"Back", hud.pause}};
+    keys->steer = [](const Vector3& direction) {
+        if (LeftAndroidController* stick = LeftAndroidController::LeftController.Get())
+            stick->FinalDirection = direction;
+    };
 }
 
 }  // namespace tb

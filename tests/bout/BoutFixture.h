@@ -100,6 +100,7 @@ class BoutFixture : public EngineFixture {
         combos->cameraViewValue = 47.0f;
         combos->comboPerson = "Player";
         ComboManager::cm_Instance = combos;
+        ComboRecord::record_Instance = combos;
 
         effects = Record<VFXManager>("Effects");
         effects->punch_VFX = Effect("PunchVFX");
@@ -145,6 +146,9 @@ class BoutFixture : public EngineFixture {
         f.hits->HitSFXlow = {AudioClip::Get("hit")};
         f.hits->BlockSFXlow = {AudioClip::Get("block")};
         f.hits->HardHitBoom = AudioClip::Get("boom");
+        f.hits->mobileController = levelSetUp->mobileController;
+        f.hits->onPlayerLost = [] { UI::ui_Intance->onFail(); };
+        f.hits->onPlayerWon = [] { UI::ui_Intance->onLevelComplete(); };
         f.hits->rightPunchHit =
             Make({.name = tag + "RightFist", .parent = f.object, .position = {0.1f, 1.4f, 0.3f}});
         f.hits->leftKickHit =
