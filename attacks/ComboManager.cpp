@@ -1,6 +1,7 @@
 #include "attacks/ComboManager.h"
 
 #include "attacks/ChairTarget.h"
+#include "bout/AnimationNames.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/Math.h"
@@ -52,7 +53,7 @@ void ComboManager::Start() {
 
     Animator& zoom = ControllerOf(cameraPivot);
     zoom.SetEnabled(true);
-    zoom.SetInteger("Zoom", 1);
+    zoom.SetInteger(anim::kZoom, 1);
 
     const LevelManager& roster = *LevelManager::level_Manager;
     TempValue1st = roster.playerRand;
@@ -91,12 +92,12 @@ void ComboManager::Update() {
         if (tauntOfEnemy) {
             tauntDelay = true;
             tauntOfEnemy = false;
-            ControllerOf(player).SetInteger("PlayerTaunt", Random::Range(1, 4));
+            ControllerOf(player).SetInteger(anim::kPlayerTaunt, Random::Range(1, 4));
             Invoke("EnemyTaunt", 2.0f, [this] { EnemyTaunt(); });
         }
         if (tauntOfPlayer) {
             tauntOfPlayer = false;
-            ControllerOf(opponent).SetInteger("EnemyTaunt", Random::Range(1, 4));
+            ControllerOf(opponent).SetInteger(anim::kEnemyTaunt, Random::Range(1, 4));
             Invoke("PlayerTauntDelay", 2.0f, [this] { PlayerTauntDelay(); });
         }
     }
@@ -167,12 +168,12 @@ void ComboManager::SecondEnemyCall() {
 // --- Taunt resets and zoom ----------------------------------------------------------------
 
 void ComboManager::EnemyTaunt() {
-    ControllerOf(LevelManager::level_Manager->PlayerFighter()).SetInteger("PlayerTaunt", 0);
+    ControllerOf(LevelManager::level_Manager->PlayerFighter()).SetInteger(anim::kPlayerTaunt, 0);
     tauntDelay = false;
 }
 
 void ComboManager::PlayerTauntDelay() {
-    ControllerOf(LevelManager::level_Manager->EnemyFighter()).SetInteger("EnemyTaunt", 0);
+    ControllerOf(LevelManager::level_Manager->EnemyFighter()).SetInteger(anim::kEnemyTaunt, 0);
 }
 
 void ComboManager::CameraZoomIn() {

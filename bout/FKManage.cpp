@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "bout/AIControlInput.h"
+#include "bout/AnimationNames.h"
 #include "bout/CameraRig.h"
 #include "bout/ComboRecord.h"
 #include "bout/IKControl.h"
@@ -91,8 +92,8 @@ void FKManage::Start() {
 
     if (!OnlineReward) Player1Name = "Player Name Offline";
     if (IntroAct) {
-        AnimatorOf(*LocalPlayer).SetTrigger("Intro2");
-        AnimatorOf(*Enemy).SetTrigger("Intro");
+        AnimatorOf(*LocalPlayer).SetTrigger(anim::kIntro2);
+        AnimatorOf(*Enemy).SetTrigger(anim::kIntro);
     }
     if (!RandomPlayerName.empty())
         Player2Name =
@@ -328,7 +329,7 @@ void FKManage::MobileInput() {
     player.Speed = -direction.y;
     player.Dir = direction.x;
     if (player.Speed != 0.0f || player.Dir != 0.0f) {
-        AnimatorOf(*LocalPlayer).SetInteger("PlayerTaunt", 0);
+        AnimatorOf(*LocalPlayer).SetInteger(anim::kPlayerTaunt, 0);
     }
 }
 
@@ -364,12 +365,12 @@ void FKManage::DodgeFunc(int value) {
 
 void FKManage::BlockButton(int value) {
     BlockFunc(value);
-    PlayerAnimator().SetBool("Block", value == 1);
+    PlayerAnimator().SetBool(anim::kBlock, value == 1);
 }
 
 void FKManage::DodgeButton(int value) {
     DodgeFunc(value);
-    if (value == 1) PlayerAnimator().SetTrigger("DodgeStep");
+    if (value == 1) PlayerAnimator().SetTrigger(anim::kDodgeStep);
 }
 
 void FKManage::WaitForWhile() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bout/AnimationNames.h"
 #include "bout/CameraRig.h"
 #include "bout/ComboRecord.h"
 #include "bout/FKManage.h"
@@ -64,8 +65,8 @@ void HitReaction::Update() {
     Animator* targetAnim = U_S->Target->GetComponent<Animator>();
     if (!targetAnim) throw MissingReference("HitReaction: target has no Animator");
     stateInfo = targetAnim->GetCurrentAnimatorStateInfo(0);
-    AllowHit = !(stateInfo.IsName("GetUpSupine") || stateInfo.IsName("GetUpProne") ||
-                 stateInfo.IsName("Fall"));
+    AllowHit = !(stateInfo.IsName(anim::kGetUpSupine) || stateInfo.IsName(anim::kGetUpProne) ||
+                 stateInfo.IsName(anim::kFall));
 }
 
 void HitReaction::SetDamage(float HitDamage) {
@@ -99,9 +100,9 @@ void HitReaction::HitReact(int HitID) {
     }
 
     // A target in the middle of its own attack takes the damage without a reaction.
-    if (victimAnim->GetFloat("Attacking") == 0.0f) {
-        victimAnim->SetFloat("HitID", static_cast<float>(HitID));
-        victimAnim->SetTrigger("Hit");
+    if (victimAnim->GetFloat(anim::kAttacking) == 0.0f) {
+        victimAnim->SetFloat(anim::kHitID, static_cast<float>(HitID));
+        victimAnim->SetTrigger(anim::kHit);
     }
 
     if (Online) {
