@@ -121,10 +121,10 @@ SideHud BuildSide(GameObject* screen, float side) {
     h.spacedName = Label(screen, side > 0 ? "Player1NameUI" : "Player2NameUI",
                          {.anchor = corner, .position = {365 * side, 26}, .size = {420, 28}},
                          {.fontSize = 17, .color = Color::Rgb(255, 230, 150), .alignment = align});
-    h.health = Bar(screen, side > 0 ? "HealthBar" : "EnemyHealthBar",
+    h.health = Bar(screen, side > 0 ? hud::kHealthBar : hud::kEnemyHealthBar,
                    {.anchor = corner, .position = {365 * side, 58}, .size = {420, 28}},
                    Color::Rgb(70, 210, 80), toward);
-    h.stamina = Bar(screen, side > 0 ? "StaminaBar" : "EnemyStaminaBar",
+    h.stamina = Bar(screen, side > 0 ? hud::kStaminaBar : hud::kEnemyStaminaBar,
                     {.anchor = corner, .position = {325 * side, 86}, .size = {340, 14}},
                     Color::Rgb(250, 200, 40), toward);
     return h;
@@ -233,7 +233,7 @@ void BuildPanels(GameObject* parent, HudParts& parts) {
                                                             .raycastTarget = false});
 
     GameObject* win =
-        Window(canvas, "WinPanel", "LEVEL COMPLETE", {600, 500}, Color::Rgb(255, 220, 60));
+        Window(canvas, hud::kWinPanel, "LEVEL COMPLETE", {600, 500}, Color::Rgb(255, 220, 60));
     parts.winPanel = win->Parent();
     Label(win, "RewardCaption",
           {.anchor = Anchor::Center, .position = {-90, -95}, .size = {200, 50}},
@@ -249,7 +249,8 @@ void BuildPanels(GameObject* parent, HudParts& parts) {
         PanelButton(win, hud::kWinRestartButton, 80, "RESTART", Color::Rgb(50, 110, 220));
     parts.winHome = PanelButton(win, "WinHomeButton", 170, "HOME", Color::Rgb(90, 90, 110));
 
-    GameObject* fail = Window(canvas, "FailPanel", "YOU LOST", {600, 470}, Color::Rgb(240, 70, 60));
+    GameObject* fail =
+        Window(canvas, hud::kFailPanel, "YOU LOST", {600, 470}, Color::Rgb(240, 70, 60));
     parts.failPanel = fail->Parent();
     parts.failRestart =
         PanelButton(fail, hud::kFailRestartButton, -50, "RESTART", Color::Rgb(50, 110, 220));
@@ -319,7 +320,7 @@ HudParts BuildHud(GameObject* parent) {
                                {.anchor = Anchor::Top, .position = {0, 44}, .size = {150, 62}});
     clock->AddComponent<Image>(
         ImageDef{.sprite = "panel", .color = kPanelColor, .raycastTarget = false});
-    parts.timer = Label(clock, "Timer", {.anchor = Anchor::Stretch},
+    parts.timer = Label(clock, hud::kTimer, {.anchor = Anchor::Stretch},
                         {.text = "3:0", .fontSize = 40, .bold = true});
     parts.pause = MakeButton(parts.gameScreen, hud::kPauseButton,
                              {.anchor = Anchor::Top, .position = {0, 118}, .size = {76, 56}},
