@@ -19,6 +19,7 @@
 #include "scenes/HudBuilder.h"
 #include "scenes/RosterBuilder.h"
 #include "state/CrowdAndRingTexture.h"
+#include "state/FirstRun.h"
 #include "state/HealthManagerAccordingLevel.h"
 #include "state/LevelManager.h"
 
@@ -251,14 +252,8 @@ void PrepareDirectBoutStart() {
     if (PlayerPrefs::GetString("Enemy1").empty()) PlayerPrefs::SetString("Enemy1", "E1");
     if (PlayerPrefs::GetString("Enemy2").empty()) PlayerPrefs::SetString("Enemy2", "No_Enemy");
     if (PlayerPrefs::GetInt("E_UnlockLevel") == 0) PlayerPrefs::SetInt("E_UnlockLevel", 1);
-    // What the main menu writes on its first opening ("PlayerID" and the level numbers read 0,
-    // the first wrestler and level, when unset).
-    if (PlayerPrefs::GetInt("Coin") == 0) PlayerPrefs::SetInt("Coin", 500);
-    if (PlayerPrefs::GetInt("music") == 0) {
-        PlayerPrefs::SetString("Music", "On");
-        PlayerPrefs::SetString("Sound", "On");
-        PlayerPrefs::SetInt("music", 1);
-    }
+    // "PlayerID" and the level numbers read 0, the first wrestler and level, when unset.
+    WriteFirstRunDefaults();
 }
 
 }  // namespace tb
