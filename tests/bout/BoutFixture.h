@@ -27,27 +27,9 @@
 
 namespace tb::test {
 
+// The shipped fighter controller, as the bout scene gives it to every wrestler.
 inline std::shared_ptr<const ControllerAsset> BoutFighterController() {
-    static const auto asset = ControllerAssets::Parse(R"({
-      "parameters": [
-        { "name": "X", "type": "float" }, { "name": "Y", "type": "float" },
-        { "name": "Dodge", "type": "bool" }, { "name": "Punch", "type": "bool" },
-        { "name": "Kick", "type": "bool" }, { "name": "Style", "type": "float" },
-        { "name": "Attacking", "type": "float" }, { "name": "HitID", "type": "float" },
-        { "name": "Hit", "type": "trigger" }, { "name": "PlayerTaunt", "type": "int" },
-        { "name": "EnemyTaunt", "type": "int" }, { "name": "Intro", "type": "trigger" },
-        { "name": "Intro2", "type": "trigger" }
-      ],
-      "defaultState": "Locomotion",
-      "states": [
-        { "name": "Locomotion", "clip": { "length": 1, "loop": true } },
-        { "name": "Fall", "clip": { "length": 1, "loop": true } },
-        { "name": "GetUpProne", "clip": { "length": 1, "loop": true } },
-        { "name": "GetUpSupine", "clip": { "length": 1, "loop": true } }
-      ]
-    })",
-                                                      "bout_test_fighter.json");
-    return asset;
+    return ControllerAssets::Get("fighter");
 }
 
 class BoutFixture : public EngineFixture {
