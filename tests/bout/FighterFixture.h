@@ -24,14 +24,9 @@ inline std::shared_ptr<const ControllerAsset> FighterController() {
     return ControllerAssets::Get("fighter");
 }
 
+// The shipped camera-pivot controller.
 inline std::shared_ptr<const ControllerAsset> ZoomController() {
-    static const auto asset = ControllerAssets::Parse(R"({
-      "parameters": [{"name": "Zoom", "type": "int"}],
-      "defaultState": "Idle",
-      "states": [{"name": "Idle", "clip": {"length": 1, "loop": true}}]
-    })",
-                                                      "test_zoom.json");
-    return asset;
+    return ControllerAssets::Get("zoom");
 }
 
 class FighterBoutFixture : public EngineFixture {
