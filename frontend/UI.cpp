@@ -165,27 +165,13 @@ void UI::onRestart() {
 }
 
 void UI::OnNext() {
-    const char* target = nullptr;
-    switch (PlayerPrefs::GetInt("Mode")) {
-        case 1:
-            target = "Level Selection";
-            if (PlayerPrefs::GetInt("E_LevelNumber") == 4) {  // the fifth Easy level opens Medium
-                PlayerPrefs::SetInt("M_Unlock", 1);
-                target = "Modes Selection";
-            }
-            break;
-        case 2:
-            target = "Level Selection";
-            if (PlayerPrefs::GetInt("M_LevelNumber") == 9) {  // the tenth Medium level opens Hard
-                PlayerPrefs::SetInt("H_Unlock", 1);
-                target = "Modes Selection";
-            }
-            break;
-        case 3:
-            target = "Level Selection";
-            break;
-        default:
-            return;
+    const ModeKeys keys = KeysOfMode(PlayerPrefs::GetInt("Mode"));
+    if (!keys.levelNumber) return;
+    const char* target = "Level Selection";
+    // The fifth Easy level opens Medium, the tenth Medium level opens Hard.
+    if (keys.nextModeUnlock && PlayerPrefs::GetInt(keys.levelNumber) == keys.opensNextModeAt) {
+        PlayerPrefs::SetInt(keys.nextModeUnlock, 1);
+        target = "Modes Selection";
     }
     ResetBanner();
     Engine::Get().LoadScene(target);

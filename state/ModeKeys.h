@@ -9,14 +9,29 @@ struct ModeKeys {
     const char* levelStartEvent = nullptr;
     const char* winEvent = nullptr;
     const char* failEvent = nullptr;
+    // Winning level `opensNextModeAt` (0-based) of this mode sets `nextModeUnlock` to 1.
+    const char* nextModeUnlock = nullptr;
+    int opensNextModeAt = -1;
 };
 
 inline ModeKeys KeysOfMode(int mode) {
     switch (mode) {
         case 1:
-            return {"E_LevelNumber", "E_UnlockLevel", "E_LevelStart", "E_LevelWin", "E_LevelFail"};
+            return {"E_LevelNumber",
+                    "E_UnlockLevel",
+                    "E_LevelStart",
+                    "E_LevelWin",
+                    "E_LevelFail",
+                    "M_Unlock",
+                    4};
         case 2:
-            return {"M_LevelNumber", "M_UnlockLevel", "M_LevelStart", "M_LevelWin", "M_LevelFail"};
+            return {"M_LevelNumber",
+                    "M_UnlockLevel",
+                    "M_LevelStart",
+                    "M_LevelWin",
+                    "M_LevelFail",
+                    "H_Unlock",
+                    9};
         case 3:
             return {"H_LevelNumber", "H_UnlockLevel", "H_LevelStart", "H_LevelWin", "H_LevelFail"};
         default:
