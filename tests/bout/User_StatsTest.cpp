@@ -53,7 +53,7 @@ TEST_F(User_StatsTest, ParametersMirrorIntentsAndInvertBothAxesOnRequest) {
     EXPECT_TRUE(Anim(player).GetBool("Dodge"));  // in "Locomotion"
 
     s.InvertedControl = true;
-    Anim(player).Play("Guard");
+    Anim(player).Play("Block");
     Frames(1, kStep);
     EXPECT_FLOAT_EQ(Anim(player).GetFloat("X"), -0.5f);
     EXPECT_FLOAT_EQ(Anim(player).GetFloat("Y"), 1.0f);
@@ -158,6 +158,8 @@ TEST_F(User_StatsTest, DrainRateFollowsBlowDamageAndStaysHighAfterAKick) {
         EXPECT_FLOAT_EQ(Stats(player).staminaReductionValue, c.rate) << "damage " << c.damage;
     }
 
+    // The controller stays put: its attack clips would set the blow damage themselves.
+    Anim(player).SetEnabled(false);
     Stats(player).Kick = true;
     Frames(1, kStep);
     EXPECT_EQ(Stats(player).actionID, 1);
@@ -176,6 +178,8 @@ TEST_F(User_StatsTest, AttackDrainsStaminaOnceBelowZeroThenStops) {
     Frames(1, kStep);
     s.SetStamina = true;
     s.Stamina = 0.1f;
+    // Held mid-attack: the controller's curves would otherwise end the attack after a frame.
+    Anim(player).SetEnabled(false);
     Anim(player).SetFloat("Attacking", 1.0f);
     Frames(1, kStep);
     EXPECT_NEAR(s.Stamina, 0.1f - 0.7f, 1e-5f);
@@ -264,7 +268,7 @@ TEST_F(User_StatsTest, BackwardStepIsHeldByEnemyReactionButOpponentSpacingIsNot)
 
 TEST_F(User_StatsTest, FreeFighterTurnsTowardTargetOnlyInLocomotion) {
     enemy->SetPosition({3.0f, 0.0f, 0.0f});
-    Anim(player).Play("Guard");
+    Anim(player).Play("Block");
     Frames(1, kStep);
     EXPECT_NEAR(EulerAngles(player->Rotation()).y, 0.0f, 1e-3f);
 
