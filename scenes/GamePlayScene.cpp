@@ -16,6 +16,7 @@
 #include "platform/SettingsStore.h"
 #include "scenes/ArenaBuilder.h"
 #include "scenes/CameraRigBuilder.h"
+#include "scenes/EntranceBuilder.h"
 #include "scenes/HudBuilder.h"
 #include "scenes/RosterBuilder.h"
 #include "state/CrowdAndRingTexture.h"
@@ -188,7 +189,8 @@ void WireHits(GameObject* root, const HudParts& hud) {
 }  // namespace
 
 void BuildGamePlayScene() {
-    GameObject* root = CreateObject({.name = "BoutRoot"});
+    // Inactive until the opening switch shows it, after the entrance or at once on a restart.
+    GameObject* root = CreateObject({.name = "BoutRoot", .active = false});
 
     // The directors come first: the roster selects this bout's wrestlers at its first step,
     // before anything reads its indices, and the combo director publishes its record before
@@ -243,6 +245,7 @@ void BuildGamePlayScene() {
     WireLevelSetUp(*levelSetUp, hud, arena);
     WireHits(root, hud);
     WireHud(hud, *director, *screens, *combos);
+    BuildEntrances(root, looks);
 }
 
 void PrepareDirectBoutStart() {

@@ -75,14 +75,6 @@ const std::array<WrestlerLook, kRosterSize> kOpponents = {{
      Color::Rgb(15, 15, 15), 1.99f, 3},
 }};
 
-FigureRendererDef FigureOf(const WrestlerLook& look) {
-    return {.skin = look.skin,
-            .trunks = look.trunks,
-            .boots = look.boots,
-            .hair = look.hair,
-            .height = look.height};
-}
-
 GameObject* Marker(GameObject* parent, const char* name, Vector3 position, Vector3 euler = {}) {
     return CreateObject({.name = name, .parent = parent, .position = position, .euler = euler});
 }
@@ -197,6 +189,14 @@ GameObject* BuildCornerPads(GameObject* parent, const WrestlerLook& look, GameOb
 }
 
 }  // namespace
+
+FigureRendererDef FigureOf(const WrestlerLook& look) {
+    return {.skin = look.skin,
+            .trunks = look.trunks,
+            .boots = look.boots,
+            .hair = look.hair,
+            .height = look.height};
+}
 
 const std::array<WrestlerLook, kRosterSize>& PlayerWrestlers() {
     return kPlayers;

@@ -8,6 +8,7 @@
 
 #include "platform/Color.h"
 #include "platform/GameObject.h"
+#include "platform/ShapeRenderer.h"
 
 namespace tb {
 
@@ -30,6 +31,9 @@ inline constexpr int kRosterSize = 11;
 const std::array<WrestlerLook, kRosterSize>& PlayerWrestlers();
 // Opponents in opponent-index order; names "E1" to "E11".
 const std::array<WrestlerLook, kRosterSize>& Opponents();
+
+// The figure a wrestler is drawn as, in the bout and in the entrances.
+FigureRendererDef FigureOf(const WrestlerLook& look);
 
 // What the roster objects point at elsewhere in the scene.
 struct RosterWiring {

@@ -54,6 +54,8 @@ class BoutDeterminismTest : public EngineFixture {
     uint64_t PlaySeededBout(uint64_t seed, float seconds) {
         Random::InitState(seed);
         PrepareDirectBoutStart();
+        // The bout itself, without an entrance first.
+        PlayerPrefs::SetString("GamePlay", "Restart");
         Engine::Get().LoadSceneImmediate("GamePlay");
         AutoplayBot bot(true);
         uint64_t h = 0xCBF29CE484222325ull;
@@ -77,7 +79,7 @@ TEST_F(BoutDeterminismTest, SeededBoutReplaysToTheSameStateHash) {
     EXPECT_EQ(first, second) << "the same seed played differently";
     // The bot starts on the running clock, one frame after the bell it used to read off the
     // match director.
-    constexpr uint64_t kGoldenHash = 0x989bbe35ba9b35d2ull;
+    constexpr uint64_t kGoldenHash = 0x03839124a21ec733ull;
     EXPECT_EQ(first, kGoldenHash) << "state hash changed: 0x" << std::hex << first;
 }
 

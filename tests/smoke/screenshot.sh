@@ -23,7 +23,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 # Scripted runs step a fixed 1/60 s, so with a seed frame N always shows the same moment.
-# The bell rings 5 s in; 20 s of game time leaves room for blows to land.
+# The bot picks an entrance first (about 20 s at most); the bell rings 5 s after it, and 40 s of
+# game time leaves room for blows to land.
 shoot() {
     local file="$1" frames="$2"
     mkdir -p "$work/data-$frames"
@@ -32,5 +33,5 @@ shoot() {
 }
 
 shoot early.png 120
-shoot later.png 1200
+shoot later.png 2400
 python3 "$here/pngcheck.py" "$work/early.png" "$work/later.png"
