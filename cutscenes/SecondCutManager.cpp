@@ -62,6 +62,7 @@ void SecondCutManager::Wait() {
 }
 
 void SecondCutManager::WaitForPlay() {
+    BoutTrace::Line("entrance handover=dance");
     OnStart::_Start->OnSkip();
     fade->SetActive(false);
 }

@@ -57,6 +57,12 @@ GameObject* Piece(GameObject* parent, const char* name, Vector3 position, Vector
     return o;
 }
 
+// Flat on the floor: nothing under it to shade.
+GameObject* Flat(GameObject* piece) {
+    piece->GetComponent<ShapeRenderer>()->castShadow = false;
+    return piece;
+}
+
 GameObject* Solid(GameObject* piece) {
     piece->layer = kSceneryLayer;
     piece->AddComponent<Collider>(ColliderDef{});
@@ -73,8 +79,8 @@ GameObject* Point(GameObject* parent, const char* name, Vector3 position, float 
 // The arena as the entrances show it: floor, ring and stands in the bout's own looks.
 void BuildArenaSet(GameObject* root, const ArenaLooks& looks) {
     GameObject* set = CreateObject({.name = "Arena", .parent = root});
-    Piece(set, "Floor", {0.0f, kFloor, 0.0f}, {7.0f, 1.0f, 7.0f},
-          Plain("EntranceFloor", Color::Rgb(28, 30, 40)), Shape::Plane);
+    Flat(Piece(set, "Floor", {0.0f, kFloor, 0.0f}, {7.0f, 1.0f, 7.0f},
+               Plain("EntranceFloor", Color::Rgb(28, 30, 40)), Shape::Plane));
     const float apronHeight = kApron - 0.02f - kFloor;
     Solid(Piece(set, "Apron", {0.0f, kFloor + apronHeight * 0.5f, 0.0f}, {8.0f, apronHeight, 8.0f},
                 Plain("EntranceApron", Color::Rgb(20, 22, 30))));
@@ -116,21 +122,21 @@ void BuildArenaSet(GameObject* root, const ArenaLooks& looks) {
 }
 
 // A carpet from the far end of the hall to the ring, with a lit arch where it begins.
-void BuildAisle(GameObject* set, float fromZ, float toZ, Color carpet) {
+void BuildAisle(GameObject* set, const char* carpetName, float fromZ, float toZ, Color carpet) {
     const float length = toZ - fromZ;
-    Piece(set, "Aisle", {0.0f, kFloor + 0.02f, fromZ + length * 0.5f}, {3.0f, 0.04f, length},
-          Plain("EntranceCarpet", carpet));
+    Flat(Piece(set, "Aisle", {0.0f, kFloor + 0.02f, fromZ + length * 0.5f}, {3.0f, 0.04f, length},
+               Plain(carpetName, carpet)));
     Material* rail = Plain("EntranceRail", Color::Rgb(200, 200, 210));
     for (float x : {-1.8f, 1.8f})
         Piece(set, "Rail", {x, kFloor + 0.5f, fromZ + length * 0.5f}, {0.06f, 0.06f, length}, rail);
 }
 
 // A lit arch where an entrance begins, across the way in along its local +Z.
-void BuildArch(GameObject* parent, Vector3 at, float yaw, Color glow) {
+void BuildArch(GameObject* parent, const char* glowName, Vector3 at, float yaw, Color glow) {
     GameObject* arch = CreateObject(
         {.name = "Arch", .parent = parent, .position = at, .euler = {0.0f, yaw, 0.0f}});
     Material* frame = Plain("EntranceArch", Color::Rgb(60, 60, 70));
-    Material* light = Plain("EntranceArchLight", glow);
+    Material* light = Plain(glowName, glow);
     Piece(arch, "ArchPost", {-2.2f, kFloor + 2.0f, 0.0f}, {0.5f, 4.0f, 0.5f}, frame);
     Piece(arch, "ArchPost", {2.2f, kFloor + 2.0f, 0.0f}, {0.5f, 4.0f, 0.5f}, frame);
     Piece(arch, "ArchTop", {0.0f, kFloor + 4.2f, 0.0f}, {5.0f, 0.6f, 0.6f}, light);
@@ -148,10 +154,10 @@ void BuildDanceSet(GameObject* set) {
     Material* tile = Plain("DanceTile", Color::White());
     for (int i = 0; i < 6; ++i)
         for (int k = 0; k < 3; ++k)
-            Piece(
+            Flat(Piece(
                 set, "Tile",
                 {-2.5f + static_cast<float>(i), kStageTop + 0.01f, -17.5f + static_cast<float>(k)},
-                {0.92f, 0.02f, 0.92f}, tile, Shape::Box, {}, tiles[(i + k) % 4]);
+                {0.92f, 0.02f, 0.92f}, tile, Shape::Box, {}, tiles[(i + k) % 4]));
     Solid(Piece(set, "Backdrop", {0.0f, kFloor + 3.0f, -18.8f}, {12.0f, 6.0f, 0.3f},
                 Plain("DanceBackdrop", Color::Rgb(15, 15, 25))));
     Piece(set, "Screen", {0.0f, kFloor + 3.4f, -18.6f}, {7.0f, 3.2f, 0.05f},
@@ -167,25 +173,26 @@ void BuildDanceSet(GameObject* set) {
     }
     Piece(set, "Ramp", {0.0f, kFloor + 0.1f, -13.7f}, {3.0f, 0.2f, 1.6f},
           Plain("DanceRamp", Color::Rgb(60, 20, 40)), Shape::Box, {-6.0f, 0.0f, 0.0f});
-    BuildAisle(set, -12.9f, -4.2f, Color::Rgb(140, 20, 60));
+    BuildAisle(set, "DanceCarpet", -12.9f, -4.2f, Color::Rgb(140, 20, 60));
 }
 
 // The road the car drives: in from the hall's side, then round the ring.
 void BuildRoad(GameObject* set) {
     Material* asphalt = Plain("CarRoad", Color::Rgb(45, 45, 50));
     Material* line = Plain("CarRoadLine", Color::Rgb(240, 220, 80));
-    Piece(set, "RoadIn", {-13.0f, kFloor + 0.01f, -10.0f}, {26.0f, 0.02f, 3.4f}, asphalt);
-    constexpr int kSlabs = 36;
+    Flat(Piece(set, "RoadIn", {-13.0f, kFloor + 0.01f, -10.0f}, {26.0f, 0.02f, 3.4f}, asphalt));
+    constexpr int kSlabs = 24;
     for (int i = 0; i < kSlabs; ++i) {
         const float a = static_cast<float>(i) * 360.0f / kSlabs;
         const float rad = glm::radians(a);
         const Vector3 at{10.0f * std::cos(rad), kFloor + 0.012f, 10.0f * std::sin(rad)};
-        Piece(set, "Road", at, {3.4f, 0.02f, 1.9f}, asphalt, Shape::Box, {0.0f, 90.0f - a, 0.0f});
+        Flat(Piece(set, "Road", at, {3.4f, 0.02f, 2.8f}, asphalt, Shape::Box,
+                   {0.0f, 90.0f - a, 0.0f}));
         if (i % 2 == 0)
-            Piece(set, "RoadLine", at + Vector3{0.0f, 0.012f, 0.0f}, {0.12f, 0.02f, 0.8f}, line,
-                  Shape::Box, {0.0f, 90.0f - a, 0.0f});
+            Flat(Piece(set, "RoadLine", at + Vector3{0.0f, 0.012f, 0.0f}, {0.9f, 0.02f, 0.12f},
+                       line, Shape::Box, {0.0f, 90.0f - a, 0.0f}));
     }
-    BuildArch(set, {-21.0f, 0.0f, -10.0f}, 90.0f, Color::Rgb(255, 120, 30));
+    BuildArch(set, "CarArchLight", {-21.0f, 0.0f, -10.0f}, 90.0f, Color::Rgb(255, 120, 30));
 }
 
 // A convertible: body, bonnet, boot, windscreen, wheels and lights. Faces +Z; the riders
@@ -515,13 +522,15 @@ GameObject* BuildRunEntrance(GameObject* parent, const ArenaLooks& looks) {
     AddMusic(root, 0.5f);
     BuildArenaSet(root, looks);
     GameObject* route = CreateObject({.name = "Route", .parent = root});
-    BuildAisle(route, kRunStart - 1.0f, -4.2f, Color::Rgb(20, 60, 140));
-    BuildArch(route, {0.0f, 0.0f, kRunStart - 0.6f}, 0.0f, Color::Rgb(60, 160, 255));
+    BuildAisle(route, "RunCarpet", kRunStart - 1.0f, -4.2f, Color::Rgb(20, 60, 140));
+    BuildArch(route, "RunArchLight", {0.0f, 0.0f, kRunStart - 0.6f}, 0.0f,
+              Color::Rgb(60, 160, 255));
     Piece(route, "Steps", {0.0f, kFloor + 0.3f, -4.6f}, {2.4f, 0.6f, 0.9f},
           Plain("RunSteps", Color::Rgb(90, 90, 100)));
-    Marker(route, "CameraRot", -16.5f, kFloor, 0.3f);
-    Marker(route, "CameraRot", -13.5f, kFloor, 0.3f);
-    Marker(route, "CameraRot", -10.5f, kFloor, 0.3f);
+    // Two camera markers per run: each moves the camera on by two rows, to the views of the
+    // runner from ahead (player side) and from behind, then ahead (opponent side).
+    Marker(route, "CameraRot", -15.5f, kFloor, 0.3f);
+    Marker(route, "CameraRot", -11.5f, kFloor, 0.3f);
     Marker(route, "Stop", kStopZ, kFloor, 0.4f);
     Marker(route, "Victory", kVictoryZ, kApron - 0.1f, 0.2f);
 
@@ -550,13 +559,11 @@ GameObject* BuildRunEntrance(GameObject* parent, const ArenaLooks& looks) {
     director->EP2 = Point(root, "EP2", {-0.5f, kFloor, kRunStart});
     director->EP1 = Point(root, "EP1", {0.6f, kFloor, kRunStart - 0.8f});
 
-    // Both ride on their side's runner: ahead of the player looking back, behind the opponent.
-    director->_Camera =
-        CutCamera(root, "RunCamera", {{0.7f, 2.9f, 9.0f}, {11.0f, 180.0f, 0.0f}, 50.0f},
-                  {{0.7f, 2.9f, 9.0f}, {11.0f, 180.0f, 0.0f}, 50.0f}, 0.5f);
-    director->_camera2 =
-        CutCamera(root, "RunCamera2", {{0.5f, 3.0f, -6.0f}, {14.0f, 0.0f, 0.0f}, 55.0f},
-                  {{0.5f, 2.6f, -5.0f}, {12.0f, 0.0f, 0.0f}, 50.0f}, 1.5f);
+    // Both ride on their side's runner, opening ahead of it and looking back at it.
+    const CameraPose ahead{{0.7f, 2.9f, 9.0f}, {11.0f, 180.0f, 0.0f}, 50.0f};
+    director->_Camera = CutCamera(root, "RunCamera", ahead, ahead, 0.5f);
+    director->_camera2 = CutCamera(
+        root, "RunCamera2", {{0.7f, 5.0f, 11.0f}, {20.0f, 180.0f, 0.0f}, 55.0f}, ahead, 1.5f);
     director->_camera2->SetActive(false);
     director->fade = BuildOverlay(root, false).fade;
     return root;
@@ -572,10 +579,10 @@ GameObject* DancePreview(GameObject* view) {
     Material* tile = Plain("PreviewTile", Color::White());
     for (int i = 0; i < 7; ++i)
         for (int k = 0; k < 3; ++k)
-            Piece(preview, "Tile",
-                  kLineUp + Vector3{-3.0f + static_cast<float>(i), kFloor + 0.02f,
-                                    -1.0f - static_cast<float>(k)},
-                  {0.94f, 0.04f, 0.94f}, tile, Shape::Box, {}, tiles[(i + k) % 3]);
+            Flat(Piece(preview, "Tile",
+                       kLineUp + Vector3{-3.0f + static_cast<float>(i), kFloor + 0.02f,
+                                         -1.0f - static_cast<float>(k)},
+                       {0.94f, 0.04f, 0.94f}, tile, Shape::Box, {}, tiles[(i + k) % 3]));
     Material* lamp = Plain("PreviewLamp", Color::Rgb(255, 250, 210));
     for (float x : {-4.0f, 4.0f})
         Piece(preview, "Lamp", kLineUp + Vector3{x, 2.6f, -3.0f}, {0.6f, 0.6f, 0.6f}, lamp,
