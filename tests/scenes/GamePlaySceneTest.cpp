@@ -16,6 +16,7 @@
 #include "scenes/GamePlayScene.h"
 #include "scenes/HudBuilder.h"
 #include "scenes/SceneRegistry.h"
+#include "state/HealthManagerAccordingLevel.h"
 #include "state/LevelManager.h"
 #include "support/EngineFixture.h"
 
@@ -142,6 +143,34 @@ TEST_F(GamePlaySceneTest, LosingWindowFocusMidBoutOpensThePausePanelOnce) {
     EXPECT_EQ(Time::timeScale, 0.0f);
     Input::onFocusLost();  // already paused: nothing more happens
     EXPECT_TRUE(panel->ActiveInHierarchy());
+}
+
+}  // namespace
+}  // namespace tb::test
+
+namespace tb::test {
+namespace {
+
+// Today's fault: a lost focus in the second before the win panel froze the game before the
+// reward was paid, and the win panel covered the pause panel's resume button.
+TEST_F(GamePlaySceneTest, LosingFocusJustBeforeTheWinPanelNeitherPausesNorLosesTheWin) {
+    PrepareDirectBoutStart();
+    const int coinsBefore = PlayerPrefs::GetInt("Coin");
+    StartBout();
+    Advance(6.0f);
+    LevelManager::level_Manager->EnemyFighter()->GetComponent<User_Stats>()->Health = 0.0f;
+    Advance(7.0f);  // the loser is down; the win panel comes 0.7 s later
+    const UI& screens = *UI::ui_Intance;
+    ASSERT_FALSE(screens.winPanel->ActiveSelf());
+    Input::onFocusLost();
+    EXPECT_FALSE(screens.pausePanel->ActiveSelf()) << "no pause once the bout has a winner";
+    Advance(6.0f);  // slow motion stretches the 1.8 s to the freeze
+    EXPECT_TRUE(screens.winPanel->ActiveSelf());
+    EXPECT_FALSE(screens.pausePanel->ActiveSelf());
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coin"),
+              coinsBefore + HealthManagerAccordingLevel::h_Instance->coins);
+    EXPECT_EQ(PlayerPrefs::GetInt("E_UnlockLevel"), 2);
 }
 
 }  // namespace
