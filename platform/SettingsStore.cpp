@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/Log.h"
+#include "platform/Trace.h"
 
 namespace tb {
 
@@ -289,6 +290,7 @@ std::string SettingsStore::GetString(std::string_view key) const {
 }
 
 void SettingsStore::SetInt(std::string_view key, int32_t value) {
+    if (Trace::IsOn()) Trace::Line("store").Field("key", key).Field("value", value);
     if (auto it = ints_.find(key); it != ints_.end()) {
         it->second = value;
     } else {
@@ -302,6 +304,7 @@ void SettingsStore::SetInt(std::string_view key, int32_t value) {
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    if (Trace::IsOn()) Trace::Line("store").Field("key", key).Field("value", value);
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.assign(value);
     } else {
