@@ -234,7 +234,7 @@ void BuildGamePlayScene() {
     WireCombos(*combos, hud, camera, arena);
     WireScreens(*screens, hud, music, sound);
     WireLevelSetUp(*levelSetUp, hud, arena);
-    WireHud(hud, *director, *screens, *combos);
+    WireHud(hud, *director, *screens, *combos, sound);
 }
 
 void PrepareDirectBoutStart() {
