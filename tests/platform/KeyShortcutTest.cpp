@@ -50,6 +50,7 @@ TEST_F(KeyShortcutTest, AHeldKeyHoldsItsButtonPressedAndAnimatedUntilLetGo) {
     Frames(3);
     EXPECT_EQ(journal, "punch:press punch:click ");
     EXPECT_TRUE(punch->GetComponent<Button>()->IsPressed()) << "tinted as under a thumb";
+    EXPECT_TRUE(animation->IsAnimating());
     EXPECT_LT(punch->localScale.x, 1.0f);
     Input::Feed().ReleaseButton("Punch");
     Frames(1);
