@@ -480,14 +480,25 @@ void UISystem::HandleShortcuts() {
     for (size_t i = 0; i < shortcuts_.size(); ++i)
         if (KeyShortcut* s = shortcuts_[i].Get(); s && s->IsHeld() && WentUp(s) && !WentDown(s))
             Engine::Get().Guarded("UI key up", s, [s] { s->KeyUp(); });
+    if (takenFrame_ != Engine::Get().FrameIndex()) {
+        takenCount_ = 0;
+        takenFrame_ = Engine::Get().FrameIndex();
+    }
     for (size_t i = 0; i < decidedCount; ++i) {
         KeyShortcut* s = chosen[i];
         if (s == nullptr) continue;
+        if (takenCount_ < taken_.size()) taken_[takenCount_++].assign(decided[i]);
         const Ref<KeyShortcut> alive(s);
         Engine::Get().Guarded("UI key down", s, [s] { s->KeyDown(); });
         if (alive != nullptr && s->inputButton == KeyShortcut::kBack)
             Engine::Get().Guarded("UI key up", s, [s] { s->KeyUp(); });
     }
+}
+
+bool UISystem::KeyTaken(std::string_view inputButton) const {
+    return takenFrame_ == Engine::Get().FrameIndex() &&
+           std::find(taken_.begin(), taken_.begin() + static_cast<long>(takenCount_),
+                     inputButton) != taken_.begin() + static_cast<long>(takenCount_);
 }
 
 void UISystem::HandleNavigation() {

@@ -15,6 +15,9 @@
 //   auto& ui = Engine::Get().GetSystem<UISystem>();
 //   Vector2 tap = ui.ScreenCenterOf(playButton);   // window pixels, for the bot
 //   GameObject* under = ui.HitTest(tap);
+#include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -65,6 +68,9 @@ class UISystem : public System {
     GameObject* FocusedObject() const { return focused_.Get(); }
     // The buttons the keys move the focus between, in reading order (rebuilt on each call).
     const std::vector<GameObject*>& NavigationTargets();
+    // A KeyShortcut took this input's press in this frame (KeyShortcut::kBack for the back
+    // key), so a screen-wide handler of the same key can leave it alone.
+    bool KeyTaken(std::string_view inputButton) const;
 
     // Engine entry points: canvases, scrollbars and key shortcuts announce themselves when
     // created.
@@ -123,7 +129,10 @@ class UISystem : public System {
     std::vector<GameObject*> targetObjects_;
     size_t targetsSignature_ = 0;
     Ref<GameObject> focused_;
-    Ref<GameObject> submitted_;  // held by Enter until it comes up
+    Ref<GameObject> submitted_;          // held by Enter until it comes up
+    std::array<std::string, 16> taken_;  // inputs a shortcut took in frame `takenFrame_`
+    size_t takenCount_ = 0;
+    long takenFrame_ = -1;
 };
 
 }  // namespace tb

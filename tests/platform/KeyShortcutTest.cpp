@@ -83,6 +83,8 @@ TEST_F(KeyShortcutTest, TheBackKeyActsOnceOnTheTopMostButtonItCanReach) {
     Frames(1);
     EXPECT_EQ(journal, "pause:press pause:click pause:release ");
     EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_TRUE(Engine::Get().GetSystem<UISystem>().KeyTaken(KeyShortcut::kBack))
+        << "a screen-wide back handler can see the key was used";
     journal.clear();
     Input::Feed().Back();
     Frames(1);
@@ -97,7 +99,9 @@ TEST_F(KeyShortcutTest, AKeyLeavesAButtonUnderAPanelAlone) {
     panel->AddComponent<UIRect>(UIRectDef{.anchor = Anchor::Stretch});
     panel->AddComponent<Image>();
     Input::Feed().TapButton("Punch");
-    Frames(2);
+    Frames(1);
+    EXPECT_FALSE(Engine::Get().GetSystem<UISystem>().KeyTaken("Punch"));
+    Frames(1);
     EXPECT_EQ(journal, "");
 }
 
