@@ -354,12 +354,12 @@ TEST_F(UITest, EveryWayOffTheWinPanelKeepsTheWinPaidExactlyOnce) {
         ui->onLevelComplete();
         Frames(1);
         c.press(*ui);
-        Advance(UI::kPanelDelay + 0.1f);
+        EXPECT_FALSE(fail->ActiveSelf());
+        Advance(UI::kPanelDelay + 0.1f);  // the scene may be gone after this
         EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 630);
         EXPECT_EQ(PlayerPrefs::GetInt("E_UnlockLevel"), 4);
         EXPECT_EQ(fakes.analytics->Count("E_LevelWin"), 1);
         EXPECT_EQ(fakes.analytics->Count("E_LevelFail"), 0);
-        EXPECT_FALSE(fail->ActiveSelf());
     }
 }
 
