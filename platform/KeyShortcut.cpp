@@ -22,7 +22,7 @@ constexpr int kHintFontSize = 17;
 KeyShortcut::KeyShortcut() : KeyShortcut(KeyShortcutDef{}) {}
 
 KeyShortcut::KeyShortcut(KeyShortcutDef def)
-    : inputButton(std::move(def.inputButton)), showHint(def.showHint) {
+    : inputButton(std::move(def.inputButton)), showHint(def.showHint), hintInset(def.hintInset) {
     Engine::Get().GetSystem<UISystem>().RegisterShortcut(this);
 }
 
@@ -55,10 +55,10 @@ void KeyShortcut::RefreshHint() {
     // A dark badge on the button's top-right corner, wide enough for the name.
     const float width = std::max(kHintHeight, 11.0f * static_cast<float>(label.size()) + 14.0f);
     GameObject* badge = CreateObject({.name = "KeyHint", .parent = gameObject});
-    badge->AddComponent<UIRect>(
-        UIRectDef{.anchor = Anchor::TopRight,
-                  .position = {-width * 0.5f + 6.0f, kHintHeight * 0.5f - 6.0f},
-                  .size = {width, kHintHeight}});
+    badge->AddComponent<UIRect>(UIRectDef{
+        .anchor = Anchor::TopRight,
+        .position = {-width * 0.5f + 6.0f - hintInset, kHintHeight * 0.5f - 6.0f + hintInset},
+        .size = {width, kHintHeight}});
     badge->AddComponent<Image>(
         ImageDef{.sprite = "button", .color = Color::Rgb(15, 15, 25, 215), .raycastTarget = false});
     GameObject* caption = CreateObject({.name = "KeyName", .parent = badge});

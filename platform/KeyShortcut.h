@@ -22,6 +22,7 @@ class Text;
 struct KeyShortcutDef {
     std::string inputButton;
     bool showHint = true;
+    float hintInset = 0.0f;  // reference pixels the hint sits in from the corner (round buttons)
 };
 
 class KeyShortcut : public Component {
@@ -34,6 +35,7 @@ class KeyShortcut : public Component {
 
     std::string inputButton;
     bool showHint = true;
+    float hintInset = 0.0f;
 
     // The hint label, or nullptr while the key has no name.
     Text* Hint() const { return hintText_.Get(); }

@@ -47,6 +47,7 @@ struct ButtonFeel {
     bool navigable = true;
     PressAnimationDef press{};
     const char* key = nullptr;  // input button that presses it, with its hint
+    float hintInset = 0.0f;     // round buttons: the hint sits on the rim, not the square corner
 };
 const ButtonFeel kPanelFeel{};
 const ButtonFeel kFightFeel{.navigable = false, .press = {.factor = 0.85f, .speed = 1.06f}};
@@ -61,13 +62,16 @@ GameObject* MakeButton(GameObject* parent, const char* name, const UIRectDef& re
     o->AddComponent<PressAnimation>(feel.press);
     Label(o, "Caption", {.anchor = Anchor::Stretch},
           {.text = caption, .fontSize = fontSize, .bold = true});
-    if (feel.key) o->AddComponent<KeyShortcut>(KeyShortcutDef{.inputButton = feel.key});
+    if (feel.key)
+        o->AddComponent<KeyShortcut>(
+            KeyShortcutDef{.inputButton = feel.key, .hintInset = feel.hintInset});
     return o;
 }
 
-ButtonFeel Fight(const char* key) {
+ButtonFeel Fight(const char* key, float hintInset = 14.0f) {
     ButtonFeel feel = kFightFeel;
     feel.key = key;
+    feel.hintInset = hintInset;
     return feel;
 }
 
@@ -360,7 +364,7 @@ HudParts BuildHud(GameObject* parent) {
     parts.pause =
         MakeButton(parts.gameScreen, hud::kPauseButton,
                    {.anchor = Anchor::Top, .position = {0, 118}, .size = {76, 56}}, "button",
-                   Color::Rgb(60, 60, 80, 220), "II", 30, Fight(KeyShortcut::kBack));
+                   Color::Rgb(60, 60, 80, 220), "II", 30, Fight(KeyShortcut::kBack, 0.0f));
     parts.zoomIn =
         MakeButton(parts.gameScreen, "ZoomInButton",
                    {.anchor = Anchor::TopRight, .position = {-44, 212}, .size = {60, 60}}, "round",

@@ -2,6 +2,11 @@
 // result panels, the rate prompt, the closing count, pause and the buttons that leave the bout.
 #include "frontend/UI.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
+#include "platform/Trace.h"
 #include "state/HealthManagerAccordingLevel.h"
 
 namespace tb::test {
@@ -619,6 +625,34 @@ TEST_F(UITest, WinWithoutLevelTuningStopsBeforePayingAnythingYetStillFreezes) {
     EXPECT_TRUE(fakes.analytics->events.empty());
     EXPECT_TRUE(win->ActiveSelf());
     EXPECT_EQ(Time::timeScale, 0.0f);
+}
+
+}  // namespace
+}  // namespace tb::test
+
+namespace tb::test {
+namespace {
+
+TEST_F(UITest, EachResultIsOneTraceLineWithWhatItPaid) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("tb-ui-trace-" + std::to_string(::getpid()));
+    std::string why;
+    ASSERT_TRUE(Trace::Open(file.string(), why)) << why;
+    SetCareer(2, 4, 5);
+    BuildHud(130);
+    ui->onLevelComplete();
+    ui->onFail();  // too late: the bout has its result
+    Trace::Close();
+    std::ifstream in(file);
+    std::vector<nlohmann::json> results;
+    for (std::string line; std::getline(in, line);)
+        if (auto j = nlohmann::json::parse(line); j["event"] == "result") results.push_back(j);
+    std::filesystem::remove(file);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["result"], "win");
+    EXPECT_EQ(results[0]["mode"], 2);
+    EXPECT_EQ(results[0]["level"], 4);
+    EXPECT_EQ(results[0]["coins"], 130);
 }
 
 }  // namespace
