@@ -546,7 +546,7 @@ bool SettingsStore::SaveHeldBack() {
     pendingInts_.clear();
     pendingTexts_.clear();
     if (failureReported_) {
-        Log::Warning("STORE: saving to %s works again; the %zu settings held back are saved",
+        Log::Warning("STORE: saving to %s works again; saved the %zu held-back value(s)",
                      path_.c_str(), saved);
     }
     failureReported_ = false;
