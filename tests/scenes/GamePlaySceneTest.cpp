@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
+#include "platform/Text.h"
 #include "platform/Time.h"
 #include "platform/UISystem.h"
 #include "scenes/GamePlayScene.h"
@@ -146,6 +148,39 @@ TEST_F(GamePlaySceneTest, StoredIndicesOutOfRangeFallBackToTheFirstWrestlerWithO
             << log;
         EXPECT_LT(lines.size(), 20u) << log;
     }
+}
+
+TEST_F(GamePlaySceneTest, ProgressThatCannotBeSavedIsToldOnScreenOnceAlsoWhileFrozen) {
+    // Another game holds the save folder, so this one saves nothing.
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tb-notice-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const std::filesystem::path dir = tmpl;
+    SettingsStore other;
+    Log::threshold = LogLevel::Silent;
+    ASSERT_TRUE(other.Open(dir));
+    EXPECT_FALSE(SettingsStore::Get().Open(dir));
+    Log::threshold = LogLevel::Warning;
+
+    PrepareDirectBoutStart();
+    StartBout();
+    Frames(1);
+    const GameObject* notice = Engine::Get().Find("SaveNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->ActiveInHierarchy());
+    EXPECT_EQ(notice->GetComponent<Text>()->text, SettingsStore::Get().SaveProblem());
+    EXPECT_NE(notice->GetComponent<Text>()->text, "");
+
+    Time::timeScale = 0.0f;  // a result screen: the notice still goes after real seconds
+    Advance(7.0f);
+    EXPECT_FALSE(notice->ActiveInHierarchy());
+    Time::timeScale = 1.0f;
+    Engine::Get().LoadSceneImmediate("GamePlay");  // the next bout: told once is enough
+    Frames(2);
+    EXPECT_EQ(Engine::Get().Find("SaveNotice"), nullptr) << "shown again";
+
+    SettingsStore::Get().OpenInMemory();
+    other.Close();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(GamePlaySceneTest, ATapOnEachControlLandsOnThatControl) {
