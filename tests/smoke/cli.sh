@@ -8,8 +8,7 @@ game="${1:?usage: cli.sh <turnbuckle binary>}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 assets="$here/../../assets"
 work="$(mktemp -d)"
-holder=""
-trap '[ -n "$holder" ] && kill "$holder" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
 failures=0
 
 fail() {
@@ -92,14 +91,11 @@ db.execute("UPDATE kv SET ival = 5 WHERE key = ? AND kind = 0", ("levelNumber",)
 db.commit()' "$work/data/settings.db"
     settings_before="$("$game" --print-settings --data-dir "$work/data")"
     case "$settings_before" in *levelNumber=5*) ;; *) fail "could not prepare the store" ;; esac
-    # Another game holds the folder's lock meanwhile.
-    flock -n "$work/data/settings.lock" sleep 60 &
-    holder=$!
-    sleep 0.5
+    # This shell holds the folder's lock meanwhile, as a running game would.
+    exec 9>"$work/data/settings.lock"
+    flock -n 9 || fail "could not take the lock"
     run --headless --scene GamePlay --frames 30 --data-dir "$work/data"
-    kill "$holder" 2>/dev/null || true
-    wait "$holder" 2>/dev/null || true
-    holder=""
+    exec 9>&-
     [ "$rc" = 0 ] || fail "second game: exit $rc: $err"
     [ "$(printf '%s\n' "$err" | grep -c 'another Turnbuckle')" = 1 ] ||
         fail "second game: expected one line saying so: $err"
