@@ -54,14 +54,12 @@ const char* UsageText() {
            "  --windowed             run in a window (default)\n"
            "  --fullscreen           run full screen\n"
            "  --size WxH             window size in pixels (default 1280x720)\n"
-           "  --screenshot FILE.png  write the last frame as a PNG (use with --frames; needs a "
-           "window)\n"
-           "  --bench-frames N       draw N frames (1 to 1000000) and print frame-time statistics\n"
-           "                         (needs a window)\n"
+           "  --screenshot FILE.png  write the last frame as a PNG (with --frames; window only)\n"
+           "  --bench-frames N       draw N frames (1 to 1000000), print frame-time statistics\n"
+           "                         (window only)\n"
            "  --verbose              print debug log lines\n"
            "environment:\n"
-           "  TB_ASSET_DIR=DIR       read the game's assets from DIR instead of the built-in "
-           "folder\n";
+           "  TB_ASSET_DIR=DIR       read the game's assets from DIR, not the built-in folder\n";
 }
 
 ParseResult ParseOptions(int argc, const char* const* argv) {

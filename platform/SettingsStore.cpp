@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -118,7 +117,9 @@ std::string FileUri(const fs::path& file) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string uri = "file:";
     for (const unsigned char c : file.string()) {
-        if (std::isalnum(c) || std::strchr("/._-~", c) != nullptr) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || (c != 0 && std::strchr("/._-~", c));
+        if (plain) {
             uri += static_cast<char>(c);
         } else {
             uri += '%';
