@@ -8,6 +8,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <string>
 
@@ -28,6 +32,10 @@ class SceneRendererTest : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
+#if defined(__SANITIZE_ADDRESS__)
+        // The graphics driver's own leftovers cannot be told from ours once it is unloaded.
+        __lsan_disable();
+#endif
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -49,6 +57,9 @@ class SceneRendererTest : public EngineFixture {
         if (context_ != nullptr) SDL_GL_DeleteContext(context_);
         if (window_ != nullptr) SDL_DestroyWindow(window_);
         SDL_Quit();
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
         Services::UseDesktop();
         EngineFixture::TearDown();
     }
