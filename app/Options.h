@@ -5,6 +5,11 @@
 
 namespace tb {
 
+// Limits of the numeric options; larger values are refused rather than cut or run forever.
+inline constexpr long kMaxFrames = 2147483647;  // what the window build counts in an int
+inline constexpr long kMaxBenchFrames = 1000000;
+inline constexpr double kMaxSeconds = 10000000.0;
+
 struct Options {
     bool help = false;
     bool version = false;
@@ -17,13 +22,14 @@ struct Options {
     std::string dataDir;  // empty: the per-user data folder
     std::string scene;    // empty: the start-up scene
     bool autoplay = false;
-    int bouts = 0;  // > 0: play this many bouts one after the other, printing a line for each
+    int bouts = 0;      // > 0: play this many bouts one after the other, printing a line for each
+    std::string trace;  // non-empty: write a line of JSON for every event of note to this file
     // Window build.
     bool fullscreen = false;
     int width = 1280;
     int height = 720;
-    std::string screenshot;
-    long benchFrames = 0;
+    std::string screenshot;  // never with headless
+    long benchFrames = 0;    // never with headless
 };
 
 struct ParseResult {
