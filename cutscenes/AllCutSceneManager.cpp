@@ -1,6 +1,6 @@
 #include "cutscenes/AllCutSceneManager.h"
 
-#include "bout/BoutTrace.h"
+#include "cutscenes/EntranceTrace.h"
 #include "platform/Audio.h"
 #include "platform/SettingsStore.h"
 
@@ -49,7 +49,7 @@ void AllCutSceneManager::OnEnable() {
     SetAudio(sound, false);
 
     const int entry = PlayerPrefs::GetInt("Entry");
-    BoutTrace::Line("entrance start=%s", EntranceName(entry));
+    TraceEntrance("start", EntranceName(entry));
     if (entry == 1)
         dance_Entry->SetActive(true);
     else if (entry == 3)
@@ -66,7 +66,7 @@ void AllCutSceneManager::OnEnable() {
 void AllCutSceneManager::ToBout(const char* how) {
     gameplay->SetActive(true);
     SetAudio(sound, false);
-    BoutTrace::Line("entrance handover=%s", how);
+    TraceEntrance("handover", how);
 }
 
 void AllCutSceneManager::GamePlay_CarCut() {

@@ -1,7 +1,7 @@
 #include "cutscenes/CutSceneManager.h"
 
-#include "bout/BoutTrace.h"
 #include "cutscenes/AllCutSceneManager.h"
+#include "cutscenes/EntranceTrace.h"
 #include "platform/PathFollower.h"
 
 namespace tb {
@@ -35,12 +35,12 @@ void CutSceneManager::EnemyEntry() {
     TakeOpeningPose(*_Camera, Path());
     counter = -1;
     PlaceOpponentSide();
-    BoutTrace::Line("entrance car side=opponent");
+    TraceEntrance("side", "car", "opponent", 1);
 }
 
 void CutSceneManager::CameraMovementManager() {
     const int row = StepCamera(*_Camera, kCameraTable, kStepSeconds, Path());
-    if (row >= 0) BoutTrace::Line("entrance car camera_step=%d", row);
+    if (row >= 0) TraceEntrance("camera", "car", "row", row);
 }
 
 void CutSceneManager::Fade() {
@@ -48,7 +48,7 @@ void CutSceneManager::Fade() {
     if (count == 2) Invoke("WaitForPlay", 2.0f, [this] { WaitForPlay(); });
     fade->SetActive(true);
     Invoke("Wait", 3.0f, [this] { Wait(); });
-    BoutTrace::Line("entrance car fade=%d", count);
+    TraceEntrance("fade", "car", "count", count);
 }
 
 void CutSceneManager::Wait() {

@@ -1,6 +1,6 @@
 #include "cutscenes/OnStart.h"
 
-#include "bout/BoutTrace.h"
+#include "cutscenes/EntranceTrace.h"
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
 
@@ -16,7 +16,7 @@ void OnStart::Start() {
     if (_Start == nullptr) _Start = this;
     if (PlayerPrefs::GetString("GamePlay") == "Restart") {
         gameplay->SetActive(true);
-        BoutTrace::Line("entrance skipped=restart");
+        TraceEntrance("skipped", "restart");
     } else {
         cutScene->SetActive(true);
     }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "bout/BoutTrace.h"
+#include "cutscenes/EntranceTrace.h"
 #include "cutscenes/OnStart.h"
 #include "platform/PathFollower.h"
 #include "platform/SettingsStore.h"
@@ -46,7 +46,7 @@ void SecondCutManager::EnemyEntry() {
         }
     }
     HideAll(Player);
-    BoutTrace::Line("entrance dance side=opponent");
+    TraceEntrance("side", "dance", "opponent", 1);
 }
 
 void SecondCutManager::Fade() {
@@ -54,7 +54,7 @@ void SecondCutManager::Fade() {
     if (count == 2) Invoke("WaitForPlay", 0.01f, [this] { WaitForPlay(); });
     fade->SetActive(true);
     Invoke("Wait", 3.0f, [this] { Wait(); });
-    BoutTrace::Line("entrance dance fade=%d", count);
+    TraceEntrance("fade", "dance", "count", count);
 }
 
 void SecondCutManager::Wait() {
@@ -62,7 +62,7 @@ void SecondCutManager::Wait() {
 }
 
 void SecondCutManager::WaitForPlay() {
-    BoutTrace::Line("entrance handover=dance");
+    TraceEntrance("handover", "dance");
     OnStart::_Start->OnSkip();
     fade->SetActive(false);
 }

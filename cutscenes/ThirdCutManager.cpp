@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "bout/BoutTrace.h"
 #include "cutscenes/AllCutSceneManager.h"
+#include "cutscenes/EntranceTrace.h"
 #include "platform/Animator.h"
 #include "platform/SettingsStore.h"
 
@@ -110,17 +110,17 @@ void ThirdCutManager::EnemyEntry() {
         }
     }
     HideAll(Player);
-    BoutTrace::Line("entrance run side=opponent");
+    TraceEntrance("side", "run", "opponent", 1);
 }
 
 void ThirdCutManager::CameraMovementManagerPlayer() {
     const int row = StepCamera(*_Camera, kPlayerTable, kStepSeconds, Path());
-    if (row >= 0) BoutTrace::Line("entrance run camera_step=%d side=player", row);
+    if (row >= 0) TraceEntrance("camera", "run", "row", row);
 }
 
 void ThirdCutManager::CameraMovementManagerEnemy() {
     const int row = StepCamera(*_camera2, kEnemyTable, kStepSeconds, Path());
-    if (row >= 0) BoutTrace::Line("entrance run camera_step=%d side=opponent", row);
+    if (row >= 0) TraceEntrance("camera", "run", "opponent_row", row);
 }
 
 void ThirdCutManager::Fade() {
@@ -128,7 +128,7 @@ void ThirdCutManager::Fade() {
     if (count == 2) Invoke("WaitForPlay", 2.0f, [this] { WaitForPlay(); });
     fade->SetActive(true);
     Invoke("Wait", 3.0f, [this] { Wait(); });
-    BoutTrace::Line("entrance run fade=%d", count);
+    TraceEntrance("fade", "run", "count", count);
 }
 
 void ThirdCutManager::Wait() {

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "bout/BoutTrace.h"
 #include "cutscenes/AllCutSceneManager.h"
 #include "cutscenes/CutSceneManager.h"
 #include "cutscenes/OnStart.h"
@@ -19,6 +20,7 @@
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
+#include "platform/Trace.h"
 #include "platform/UISystem.h"
 #include "scenes/EntranceBuilder.h"
 #include "scenes/GamePlayScene.h"
@@ -29,15 +31,29 @@
 namespace tb::test {
 namespace {
 
-std::vector<std::string>& Trace() {
-    static std::vector<std::string> lines;
+std::filesystem::path TraceFile() {
+    return std::filesystem::temp_directory_path() / "turnbuckle-entrance-test.jsonl";
+}
+
+// The entrance lines traced so far.
+std::vector<std::string> Lines() {
+    Trace::Flush();
+    std::vector<std::string> lines;
+    std::ifstream in(TraceFile());
+    for (std::string line; std::getline(in, line);)
+        if (line.find("\"event\":\"entrance\"") != std::string::npos) lines.push_back(line);
     return lines;
 }
 
 size_t CountLines(std::string_view part) {
-    return static_cast<size_t>(std::count_if(Trace().begin(), Trace().end(), [&](const auto& l) {
+    const std::vector<std::string> lines = Lines();
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) {
         return l.find(part) != std::string::npos;
     }));
+}
+
+std::string What(const char* what, const char* entrance) {
+    return std::string("\"what\":\"") + what + "\",\"entrance\":\"" + entrance + "\"";
 }
 
 class EntranceSceneTest : public EngineFixture {
@@ -46,11 +62,12 @@ class EntranceSceneTest : public EngineFixture {
         EngineFixture::SetUp();
         Services::UseRecordingFakes();
         RegisterScenes();
-        Trace().clear();
-        BoutTrace::sink = [](const char* line) { Trace().emplace_back(line); };
+        std::string why;
+        ASSERT_TRUE(Trace::Open(TraceFile().string(), why)) << why;
     }
     void TearDown() override {
-        BoutTrace::sink = nullptr;
+        Trace::Close();
+        std::filesystem::remove(TraceFile());
         EngineFixture::TearDown();
         Services::UseDesktop();
     }
@@ -130,7 +147,7 @@ TEST_P(EachEntrance, PlaysBothSidesAndHandsOverToTheBoutByItself) {
     ASSERT_FALSE(BoutShown()) << "the bout waits for the entrance";
     Choose(c.entry);
     const double start = Time::time;
-    EXPECT_EQ(CountLines(std::string("entrance start=") + c.name), 1u);
+    EXPECT_EQ(CountLines(What("start", c.name)), 1u);
 
     const int sideModels = c.tagTeam ? 2 : 1;
     bool sawPlayerSide = false;
@@ -169,9 +186,10 @@ TEST_P(EachEntrance, PlaysBothSidesAndHandsOverToTheBoutByItself) {
     EXPECT_LE(took, 25.0);
     EXPECT_TRUE(sawPlayerSide);
     EXPECT_TRUE(sawOpponentSide);
-    EXPECT_EQ(CountLines("fade="), c.fades);
-    EXPECT_EQ(CountLines("camera_step="), c.cameraSteps);
-    EXPECT_EQ(CountLines(std::string("handover=") + c.name), 1u);
+    EXPECT_EQ(CountLines(What("fade", c.name)), c.fades);
+    EXPECT_EQ(CountLines(What("camera", c.name)), c.cameraSteps);
+    EXPECT_EQ(CountLines(What("handover", c.name)), 1u);
+    EXPECT_EQ(CountLines("game_time"), Lines().size()) << "every line carries the game time";
     Frames(2);
     ExpectOnlyTheBoutIsOn();
     EXPECT_NE(LevelManager::level_Manager, nullptr) << "the bout's components started";
@@ -199,12 +217,13 @@ TEST_P(SkippingEntrance, ATapGoesToTheBoutAndNothingOfTheEntranceFollowsIntoIt) 
     Input::Feed().TouchUp(1, anywhere);
     Frames(1);
     ASSERT_TRUE(BoutShown());
-    EXPECT_EQ(CountLines("handover=skip"), 1u);
-    const size_t linesAtSkip = Trace().size();
+    EXPECT_EQ(CountLines(What("handover", "skip")), 1u);
+    const size_t linesAtSkip = Lines().size();
     // Everything the entrance had pending (fades, placements, hand-overs) was dropped.
     Advance(30.0f);
-    for (size_t i = linesAtSkip; i < Trace().size(); ++i)
-        EXPECT_EQ(Trace()[i].find("entrance"), std::string::npos) << Trace()[i];
+    const std::vector<std::string> lines = Lines();
+    for (size_t i = linesAtSkip; i < lines.size(); ++i)
+        ADD_FAILURE() << "after the skip: " << lines[i];
     ExpectOnlyTheBoutIsOn();
 }
 
@@ -223,7 +242,8 @@ TEST_F(EntranceSceneTest, ARestartOpensTheBoutAtOnceWithADrawnPartner) {
     Open(true);
     EXPECT_TRUE(BoutShown());
     EXPECT_FALSE(Root("PreBout")->ActiveInHierarchy());
-    EXPECT_EQ(Trace().size(), 1u) << "no entrance ran";
+    EXPECT_EQ(Lines().size(), 1u) << "no entrance ran";
+    EXPECT_EQ(CountLines(What("skipped", "restart")), 1u);
     const int partner = PlayerPrefs::GetInt("S_Player");
     EXPECT_NE(partner, 4);
     EXPECT_GE(partner, 0);
