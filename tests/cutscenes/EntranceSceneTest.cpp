@@ -2,6 +2,7 @@
 // played to its hand-over in a single and a tag-team bout, skipping, and the restart.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -32,7 +33,9 @@ namespace tb::test {
 namespace {
 
 std::filesystem::path TraceFile() {
-    return std::filesystem::temp_directory_path() / "turnbuckle-entrance-test.jsonl";
+    // One file per test process: ctest runs the cases side by side.
+    return std::filesystem::temp_directory_path() /
+           ("turnbuckle-entrance-test-" + std::to_string(::getpid()) + ".jsonl");
 }
 
 // The entrance lines traced so far.
