@@ -1,20 +1,12 @@
 #include "cutscenes/AllCutSceneManager.h"
 
+#include "cutscenes/EntranceAudio.h"
 #include "cutscenes/EntranceTrace.h"
-#include "platform/Audio.h"
 #include "platform/SettingsStore.h"
 
 namespace tb {
 
 namespace {
-
-void SetAudio(const Ref<GameObject>& holder, bool on) {
-    Ref<AudioSource>(holder->GetComponent<AudioSource>())->SetEnabled(on);
-}
-
-bool MusicOn() {
-    return PlayerPrefs::GetString("Music") == "On";
-}
 
 // Delayed calls outlive their object's switching off: an entrance skipped half-way would
 // otherwise still fade, place models or hand over in the middle of the bout.
@@ -46,7 +38,7 @@ void AllCutSceneManager::OnEnable() {
     run_Entry->SetActive(false);
     car_PlayerEntry->SetActive(false);
     gameplay->SetActive(false);
-    SetAudio(sound, false);
+    SetEntranceAudio(sound, false);
 
     const int entry = PlayerPrefs::GetInt("Entry");
     TraceEntrance("start", EntranceName(entry));
@@ -57,15 +49,15 @@ void AllCutSceneManager::OnEnable() {
     else if (entry == 2)
         car_PlayerEntry->SetActive(true);
 
-    const bool music = MusicOn();
-    SetAudio(dance_Entry, music);
-    SetAudio(run_Entry, music);
-    SetAudio(car_PlayerEntry, music);
+    const bool music = EntranceSwitchOn("Music");
+    SetEntranceAudio(dance_Entry, music);
+    SetEntranceAudio(run_Entry, music);
+    SetEntranceAudio(car_PlayerEntry, music);
 }
 
 void AllCutSceneManager::ToBout(const char* how) {
     gameplay->SetActive(true);
-    SetAudio(sound, false);
+    SetEntranceAudio(sound, false);
     TraceEntrance("handover", how);
 }
 

@@ -43,18 +43,6 @@ void CutSceneManager::CameraMovementManager() {
     if (row >= 0) TraceEntrance("camera", "car", "row", row);
 }
 
-void CutSceneManager::Fade() {
-    count += 1;
-    if (count == 2) Invoke("WaitForPlay", 2.0f, [this] { WaitForPlay(); });
-    fade->SetActive(true);
-    Invoke("Wait", 3.0f, [this] { Wait(); });
-    TraceEntrance("fade", "car", "count", count);
-}
-
-void CutSceneManager::Wait() {
-    fade->SetActive(false);
-}
-
 void CutSceneManager::WaitForPlay() {
     AllCutSceneManager::all_Instance->GamePlay_CarCut();
 }

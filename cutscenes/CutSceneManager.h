@@ -17,7 +17,6 @@ class CutSceneManager : public EntranceDirector {
     Vector3 lastToRot{0.0f};
     float lastFOV = 60.0f;
     int counter = -1;
-    int count = 0;
     Ref<RotationTween> rot;
     Ref<PositionTween> pos;
     Ref<FieldOfViewTween> fov;
@@ -35,11 +34,12 @@ class CutSceneManager : public EntranceDirector {
     // Cues of the car's route.
     void EnemyEntry();
     void CameraMovementManager();
-    void Fade();
-    // 3 s after each fade.
-    void Wait();
     // 2 s after the second fade.
-    void WaitForPlay();
+    void WaitForPlay() override;
+
+  protected:
+    float HandOverDelay() const override { return 2.0f; }
+    const char* EntranceName() const override { return "car"; }
 
   private:
     CameraPath Path() { return {lastToPos, lastToRot, lastFOV, counter, rot, pos, fov}; }

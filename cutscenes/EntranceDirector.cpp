@@ -1,5 +1,6 @@
 #include "cutscenes/EntranceDirector.h"
 
+#include "cutscenes/EntranceTrace.h"
 #include "platform/SettingsStore.h"
 
 namespace tb {
@@ -14,6 +15,18 @@ Ref<GameObject> EntranceDirector::PlayerModel() const {
 
 Ref<GameObject> EntranceDirector::PartnerModel() const {
     return At(Player, PlayerPrefs::GetInt("S_Player"));
+}
+
+void EntranceDirector::Fade() {
+    count += 1;
+    if (count == 2) Invoke("WaitForPlay", HandOverDelay(), [this] { WaitForPlay(); });
+    fade->SetActive(true);
+    Invoke("Wait", 3.0f, [this] { Wait(); });
+    TraceEntrance("fade", EntranceName(), "count", count);
+}
+
+void EntranceDirector::Wait() {
+    fade->SetActive(false);
 }
 
 void EntranceDirector::HideAll(const std::vector<Ref<GameObject>>& models) {

@@ -26,6 +26,7 @@ class EntranceDirector : public Component {
     Ref<GameObject> PP1;                  // the partner's
     Ref<GameObject> PP2;                  // the player's
     Ref<GameObject> fade;                 // overlay shown for 3 s around a change of side
+    int count = 0;                        // fades so far
 
     // "Players" 1 is a single bout; every other value is a tag team.
     static bool SingleBout();
@@ -33,7 +34,18 @@ class EntranceDirector : public Component {
     Ref<GameObject> PlayerModel() const;
     Ref<GameObject> PartnerModel() const;
 
+    // A cue: shows the overlay for 3 s; the second fade hands over to the bout a moment later.
+    void Fade();
+    // 3 s after each fade: the overlay goes.
+    void Wait();
+    // After the second fade: the bout.
+    virtual void WaitForPlay() = 0;
+
   protected:
+    // Seconds from the second fade to the hand-over, and the entrance's name in the trace.
+    virtual float HandOverDelay() const = 0;
+    virtual const char* EntranceName() const = 0;
+
     static void HideAll(const std::vector<Ref<GameObject>>& models);
     // The player side of the car and dance entrances: the player at PP2, in a tag team the
     // partner at PP1; every opponent hidden.

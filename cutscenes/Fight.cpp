@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "cutscenes/EntranceAudio.h"
 #include "cutscenes/EntranceDirector.h"
-#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -19,10 +19,6 @@ void Show(const Ref<GameObject>& o) {
 
 void Hide(const Ref<GameObject>& o) {
     o->SetActive(false);
-}
-
-void SetAudio(const Ref<GameObject>& holder, bool on) {
-    Ref<AudioSource>(holder->GetComponent<AudioSource>())->SetEnabled(on);
 }
 
 }  // namespace
@@ -44,8 +40,8 @@ void Fight::Start() {
     Hide(victoryDance);
     Hide(victoryDanceUI);
     Show(victory_Dance);
-    SetAudio(music, PlayerPrefs::GetString("Music") == "On");
-    SetAudio(sound, PlayerPrefs::GetString("Sound") == "On");
+    SetEntranceAudio(music, EntranceSwitchOn("Music"));
+    SetEntranceAudio(sound, EntranceSwitchOn("Sound"));
     DrawPartner();
     PlaceModels();
 }

@@ -49,18 +49,6 @@ void SecondCutManager::EnemyEntry() {
     TraceEntrance("side", "dance", "opponent", 1);
 }
 
-void SecondCutManager::Fade() {
-    count += 1;
-    if (count == 2) Invoke("WaitForPlay", 0.01f, [this] { WaitForPlay(); });
-    fade->SetActive(true);
-    Invoke("Wait", 3.0f, [this] { Wait(); });
-    TraceEntrance("fade", "dance", "count", count);
-}
-
-void SecondCutManager::Wait() {
-    fade->SetActive(false);
-}
-
 void SecondCutManager::WaitForPlay() {
     TraceEntrance("handover", "dance");
     OnStart::_Start->OnSkip();

@@ -12,7 +12,6 @@ class Text;
 class SecondCutManager : public EntranceDirector {
   public:
     Ref<Text> text;  // the caption
-    int count = 0;
 
     // Runs once when the dance entrance's root becomes active: the player side.
     void Start() override;
@@ -23,11 +22,12 @@ class SecondCutManager : public EntranceDirector {
     void WaitingForOn();
     // Cues of the route.
     void EnemyEntry();
-    void Fade();
-    // 3 s after each fade.
-    void Wait();
     // 0.01 s after the second fade.
-    void WaitForPlay();
+    void WaitForPlay() override;
+
+  protected:
+    float HandOverDelay() const override { return 0.01f; }
+    const char* EntranceName() const override { return "dance"; }
 };
 
 }  // namespace tb

@@ -123,18 +123,6 @@ void ThirdCutManager::CameraMovementManagerEnemy() {
     if (row >= 0) TraceEntrance("camera", "run", "opponent_row", row);
 }
 
-void ThirdCutManager::Fade() {
-    count += 1;
-    if (count == 2) Invoke("WaitForPlay", 2.0f, [this] { WaitForPlay(); });
-    fade->SetActive(true);
-    Invoke("Wait", 3.0f, [this] { Wait(); });
-    TraceEntrance("fade", "run", "count", count);
-}
-
-void ThirdCutManager::Wait() {
-    fade->SetActive(false);
-}
-
 void ThirdCutManager::WaitForPlay() {
     AllCutSceneManager::all_Instance->GamePlay_RunCut();
 }

@@ -22,7 +22,6 @@ class ThirdCutManager : public EntranceDirector {
     Vector3 lastToRot{0.0f};
     float lastFOV = 60.0f;
     int counter = -1;  // the runners advance it too
-    int count = 0;
     Ref<RotationTween> rot;
     Ref<PositionTween> pos;
     Ref<FieldOfViewTween> fov;
@@ -46,11 +45,12 @@ class ThirdCutManager : public EntranceDirector {
     void EnemyEntry();
     void CameraMovementManagerPlayer();
     void CameraMovementManagerEnemy();
-    void Fade();
-    // 3 s after each fade.
-    void Wait();
     // 2 s after the second fade.
-    void WaitForPlay();
+    void WaitForPlay() override;
+
+  protected:
+    float HandOverDelay() const override { return 2.0f; }
+    const char* EntranceName() const override { return "run"; }
 
   private:
     CameraPath Path() { return {lastToPos, lastToRot, lastFOV, counter, rot, pos, fov}; }

@@ -33,8 +33,8 @@ namespace tb {
 
 namespace {
 
-constexpr float kFloor = -1.1f;  // the arena floor, as in the bout's arena
-constexpr float kApron = 0.0f;   // the ring's mat
+constexpr float kFloor = kArenaFloor;
+constexpr float kApron = 0.0f;  // the ring's mat
 // Scenery that the dance camera pulls in front of.
 constexpr int kSceneryLayer = 9;
 // The selection screen's line-up stands well away from the entrances' sets.
@@ -45,16 +45,6 @@ constexpr float kStageTop = -0.8f;
 
 Material* Plain(const char* name, Color color) {
     return Material::Create({.name = name, .color = color});
-}
-
-GameObject* Piece(GameObject* parent, const char* name, Vector3 position, Vector3 size,
-                  Material* material, Shape shape = Shape::Box, Vector3 euler = {},
-                  Color tint = Color::White()) {
-    GameObject* o = CreateObject(
-        {.name = name, .parent = parent, .position = position, .euler = euler, .scale = size});
-    o->AddComponent<ShapeRenderer>(
-        ShapeRendererDef{.shape = shape, .material = material, .tint = tint});
-    return o;
 }
 
 // Flat on the floor: nothing under it to shade.
@@ -69,33 +59,28 @@ GameObject* Solid(GameObject* piece) {
     return piece;
 }
 
-GameObject* Point(GameObject* parent, const char* name, Vector3 position, float yaw = 0.0f) {
-    return CreateObject(
-        {.name = name, .parent = parent, .position = position, .euler = {0.0f, yaw, 0.0f}});
-}
-
 // --- Sets -------------------------------------------------------------------------------------
 
 // The arena as the entrances show it: floor, ring and stands in the bout's own looks.
 void BuildArenaSet(GameObject* root, const ArenaLooks& looks) {
     GameObject* set = CreateObject({.name = "Arena", .parent = root});
-    Flat(Piece(set, "Floor", {0.0f, kFloor, 0.0f}, {7.0f, 1.0f, 7.0f},
+    Flat(Block(set, "Floor", {0.0f, kFloor, 0.0f}, {7.0f, 1.0f, 7.0f},
                Plain("EntranceFloor", Color::Rgb(28, 30, 40)), Shape::Plane));
     const float apronHeight = kApron - 0.02f - kFloor;
-    Solid(Piece(set, "Apron", {0.0f, kFloor + apronHeight * 0.5f, 0.0f}, {8.0f, apronHeight, 8.0f},
+    Solid(Block(set, "Apron", {0.0f, kFloor + apronHeight * 0.5f, 0.0f}, {8.0f, apronHeight, 8.0f},
                 Plain("EntranceApron", Color::Rgb(20, 22, 30))));
-    Piece(set, "Mat", {0.0f, -0.03f, 0.0f}, {7.6f, 0.06f, 7.6f}, looks.ring[0]);
+    Block(set, "Mat", {0.0f, -0.03f, 0.0f}, {7.6f, 0.06f, 7.6f}, looks.ring[0]);
     Material* post = Plain("EntrancePost", Color::Rgb(170, 170, 180));
     Material* rope = Plain("EntranceRope", Color::Rgb(220, 40, 50));
     for (float x : {-kRingHalf, kRingHalf})
         for (float z : {-kRingHalf, kRingHalf})
-            Piece(set, "Post", {x, 0.65f, z}, {0.14f, 0.65f, 0.14f}, post, Shape::Cylinder);
+            Block(set, "Post", {x, 0.65f, z}, {0.14f, 0.65f, 0.14f}, post, Shape::Cylinder);
     const float length = kRingHalf * 2.0f;
     for (float h : {0.45f, 0.85f, 1.25f}) {
-        Piece(set, "Rope", {0.0f, h, kRingHalf}, {length, 0.04f, 0.04f}, rope);
-        Piece(set, "Rope", {0.0f, h, -kRingHalf}, {length, 0.04f, 0.04f}, rope);
-        Piece(set, "Rope", {kRingHalf, h, 0.0f}, {0.04f, 0.04f, length}, rope);
-        Piece(set, "Rope", {-kRingHalf, h, 0.0f}, {0.04f, 0.04f, length}, rope);
+        Block(set, "Rope", {0.0f, h, kRingHalf}, {length, 0.04f, 0.04f}, rope);
+        Block(set, "Rope", {0.0f, h, -kRingHalf}, {length, 0.04f, 0.04f}, rope);
+        Block(set, "Rope", {kRingHalf, h, 0.0f}, {0.04f, 0.04f, length}, rope);
+        Block(set, "Rope", {-kRingHalf, h, 0.0f}, {0.04f, 0.04f, length}, rope);
     }
     // The ropes keep a following camera outside the ring.
     for (const auto& [centre, size] :
@@ -112,23 +97,23 @@ void BuildArenaSet(GameObject* root, const ArenaLooks& looks) {
         const float t = static_cast<float>(tier);
         const float height = 0.8f + 0.9f * t;
         const float y = kFloor + height * 0.5f;
-        Piece(set, "Stand", {13.0f + 1.6f * t, y, -4.0f}, {1.6f, height, 30.0f}, looks.crowd[1]);
-        Piece(set, "Stand", {-13.0f - 1.6f * t, y, -4.0f}, {1.6f, height, 30.0f}, looks.crowd[0]);
-        Piece(set, "Stand", {0.0f, y, 12.0f + 1.6f * t}, {26.0f, height, 1.6f}, looks.crowd[2]);
+        Block(set, "Stand", {13.0f + 1.6f * t, y, -4.0f}, {1.6f, height, 30.0f}, looks.crowd[1]);
+        Block(set, "Stand", {-13.0f - 1.6f * t, y, -4.0f}, {1.6f, height, 30.0f}, looks.crowd[0]);
+        Block(set, "Stand", {0.0f, y, 12.0f + 1.6f * t}, {26.0f, height, 1.6f}, looks.crowd[2]);
     }
-    Piece(set, "CrowdWall", {0.0f, 2.0f, 17.2f}, {36.0f, 6.0f, 0.3f}, looks.crowd[0]);
-    Piece(set, "CrowdWall", {18.2f, 2.0f, -4.0f}, {0.3f, 6.0f, 32.0f}, looks.crowd[1]);
-    Piece(set, "CrowdWall", {-18.2f, 2.0f, -4.0f}, {0.3f, 6.0f, 32.0f}, looks.crowd[1]);
+    Block(set, "CrowdWall", {0.0f, 2.0f, 17.2f}, {36.0f, 6.0f, 0.3f}, looks.crowd[0]);
+    Block(set, "CrowdWall", {18.2f, 2.0f, -4.0f}, {0.3f, 6.0f, 32.0f}, looks.crowd[1]);
+    Block(set, "CrowdWall", {-18.2f, 2.0f, -4.0f}, {0.3f, 6.0f, 32.0f}, looks.crowd[1]);
 }
 
 // A carpet from the far end of the hall to the ring, with a lit arch where it begins.
 void BuildAisle(GameObject* set, const char* carpetName, float fromZ, float toZ, Color carpet) {
     const float length = toZ - fromZ;
-    Flat(Piece(set, "Aisle", {0.0f, kFloor + 0.02f, fromZ + length * 0.5f}, {3.0f, 0.04f, length},
+    Flat(Block(set, "Aisle", {0.0f, kFloor + 0.02f, fromZ + length * 0.5f}, {3.0f, 0.04f, length},
                Plain(carpetName, carpet)));
     Material* rail = Plain("EntranceRail", Color::Rgb(200, 200, 210));
     for (float x : {-1.8f, 1.8f})
-        Piece(set, "Rail", {x, kFloor + 0.5f, fromZ + length * 0.5f}, {0.06f, 0.06f, length}, rail);
+        Block(set, "Rail", {x, kFloor + 0.5f, fromZ + length * 0.5f}, {0.06f, 0.06f, length}, rail);
 }
 
 // A lit arch where an entrance begins, across the way in along its local +Z.
@@ -137,41 +122,41 @@ void BuildArch(GameObject* parent, const char* glowName, Vector3 at, float yaw, 
         {.name = "Arch", .parent = parent, .position = at, .euler = {0.0f, yaw, 0.0f}});
     Material* frame = Plain("EntranceArch", Color::Rgb(60, 60, 70));
     Material* light = Plain(glowName, glow);
-    Piece(arch, "ArchPost", {-2.2f, kFloor + 2.0f, 0.0f}, {0.5f, 4.0f, 0.5f}, frame);
-    Piece(arch, "ArchPost", {2.2f, kFloor + 2.0f, 0.0f}, {0.5f, 4.0f, 0.5f}, frame);
-    Piece(arch, "ArchTop", {0.0f, kFloor + 4.2f, 0.0f}, {5.0f, 0.6f, 0.6f}, light);
-    Piece(arch, "Curtain", {0.0f, kFloor + 2.4f, -0.6f}, {6.0f, 4.8f, 0.2f},
+    Block(arch, "ArchPost", {-2.2f, kFloor + 2.0f, 0.0f}, {0.5f, 4.0f, 0.5f}, frame);
+    Block(arch, "ArchPost", {2.2f, kFloor + 2.0f, 0.0f}, {0.5f, 4.0f, 0.5f}, frame);
+    Block(arch, "ArchTop", {0.0f, kFloor + 4.2f, 0.0f}, {5.0f, 0.6f, 0.6f}, light);
+    Block(arch, "Curtain", {0.0f, kFloor + 2.4f, -0.6f}, {6.0f, 4.8f, 0.2f},
           Plain("EntranceCurtain", Color::Rgb(25, 20, 45)));
 }
 
 // The dance stage at the head of the aisle: a low stage with lit tiles, a screen behind it
 // and light towers either side.
 void BuildDanceSet(GameObject* set) {
-    Solid(Piece(set, "Stage", {0.0f, kFloor + 0.15f, -16.5f}, {8.0f, 0.3f, 4.0f},
+    Solid(Block(set, "Stage", {0.0f, kFloor + 0.15f, -16.5f}, {8.0f, 0.3f, 4.0f},
                 Plain("DanceStage", Color::Rgb(30, 30, 38))));
     const Color tiles[4] = {Color::Rgb(255, 60, 160), Color::Rgb(60, 200, 255),
                             Color::Rgb(255, 210, 40), Color::Rgb(120, 255, 120)};
     Material* tile = Plain("DanceTile", Color::White());
     for (int i = 0; i < 6; ++i)
         for (int k = 0; k < 3; ++k)
-            Flat(Piece(
+            Flat(Block(
                 set, "Tile",
                 {-2.5f + static_cast<float>(i), kStageTop + 0.01f, -17.5f + static_cast<float>(k)},
                 {0.92f, 0.02f, 0.92f}, tile, Shape::Box, {}, tiles[(i + k) % 4]));
-    Solid(Piece(set, "Backdrop", {0.0f, kFloor + 3.0f, -18.8f}, {12.0f, 6.0f, 0.3f},
+    Solid(Block(set, "Backdrop", {0.0f, kFloor + 3.0f, -18.8f}, {12.0f, 6.0f, 0.3f},
                 Plain("DanceBackdrop", Color::Rgb(15, 15, 25))));
-    Piece(set, "Screen", {0.0f, kFloor + 3.4f, -18.6f}, {7.0f, 3.2f, 0.05f},
+    Block(set, "Screen", {0.0f, kFloor + 3.4f, -18.6f}, {7.0f, 3.2f, 0.05f},
           Plain("DanceScreen", Color::Rgb(90, 40, 160)));
-    Piece(set, "ScreenBand", {0.0f, kFloor + 2.0f, -18.55f}, {7.0f, 0.3f, 0.05f},
+    Block(set, "ScreenBand", {0.0f, kFloor + 2.0f, -18.55f}, {7.0f, 0.3f, 0.05f},
           Plain("DanceScreenBand", Color::Rgb(255, 200, 40)));
     Material* tower = Plain("DanceTower", Color::Rgb(80, 80, 90));
     Material* lamp = Plain("DanceLamp", Color::Rgb(255, 250, 210));
     for (float x : {-4.6f, 4.6f}) {
-        Solid(Piece(set, "LightTower", {x, kFloor + 2.5f, -16.0f}, {0.3f, 2.5f, 0.3f}, tower,
+        Solid(Block(set, "LightTower", {x, kFloor + 2.5f, -16.0f}, {0.3f, 2.5f, 0.3f}, tower,
                     Shape::Cylinder));
-        Piece(set, "Lamp", {x, kFloor + 5.0f, -16.0f}, {0.7f, 0.7f, 0.7f}, lamp, Shape::Sphere);
+        Block(set, "Lamp", {x, kFloor + 5.0f, -16.0f}, {0.7f, 0.7f, 0.7f}, lamp, Shape::Sphere);
     }
-    Piece(set, "Ramp", {0.0f, kFloor + 0.1f, -13.7f}, {3.0f, 0.2f, 1.6f},
+    Block(set, "Ramp", {0.0f, kFloor + 0.1f, -13.7f}, {3.0f, 0.2f, 1.6f},
           Plain("DanceRamp", Color::Rgb(60, 20, 40)), Shape::Box, {-6.0f, 0.0f, 0.0f});
     BuildAisle(set, "DanceCarpet", -12.9f, -4.2f, Color::Rgb(140, 20, 60));
 }
@@ -180,16 +165,16 @@ void BuildDanceSet(GameObject* set) {
 void BuildRoad(GameObject* set) {
     Material* asphalt = Plain("CarRoad", Color::Rgb(45, 45, 50));
     Material* line = Plain("CarRoadLine", Color::Rgb(240, 220, 80));
-    Flat(Piece(set, "RoadIn", {-13.0f, kFloor + 0.01f, -10.0f}, {26.0f, 0.02f, 3.4f}, asphalt));
+    Flat(Block(set, "RoadIn", {-13.0f, kFloor + 0.01f, -10.0f}, {26.0f, 0.02f, 3.4f}, asphalt));
     constexpr int kSlabs = 24;
     for (int i = 0; i < kSlabs; ++i) {
         const float a = static_cast<float>(i) * 360.0f / kSlabs;
         const float rad = glm::radians(a);
         const Vector3 at{10.0f * std::cos(rad), kFloor + 0.012f, 10.0f * std::sin(rad)};
-        Flat(Piece(set, "Road", at, {3.4f, 0.02f, 2.8f}, asphalt, Shape::Box,
+        Flat(Block(set, "Road", at, {3.4f, 0.02f, 2.8f}, asphalt, Shape::Box,
                    {0.0f, 90.0f - a, 0.0f}));
         if (i % 2 == 0)
-            Flat(Piece(set, "RoadLine", at + Vector3{0.0f, 0.012f, 0.0f}, {0.9f, 0.02f, 0.12f},
+            Flat(Block(set, "RoadLine", at + Vector3{0.0f, 0.012f, 0.0f}, {0.9f, 0.02f, 0.12f},
                        line, Shape::Box, {0.0f, 90.0f - a, 0.0f}));
     }
     BuildArch(set, "CarArchLight", {-21.0f, 0.0f, -10.0f}, 90.0f, Color::Rgb(255, 120, 30));
@@ -207,20 +192,20 @@ GameObject* BuildCar(GameObject* parent, const char* name, Vector3 position, flo
     Material* glass = Plain("CarGlass", Color::Rgb(150, 200, 230, 140));
     Material* head = Plain("CarHeadlight", Color::Rgb(255, 255, 220));
     Material* tail = Plain("CarTaillight", Color::Rgb(230, 20, 20));
-    Piece(car, "Body", {0.0f, 0.55f, 0.0f}, {2.0f, 0.55f, 4.6f}, body);
-    Piece(car, "Bonnet", {0.0f, 0.9f, 1.4f}, {1.9f, 0.18f, 1.7f}, body);
-    Piece(car, "Boot", {0.0f, 0.9f, -1.9f}, {1.9f, 0.18f, 0.8f}, body);
-    Piece(car, "Windscreen", {0.0f, 1.25f, 0.45f}, {1.8f, 0.6f, 0.05f}, glass, Shape::Box,
+    Block(car, "Body", {0.0f, 0.55f, 0.0f}, {2.0f, 0.55f, 4.6f}, body);
+    Block(car, "Bonnet", {0.0f, 0.9f, 1.4f}, {1.9f, 0.18f, 1.7f}, body);
+    Block(car, "Boot", {0.0f, 0.9f, -1.9f}, {1.9f, 0.18f, 0.8f}, body);
+    Block(car, "Windscreen", {0.0f, 1.25f, 0.45f}, {1.8f, 0.6f, 0.05f}, glass, Shape::Box,
           {-20.0f, 0.0f, 0.0f});
-    Piece(car, "Bumper", {0.0f, 0.4f, 2.35f}, {2.0f, 0.16f, 0.12f}, chrome);
-    Piece(car, "Bumper", {0.0f, 0.4f, -2.35f}, {2.0f, 0.16f, 0.12f}, chrome);
+    Block(car, "Bumper", {0.0f, 0.4f, 2.35f}, {2.0f, 0.16f, 0.12f}, chrome);
+    Block(car, "Bumper", {0.0f, 0.4f, -2.35f}, {2.0f, 0.16f, 0.12f}, chrome);
     for (float x : {-1.0f, 1.0f})
         for (float z : {-1.5f, 1.5f})
-            Piece(car, "Wheel", {x, 0.36f, z}, {0.72f, 0.14f, 0.72f}, dark, Shape::Cylinder,
+            Block(car, "Wheel", {x, 0.36f, z}, {0.72f, 0.14f, 0.72f}, dark, Shape::Cylinder,
                   {0.0f, 0.0f, 90.0f});
     for (float x : {-0.7f, 0.7f}) {
-        Piece(car, "Headlight", {x, 0.65f, 2.3f}, {0.3f, 0.2f, 0.05f}, head, Shape::Sphere);
-        Piece(car, "Taillight", {x, 0.65f, -2.31f}, {0.3f, 0.14f, 0.04f}, tail);
+        Block(car, "Headlight", {x, 0.65f, 2.3f}, {0.3f, 0.2f, 0.05f}, head, Shape::Sphere);
+        Block(car, "Taillight", {x, 0.65f, -2.31f}, {0.3f, 0.14f, 0.04f}, tail);
     }
     return car;
 }
@@ -393,8 +378,8 @@ GameObject* BuildDanceEntrance(GameObject* parent, const ArenaLooks& looks) {
     std::vector<Vector3> second;
     for (Vector3 p : kDanceRoute)
         second.push_back(p + Vector3{1.2f, 0.0f, -0.9f});
-    GameObject* ep2 = Point(root, "EP2", kDanceRoute[0], 90.0f);
-    GameObject* ep1 = Point(root, "EP1", second[0], 90.0f);
+    GameObject* ep2 = Spot(root, "EP2", kDanceRoute[0], 90.0f);
+    GameObject* ep1 = Spot(root, "EP1", second[0], 90.0f);
     ep2
         ->AddComponent<PathFollower>(PathFollowerDef{
             .waypoints = CuedRoute(kDanceRoute, kDanceSpeed, kDanceCues), .speed = kDanceSpeed})
@@ -410,14 +395,14 @@ GameObject* BuildDanceEntrance(GameObject* parent, const ArenaLooks& looks) {
     GameObject* dancers = CreateObject({.name = "Dancers", .parent = root});
     // The opponents ride their placement point's route: every opponent model is its child.
     GiveModels(*director, BuildModels(dancers, ep2, "entrance_dance", "entrance_strut"));
-    director->PP2 = Point(root, "PP2", {-0.8f, kStageTop, -15.6f});
-    director->PP1 = Point(root, "PP1", {0.9f, kStageTop, -16.0f});
+    director->PP2 = Spot(root, "PP2", {-0.8f, kStageTop, -15.6f});
+    director->PP1 = Spot(root, "PP1", {0.9f, kStageTop, -16.0f});
     director->EP2 = ep2;
     director->EP1 = ep1;
 
     // The orbit camera follows a point at chest height over the walking placement point: it
     // slides along the stage with the dancers, then backs down the aisle ahead of the opponent.
-    GameObject* focus = Point(ep2, "DanceFocus", {0.0f, 1.3f, 0.0f});
+    GameObject* focus = Spot(ep2, "DanceFocus", {0.0f, 1.3f, 0.0f});
     GameObject* camera = CreateObject({.name = "DanceCamera", .parent = root});
     camera->AddComponent<Camera>(CameraDef{.fieldOfView = 50.0f,
                                            .nearClipPlane = 0.2f,
@@ -491,10 +476,10 @@ GameObject* BuildCarEntrance(GameObject* parent, const ArenaLooks& looks) {
 
     // The riders stand in the open back; every model rides with the car.
     GiveModels(*director, BuildModels(car, car, "entrance_wave", "entrance_wave"));
-    director->PP2 = Point(car, "PP2", {-0.45f, 0.45f, -0.9f});
-    director->PP1 = Point(car, "PP1", {0.45f, 0.45f, -1.1f});
-    director->EP2 = Point(car, "EP2", {-0.45f, 0.45f, -0.9f});
-    director->EP1 = Point(car, "EP1", {0.45f, 0.45f, -1.1f});
+    director->PP2 = Spot(car, "PP2", {-0.45f, 0.45f, -0.9f});
+    director->PP1 = Spot(car, "PP1", {0.45f, 0.45f, -1.1f});
+    director->EP2 = Spot(car, "EP2", {-0.45f, 0.45f, -0.9f});
+    director->EP1 = Spot(car, "EP1", {0.45f, 0.45f, -1.1f});
 
     // High over the road ahead, gliding down to the first row's side of the car.
     director->_Camera =
@@ -525,7 +510,7 @@ GameObject* BuildRunEntrance(GameObject* parent, const ArenaLooks& looks) {
     BuildAisle(route, "RunCarpet", kRunStart - 1.0f, -4.2f, Color::Rgb(20, 60, 140));
     BuildArch(route, "RunArchLight", {0.0f, 0.0f, kRunStart - 0.6f}, 0.0f,
               Color::Rgb(60, 160, 255));
-    Piece(route, "Steps", {0.0f, kFloor + 0.3f, -4.6f}, {2.4f, 0.6f, 0.9f},
+    Block(route, "Steps", {0.0f, kFloor + 0.3f, -4.6f}, {2.4f, 0.6f, 0.9f},
           Plain("RunSteps", Color::Rgb(90, 90, 100)));
     // Two camera markers per run: each moves the camera on by two rows, to the views of the
     // runner from ahead (player side) and from behind, then ahead (opponent side).
@@ -541,8 +526,8 @@ GameObject* BuildRunEntrance(GameObject* parent, const ArenaLooks& looks) {
 
     GameObject* runners = CreateObject({.name = "Runners", .parent = root});
     const Models models = BuildModels(runners, runners, "entrance_run", "entrance_run");
-    GameObject* entry = Point(root, "EntryPoint", {-0.5f, kApron, -3.95f});
-    GameObject* second = Point(root, "EntrySecond", {0.6f, kApron, -3.95f});
+    GameObject* entry = Spot(root, "EntryPoint", {-0.5f, kApron, -3.95f});
+    GameObject* second = Spot(root, "EntrySecond", {0.6f, kApron, -3.95f});
     for (const auto* side : {&models.players, &models.opponents})
         for (const Ref<GameObject>& model : *side) {
             // A body the markers' trigger volumes feel; root motion moves it.
@@ -554,10 +539,10 @@ GameObject* BuildRunEntrance(GameObject* parent, const ArenaLooks& looks) {
             runner->entrSecond = second;
         }
     GiveModels(*director, models);
-    director->PP2 = Point(root, "PP2", {-0.5f, kFloor, kRunStart});
-    director->PP1 = Point(root, "PP1", {0.6f, kFloor, kRunStart - 0.8f});
-    director->EP2 = Point(root, "EP2", {-0.5f, kFloor, kRunStart});
-    director->EP1 = Point(root, "EP1", {0.6f, kFloor, kRunStart - 0.8f});
+    director->PP2 = Spot(root, "PP2", {-0.5f, kFloor, kRunStart});
+    director->PP1 = Spot(root, "PP1", {0.6f, kFloor, kRunStart - 0.8f});
+    director->EP2 = Spot(root, "EP2", {-0.5f, kFloor, kRunStart});
+    director->EP1 = Spot(root, "EP1", {0.6f, kFloor, kRunStart - 0.8f});
 
     // Both ride on their side's runner, opening ahead of it and looking back at it.
     const CameraPose ahead{{0.7f, 2.9f, 9.0f}, {11.0f, 180.0f, 0.0f}, 50.0f};
@@ -579,13 +564,13 @@ GameObject* DancePreview(GameObject* view) {
     Material* tile = Plain("PreviewTile", Color::White());
     for (int i = 0; i < 7; ++i)
         for (int k = 0; k < 3; ++k)
-            Flat(Piece(preview, "Tile",
+            Flat(Block(preview, "Tile",
                        kLineUp + Vector3{-3.0f + static_cast<float>(i), kFloor + 0.02f,
                                          -1.0f - static_cast<float>(k)},
                        {0.94f, 0.04f, 0.94f}, tile, Shape::Box, {}, tiles[(i + k) % 3]));
     Material* lamp = Plain("PreviewLamp", Color::Rgb(255, 250, 210));
     for (float x : {-4.0f, 4.0f})
-        Piece(preview, "Lamp", kLineUp + Vector3{x, 2.6f, -3.0f}, {0.6f, 0.6f, 0.6f}, lamp,
+        Block(preview, "Lamp", kLineUp + Vector3{x, 2.6f, -3.0f}, {0.6f, 0.6f, 0.6f}, lamp,
               Shape::Sphere);
     return preview;
 }
@@ -599,18 +584,18 @@ GameObject* CarPreview(GameObject* view) {
 
 GameObject* RunPreview(GameObject* view) {
     GameObject* preview = CreateObject({.name = "RunPreview", .parent = view, .active = false});
-    Piece(preview, "Track", kLineUp + Vector3{0.0f, kFloor + 0.01f, -2.2f}, {11.0f, 0.02f, 2.6f},
+    Block(preview, "Track", kLineUp + Vector3{0.0f, kFloor + 0.01f, -2.2f}, {11.0f, 0.02f, 2.6f},
           Plain("PreviewTrack", Color::Rgb(170, 60, 40)));
     Material* lane = Plain("PreviewLane", Color::White());
     for (float z : {-1.0f, -2.2f, -3.4f})
-        Piece(preview, "Lane", kLineUp + Vector3{0.0f, kFloor + 0.03f, z}, {11.0f, 0.02f, 0.06f},
+        Block(preview, "Lane", kLineUp + Vector3{0.0f, kFloor + 0.03f, z}, {11.0f, 0.02f, 0.06f},
               lane);
     Material* flag = Plain("PreviewFinish", Color::Rgb(60, 160, 255));
-    Piece(preview, "FinishPost", kLineUp + Vector3{4.6f, kFloor + 1.2f, -1.0f},
+    Block(preview, "FinishPost", kLineUp + Vector3{4.6f, kFloor + 1.2f, -1.0f},
           {0.12f, 1.2f, 0.12f}, flag, Shape::Cylinder);
-    Piece(preview, "FinishPost", kLineUp + Vector3{4.6f, kFloor + 1.2f, -3.4f},
+    Block(preview, "FinishPost", kLineUp + Vector3{4.6f, kFloor + 1.2f, -3.4f},
           {0.12f, 1.2f, 0.12f}, flag, Shape::Cylinder);
-    Piece(preview, "FinishBanner", kLineUp + Vector3{4.6f, kFloor + 2.3f, -2.2f},
+    Block(preview, "FinishBanner", kLineUp + Vector3{4.6f, kFloor + 2.3f, -2.2f},
           {0.1f, 0.4f, 2.6f}, flag);
     return preview;
 }
@@ -637,9 +622,9 @@ void BuildSelection(GameObject* cutScene, GameObject* switchObject, OnStart& ope
                                            .nearClipPlane = 0.2f,
                                            .depth = 2.0f,
                                            .backgroundColor = Color::Rgb(14, 12, 26)});
-    Piece(view, "Floor", kLineUp + Vector3{0.0f, kFloor, 0.0f}, {3.0f, 1.0f, 3.0f},
+    Block(view, "Floor", kLineUp + Vector3{0.0f, kFloor, 0.0f}, {3.0f, 1.0f, 3.0f},
           Plain("SelectionFloor", Color::Rgb(36, 34, 52)), Shape::Plane);
-    Piece(view, "Backdrop", kLineUp + Vector3{0.0f, 2.0f, -5.0f}, {20.0f, 7.0f, 0.2f},
+    Block(view, "Backdrop", kLineUp + Vector3{0.0f, 2.0f, -5.0f}, {20.0f, 7.0f, 0.2f},
           Plain("SelectionBackdrop", Color::Rgb(40, 20, 60)));
     fight->camera = view;
     opening.camera = view;
@@ -650,10 +635,10 @@ void BuildSelection(GameObject* cutScene, GameObject* switchObject, OnStart& ope
     const Models models = BuildModels(view, view, "fighter", "fighter");
     fight->Player = models.players;
     fight->Enemy = models.opponents;
-    fight->PP2 = Point(view, "PP2", kLineUp + Vector3{-1.1f, kFloor, 0.2f}, 20.0f);
-    fight->PP1 = Point(view, "PP1", kLineUp + Vector3{-2.5f, kFloor, -0.3f}, 25.0f);
-    fight->EP2 = Point(view, "EP2", kLineUp + Vector3{1.1f, kFloor, 0.2f}, -20.0f);
-    fight->EP1 = Point(view, "EP1", kLineUp + Vector3{2.5f, kFloor, -0.3f}, -25.0f);
+    fight->PP2 = Spot(view, "PP2", kLineUp + Vector3{-1.1f, kFloor, 0.2f}, 20.0f);
+    fight->PP1 = Spot(view, "PP1", kLineUp + Vector3{-2.5f, kFloor, -0.3f}, 25.0f);
+    fight->EP2 = Spot(view, "EP2", kLineUp + Vector3{1.1f, kFloor, 0.2f}, -20.0f);
+    fight->EP1 = Spot(view, "EP1", kLineUp + Vector3{2.5f, kFloor, -0.3f}, -25.0f);
     fight->allCutSceneManager = switchObject;
 
     GameObject* canvas = CreateObject({.name = "SelectionCanvas", .parent = screen});
