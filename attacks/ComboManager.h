@@ -15,6 +15,7 @@
 namespace tb {
 
 struct AudioClip;
+class Animator;
 class PositionTween;
 class RotationTween;
 
@@ -129,8 +130,15 @@ class ComboManager : public Component {
     void CameraZoomIn();
     void CameraZoomOut();
 
-    // --- Own operations (delayed calls by name) ----------------------------------------------
+    // --- Own operations (frame step, delayed calls and timed sequences by name) --------------
     void EnemyComboTurnOn();
+    void AttackCallFunc_Enemy();
+    void SP_Entry();
+    void SE_Entry();
+    void WaitForHammerAttack();
+    void EnemyDelayForAttack();
+    void AttackByEnemy();
+    void Wait();
     void WaitForLoser();
     // End the player's / the opponent's taunt.
     void EnemyTaunt();
@@ -141,6 +149,18 @@ class ComboManager : public Component {
     void SwapToComboModels();
     // Fighters take the combo models' poses and come back.
     void SwapToFightingModels();
+
+    // --- Helpers for the sequences (the roster's current indices at each call) --------------
+    // Combo model of the side named by a person name ("Player" / "Enemy"); the victim's is the
+    // other side's. Any other name stops the caller's step.
+    Ref<GameObject> AttackerCombo(const std::string& person) const;
+    Ref<GameObject> VictimCombo(const std::string& person) const;
+    // Fighting model of the other side than `person` (where a sequence's damage lands).
+    Ref<GameObject> VictimFighter(const std::string& person) const;
+    // Player combo model turns to face the opponent combo model, then the reverse.
+    void FaceEachOther() const;
+    // The controller of a sequence object; a missing one stops the caller's step.
+    static Animator& ControllerOf(const Ref<GameObject>& object);
 };
 
 }  // namespace tb
