@@ -6,6 +6,7 @@
 #include "bout/SelfDestruct.h"
 #include "bout/User_Stats.h"
 #include "bout/VFXManager.h"
+#include "cutscenes/OnStart.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/UI.h"
 #include "platform/Audio.h"
@@ -16,6 +17,7 @@
 #include "scenes/ArenaBuilder.h"
 #include "scenes/CameraRigBuilder.h"
 #include "scenes/HudBuilder.h"
+#include "scenes/PropsBuilder.h"
 #include "scenes/RosterBuilder.h"
 #include "state/CrowdAndRingTexture.h"
 #include "state/HealthManagerAccordingLevel.h"
@@ -183,6 +185,8 @@ void BuildGamePlayScene() {
     // before anything reads its indices, and the combo director publishes its record before
     // the wrestlers (switched on by the roster) take their first steps.
     GameObject* directors = CreateObject({.name = "Directors", .parent = root});
+    // The partner is drawn as the scene's objects become active, before the roster reads it.
+    CreateObject({.name = "OpeningSwitch", .parent = directors})->AddComponent<OnStart>();
     auto* roster =
         CreateObject({.name = "Roster", .parent = directors})->AddComponent<LevelManager>();
     auto* combos =
@@ -224,10 +228,12 @@ void BuildGamePlayScene() {
                              .partnerSpotEnemy = arena.partnerSpotEnemy,
                              .cornerPlayer = arena.cornerPlayer,
                              .cornerEnemy = arena.cornerEnemy});
+    EquipComboModels(*roster);
     const HudParts hud = BuildHud(root);
 
     WireDirector(*director, hud, camera, arena);
     WireCombos(*combos, hud, camera, arena);
+    WirePropSequences(*combos);
     WireScreens(*screens, hud, music, sound);
     WireLevelSetUp(*levelSetUp, hud, arena);
     WireHud(hud, *director, *screens, *combos);

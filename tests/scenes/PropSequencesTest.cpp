@@ -1,0 +1,271 @@
+// The prop attacks, the re-entry walk and the partner draw in the real bout scene: every walk
+// meets and every thrown prop reaches its target from the places the fight can be in.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "attacks/ChairTableAttackManager.h"
+#include "attacks/ComboManager.h"
+#include "bout/FKManage.h"
+#include "bout/User_Stats.h"
+#include "cutscenes/Entery.h"
+#include "platform/Engine.h"
+#include "platform/Services.h"
+#include "platform/SettingsStore.h"
+#include "platform/Time.h"
+#include "scenes/GamePlayScene.h"
+#include "scenes/SceneRegistry.h"
+#include "state/HealthManagerAccordingLevel.h"
+#include "state/LevelManager.h"
+#include "support/EngineFixture.h"
+
+namespace tb::test {
+namespace {
+
+// Inner faces of the rope walls.
+constexpr float kInside = 3.45f;
+
+class PropSequencesTest : public EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Services::UseRecordingFakes();
+        RegisterScenes();
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        Services::UseDesktop();
+    }
+
+    // Loads the bout and runs to the bell.
+    void StartBout() {
+        PrepareDirectBoutStart();
+        Engine::Get().LoadSceneImmediate("GamePlay");
+        Frames(1);
+        ASSERT_TRUE(RunUntil([] { return Director().RoundStarted; }, 10.0f));
+    }
+
+    static FKManage& Director() {
+        return *Engine::Get().FindWithTag("GameSettings")->GetComponent<FKManage>();
+    }
+    static ComboManager& Combos() { return *ComboManager::cm_Instance; }
+    static LevelManager& Roster() { return *LevelManager::level_Manager; }
+    static User_Stats& Stats(const Ref<GameObject>& fighter) {
+        return *fighter->GetComponent<User_Stats>();
+    }
+
+    template <class Pred>
+    bool RunUntil(Pred done, float limit) {
+        const int frames = static_cast<int>(limit / kFrame) + 1;
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+
+    // Puts both fighters at places in the ring, facing each other.
+    static void Place(Vector3 player, Vector3 enemy) {
+        Roster().PlayerFighter()->SetPosition(player);
+        Roster().EnemyFighter()->SetPosition(enemy);
+        Roster().PlayerFighter()->LookAt(enemy);
+        Roster().EnemyFighter()->LookAt(player);
+    }
+
+    static bool InRing(const Ref<GameObject>& o) {
+        const Vector3 p = o->Position();
+        return std::abs(p.x) < kInside && std::abs(p.z) < kInside;
+    }
+
+    static int CountNamed(const std::string& name) {
+        int n = 0;
+        for (const auto& o : Engine::Get().Objects())
+            if (o->name == name && !o->IsDestroyRequested()) ++n;
+        return n;
+    }
+};
+
+enum class Prop { Chair, Stairs, Table };
+
+TEST_F(PropSequencesTest, ThrownFurnitureReachesTheVictimFromAnywhereAndCostsTheTuningDamage) {
+    struct Case {
+        const char* name;
+        Prop prop;
+        const char* attacker;
+        Vector3 playerAt;
+        Vector3 enemyAt;
+    };
+    const Case cases[] = {
+        {"chair across the ring", Prop::Chair, "Player", {-3.0f, 0, 3.0f}, {3.0f, 0, -3.0f}},
+        {"chair at close range", Prop::Chair, "Enemy", {0.5f, 0, 0}, {-0.5f, 0, 0}},
+        {"table along the ropes", Prop::Table, "Player", {-3.0f, 0, -3.0f}, {3.0f, 0, -3.0f}},
+        {"table thrown by the opponent", Prop::Table, "Enemy", {2.0f, 0, 2.5f}, {-2.5f, 0, -1}},
+        {"stairs corner to corner", Prop::Stairs, "Player", {3.0f, 0, 3.0f}, {-3.0f, 0, -3.0f}},
+        {"stairs thrown by the opponent", Prop::Stairs, "Enemy", {0, 0, -3.0f}, {0, 0, 3.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Get().Reset();
+        SettingsStore::Get().OpenInMemory();
+        RegisterScenes();
+        StartBout();
+        Place(c.playerAt, c.enemyAt);
+        ComboManager& combos = Combos();
+        const bool byPlayer = std::string(c.attacker) == "Player";
+        (byPlayer ? combos.isChairNear : combos.isChairNear_Enemy) = c.prop == Prop::Chair;
+        (byPlayer ? combos.isStairNear : combos.isStairNear_Enemy) = c.prop == Prop::Stairs;
+        (byPlayer ? combos.isTableNear : combos.isTableNear_Enemy) = c.prop == Prop::Table;
+        const Ref<GameObject> victim =
+            byPlayer ? Roster().EnemyFighter() : Roster().PlayerFighter();
+        const float before = Stats(victim).Health;
+        combos.ChairTableAttack(c.attacker);
+        ASSERT_TRUE(combos.chairAttackPressed);
+        const Ref<GameObject> attackerCombo = combos.AttackerCombo(c.attacker);
+        auto* thrower = attackerCombo->GetComponent<ChairTableAttackManager>();
+
+        ASSERT_TRUE(RunUntil([&] { return !combos.chairAttackPressed; }, 25.0f))
+            << "the attack never ended";
+        EXPECT_FLOAT_EQ(Stats(victim).Health,
+                        before - HealthManagerAccordingLevel::h_Instance->chairPowerLess);
+        EXPECT_TRUE(Roster().PlayerFighter()->ActiveSelf());
+        EXPECT_TRUE(Roster().EnemyFighter()->ActiveSelf());
+        EXPECT_TRUE(InRing(Roster().PlayerFighter()));
+        EXPECT_TRUE(InRing(Roster().EnemyFighter()));
+        EXPECT_TRUE(combos.chairOnGround->ActiveSelf() && combos.stairOnGround->ActiveSelf() &&
+                    combos.tableOnGround->ActiveSelf());
+        if (c.prop == Prop::Stairs) {
+            EXPECT_EQ(thrower->b_Chair, nullptr) << "thrown stairs stay whole";
+            EXPECT_TRUE(thrower->gm->ActiveSelf());
+        } else {
+            ASSERT_NE(thrower->b_Chair, nullptr) << "a broken copy where it struck";
+            EXPECT_FALSE(thrower->gm->ActiveSelf());
+        }
+        EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+        // After the player's throw the prop lies where its copy came down, upright on the mat.
+        const Ref<GameObject> ground = c.prop == Prop::Chair    ? combos.chairOnGround
+                                       : c.prop == Prop::Stairs ? combos.stairOnGround
+                                                                : combos.tableOnGround;
+        if (byPlayer) {
+            EXPECT_NEAR(ground->Position().x, thrower->gm->Position().x, 1e-4f);
+            EXPECT_NEAR(ground->Position().z, thrower->gm->Position().z, 1e-4f);
+            EXPECT_FLOAT_EQ(ground->Position().y, 0.0f);
+            EXPECT_NEAR(ground->Up().y, 1.0f, 1e-4f);
+        }
+    }
+}
+
+TEST_F(PropSequencesTest, FurnitureDamageFollowsTheLevelTuning) {
+    struct Case {
+        int mode;
+        const char* levelKey;
+        int level;
+        float damage;
+    };
+    const Case cases[] = {{1, "E_LevelNumber", 0, 5.0f},
+                          {1, "E_LevelNumber", 5, 8.0f},
+                          {2, "M_LevelNumber", 3, 5.5f},
+                          {3, "H_LevelNumber", 9, 2.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode * 100 + c.level);
+        Engine::Get().Reset();
+        SettingsStore::Get().OpenInMemory();
+        RegisterScenes();
+        PlayerPrefs::SetInt("Mode", c.mode);
+        PlayerPrefs::SetInt(c.levelKey, c.level);
+        StartBout();
+        Place({-1.0f, 0, 0}, {1.0f, 0, 0});
+        Combos().isTableNear = true;
+        const float before = Stats(Roster().EnemyFighter()).Health;
+        Combos().ChairTableAttack("Player");
+        ASSERT_TRUE(RunUntil([] { return !Combos().chairAttackPressed; }, 25.0f));
+        EXPECT_FLOAT_EQ(before - Stats(Roster().EnemyFighter()).Health, c.damage);
+    }
+}
+
+TEST_F(PropSequencesTest, ThrownAndBrokenCopiesAreRemovedOnceTheyHaveSettled) {
+    StartBout();
+    for (int throwNo = 0; throwNo < 3; ++throwNo) {
+        Place({-1.5f, 0, 0}, {1.5f, 0, 0});
+        Combos().isChairNear = true;
+        Combos().ChairTableAttack("Player");
+        ASSERT_TRUE(RunUntil([] { return !Combos().chairAttackPressed; }, 25.0f));
+    }
+    EXPECT_GE(CountNamed("BrokenChair"), 1) << "the last copy is still in view";
+    Advance(12.0f);
+    EXPECT_EQ(CountNamed("BrokenChair"), 0);
+    EXPECT_EQ(CountNamed("ThrownChair"), 0);
+}
+
+TEST_F(PropSequencesTest, ReEntryWalkEndsWhenTheModelsMeet) {
+    struct Case {
+        const char* name;
+        const char* who;  // the fighter driven into the exit corner
+        Vector3 otherAt;
+    };
+    const Case cases[] = {
+        {"player cornered, opponent across the ring", "Player", {-3.0f, 0, 3.0f}},
+        {"opponent cornered, player in the middle", "Enemy", {0, 0, 0}},
+        {"player cornered, opponent already close", "Player", {2.3f, 0, -2.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Get().Reset();
+        SettingsStore::Get().OpenInMemory();
+        RegisterScenes();
+        StartBout();
+        const bool player = std::string(c.who) == "Player";
+        GameObject* exit = Engine::Get().Find("ExitPoint");
+        ASSERT_NE(exit, nullptr);
+        const Ref<GameObject> cornered =
+            player ? Roster().PlayerFighter() : Roster().EnemyFighter();
+        const Ref<GameObject> other = player ? Roster().EnemyFighter() : Roster().PlayerFighter();
+        other->SetPosition(c.otherAt);
+        // Walked into the corner: the next physics step brings the contact.
+        cornered->SetPosition(exit->Position() + Vector3(-0.3f, 0, 0.3f));
+        ASSERT_TRUE(RunUntil([] { return Combos().isEntryCombo; }, 1.0f)) << "no walk started";
+        const Vector3 back = exit->Children().front()->Position();
+        EXPECT_LT(Distance(Roster().PlayerCombo()->Position() * (player ? 1.0f : 0.0f) +
+                               Roster().EnemyCombo()->Position() * (player ? 0.0f : 1.0f),
+                           back),
+                  0.01f)
+            << "the cornered wrestler waits on the return point";
+
+        ASSERT_TRUE(RunUntil([] { return !Combos().isEntryCombo; }, 15.0f)) << "the walk stalled";
+        EXPECT_TRUE(Roster().PlayerFighter()->ActiveSelf());
+        EXPECT_TRUE(Roster().EnemyFighter()->ActiveSelf());
+        EXPECT_FALSE(Roster().PlayerCombo()->ActiveSelf());
+        EXPECT_LT(
+            Distance(Roster().PlayerFighter()->Position(), Roster().EnemyFighter()->Position()),
+            Entery::kMeetDistance);
+        EXPECT_TRUE(InRing(Roster().PlayerFighter()));
+        EXPECT_TRUE(InRing(Roster().EnemyFighter()));
+    }
+}
+
+TEST_F(PropSequencesTest, TagTeamPartnerIsNeverThePlayersOwnWrestler) {
+    for (int own : {0, 3, 10}) {
+        for (int load = 0; load < 8; ++load) {
+            Engine::Get().Reset();
+            SettingsStore::Get().OpenInMemory();
+            RegisterScenes();
+            Random::InitState(100 + load);
+            PlayerPrefs::SetInt("PlayerID", own);
+            PlayerPrefs::SetInt("Players", 2);
+            PlayerPrefs::SetString("Enemy1", "E2");
+            PlayerPrefs::SetString("Enemy2", "E5");
+            PrepareDirectBoutStart();
+            Engine::Get().LoadSceneImmediate("GamePlay");
+            Frames(1);
+            const int partner = PlayerPrefs::GetInt("S_Player");
+            EXPECT_NE(partner, own);
+            EXPECT_GE(partner, 0);
+            EXPECT_LE(partner, 10);
+            EXPECT_EQ(Roster().s_playerRand, partner) << "the roster reads the drawn partner";
+            EXPECT_TRUE(At(Roster().s_Player, partner)->ActiveSelf());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tb::test
