@@ -126,6 +126,7 @@ void HammerManager::LargeHitVFX() {
 void HammerManager::OnHammerAttackHappend() {
     ComboManager& combos = *ComboManager::cm_Instance;
     combos.SwapToFightingModels();
+    combos.NoteSequenceEnd(SequenceKind::Hammer, combos.hammerPerson);
     HammerOf(combos.AttackerCombo(combos.hammerPerson)).hammer->SetActive(false);
     if (combos.hammerPerson == "Player") combos.hammerOnGround->SetActive(false);
     combos.hammerButtonClick = combos.isEnemyAttacking = false;

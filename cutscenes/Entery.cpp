@@ -93,7 +93,7 @@ bool Entery::CanStartWalk() {
     const ComboManager& combos = *ComboManager::cm_Instance;
     return roster.PlayerFighter()->ActiveSelf() && roster.EnemyFighter()->ActiveSelf() &&
            !roster.PlayerCombo()->ActiveSelf() && !roster.EnemyCombo()->ActiveSelf() &&
-           !combos.isEntryCombo && !combos.isRoundEned && combos.winnerPerson.empty();
+           !combos.isEntryCombo && !combos.isRoundEned && !combos.RoundIsOver();
 }
 
 void Entery::OnCollisionEnter(const Collision& collision) {

@@ -131,6 +131,13 @@ void WireDirector(FKManage& director, const HudParts& hud, const CameraRigParts&
 
 void WireCombos(ComboManager& combos, const HudParts& hud, const CameraRigParts& camera,
                 const ArenaParts& arena) {
+    // Combo pairs, used in turn: attacker side and victim side of each.
+    for (const char* pair : {"1", "2", "3"}) {
+        combos.comboPlayersAnimator.push_back(
+            ControllerAssets::Get(std::string("comboAttacker") + pair));
+        combos.comboEnemiesAnimator.push_back(
+            ControllerAssets::Get(std::string("comboVictim") + pair));
+    }
     combos.cameraPivot = camera.cameraPivot;
     combos.hammerPain = AudioClip::Get("pain3");
     combos.winner = ControllerAssets::Get("winner");
@@ -234,6 +241,8 @@ void BuildGamePlayScene() {
     WireDirector(*director, hud, camera, arena);
     WireCombos(*combos, hud, camera, arena);
     WirePropSequences(*combos);
+    combos->boutMusic = music;
+    combos->lastCounter = [ref = Ref<UI>(screens)] { ref->LastCounter(); };
     WireScreens(*screens, hud, music, sound);
     WireLevelSetUp(*levelSetUp, hud, arena);
     WireHud(hud, *director, *screens, *combos);

@@ -10,8 +10,10 @@
 #include "bout/HitReaction.h"
 #include "bout/User_Stats.h"
 #include "platform/Animator.h"
+#include "platform/Audio.h"
 #include "platform/Button.h"
 #include "platform/ControllerAsset.h"
+#include "platform/Tween.h"
 #include "state/HealthManagerAccordingLevel.h"
 #include "state/LevelManager.h"
 #include "support/EngineFixture.h"
@@ -79,10 +81,25 @@ class FighterBoutFixture : public EngineFixture {
         enemy = MakeFighter("E1", "Enemy", layout.enemyAt, Vector3(0.0f, 180.0f, 0.0f));
         roster->players = {player};
         roster->playerSelector = {Make({.name = "P1Selector"})};
-        roster->comboPlayers = {Make({.name = "P1Combo", .active = false})};
+        roster->comboPlayers = {MakeComboModel("P1Combo", "Player")};
         roster->enemy = {enemy};
         roster->enemySelector = {Make({.name = "E1"})};
-        roster->comboEnemy = {Make({.name = "E1Combo", .active = false})};
+        roster->comboEnemy = {MakeComboModel("E1Combo", "Enemy")};
+
+        // The round end's camera view and the music it stops.
+        GameObject* camera = Make({.name = "Camera"});
+        camera->AddComponent<PositionTween>(TweenDef{})->SetEnabled(false);
+        camera->AddComponent<RotationTween>(TweenDef{})->SetEnabled(false);
+        combos->_Camera = camera;
+        GameObject* music = Make({.name = "Music"});
+        music->AddComponent<AudioSource>(AudioSourceDef{});
+        combos->boutMusic = music;
+    }
+
+    GameObject* MakeComboModel(const std::string& name, const std::string& tag) {
+        GameObject* m = Make({.name = name, .tag = tag, .active = false});
+        m->AddComponent<Animator>(AnimatorDef{.controller = FighterController()});
+        return m;
     }
 
     GameObject* MakeFighter(const std::string& name, const std::string& tag, Vector3 at,
