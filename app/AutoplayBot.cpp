@@ -152,6 +152,7 @@ void AutoplayBot::BeginBout() {
     block_ = engine.Find(hud::kBlockButton);
     dodge_ = engine.Find(hud::kDodgeButton);
     if (GameObject* base = engine.Find(hud::kJoystickBase)) stickHome_ = Ui().ScreenCenterOf(base);
+    errands_.Begin(Time::time);
 }
 
 void AutoplayBot::ObserveBout() {
@@ -215,6 +216,22 @@ void AutoplayBot::Fight() {
         ReleaseButton();
         blocking_ = false;
         guarded = true;
+    }
+
+    // A walk to a prop, the hammer button, the tag: these come before the exchange.
+    if (!blocking_ && !IsDown(myState)) {
+        const BotErrands::Move errand = errands_.Decide(now, *me, myStats.Health);
+        if (errand.busy) {
+            if (errand.tap != nullptr && held_ == nullptr && !button_.down) {
+                PressButton(errand.tap);
+                releaseAt_ = now + 0.1;
+            }
+            if (errand.stick != Vector2(0.0f))
+                Steer(errand.stick);
+            else
+                ReleaseStick();
+            return;
+        }
     }
 
     // Answer a wind-up after a human reaction time: guard up, hop back, or trade.

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BotErrands.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -94,6 +95,9 @@ class AutoplayBot {
     Ref<GameObject> kick_;
     Ref<GameObject> block_;
     Ref<GameObject> dodge_;
+
+    // Walks to props, the hammer and the tag, beside the exchange of blows.
+    BotErrands errands_;
 
     // Thumbs.
     Finger stick_;

@@ -146,6 +146,9 @@ void ChairTableAttackManager::Strike(GameObject& target) {
     body.velocity = Vec3::zero;
     body.angularVelocity = Vec3::zero;
     body.useGravity = true;
+    // The copy flew through whatever stood in its way; from here on it lands like any body.
+    for (Collider* collider : copy.GetComponentsInChildren<Collider>(true))
+        collider->SetEnabled(true);
     HitReaction* hits = combos.VictimFighter(combos.chairTablePerson)->GetComponent<HitReaction>();
     if (!hits) throw MissingReference("FURNITURE: the victim's fighting model has no HitReaction");
     hits->TakeDamage(HealthManagerAccordingLevel::h_Instance->chairPowerLess);

@@ -705,8 +705,12 @@ void ComboManager::HammerAttack(const std::string& HammerAttackPerson) {
     if (RoundIsOver()) return;
     const LevelManager& roster = *LevelManager::level_Manager;
     if (!BothAboveEight(roster) || !isComboOver || hammerAttackHappening) return;
-    hammerPerson = HammerAttackPerson;
+    // Once per bout: the hammer leaves the arena when it is picked up. A button still showing
+    // from before the attack (the frame step only shows it, it hides it only away from the
+    // hammer) must not bring it back.
     GameObject& hammerProp = *hammerOnGround;
+    if (!hammerProp.ActiveSelf()) return;
+    hammerPerson = HammerAttackPerson;
 
     if (HammerAttackPerson == "Player") {
         hammerAttackGreater1 = false;

@@ -111,7 +111,7 @@ SideHud BuildSide(GameObject* screen, float side) {
     h.portrait = Picture(screen, side > 0 ? "PlayerPortrait" : "EnemyPortrait",
                          {.anchor = corner, .position = {70 * side, 72}, .size = {98, 98}},
                          {.raycastTarget = false});
-    h.partner = Picture(screen, side > 0 ? "PartnerPortrait" : "SecondEnemyPortrait",
+    h.partner = Picture(screen, side > 0 ? hud::kPartnerPortrait : "SecondEnemyPortrait",
                         {.anchor = corner, .position = {168 * side, 132}, .size = {58, 58}},
                         {.raycastTarget = false});
     h.plainName = Label(screen, side > 0 ? "Player1NameUI2" : "Player2NameUI2",

@@ -26,6 +26,7 @@ inline constexpr const char* kBlockButton = "BlockButton";
 inline constexpr const char* kDodgeButton = "DodgeButton";
 inline constexpr const char* kComboButton = "ComboButton";
 inline constexpr const char* kHammerButton = "HammerButton";
+inline constexpr const char* kPartnerPortrait = "PartnerPortrait";  // the tag control
 inline constexpr const char* kPauseButton = "PauseButton";
 inline constexpr const char* kWinRestartButton = "WinRestartButton";
 inline constexpr const char* kFailRestartButton = "FailRestartButton";

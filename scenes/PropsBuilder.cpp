@@ -102,7 +102,7 @@ GameObject* Look(GameObject* parent, const char* name, const std::array<Part, N>
 }
 
 // A thrown copy: the prop's look centred on its root, with a body that flies where it is
-// pushed (no gravity until it strikes) and a collider to land with.
+// pushed (no gravity until it strikes) and a collider to land with afterwards.
 template <size_t N>
 Prefab ThrownCopy(const char* tag, const std::array<Part, N>& parts, Vector3 centre, Vector3 box) {
     return Prefab{.build = [tag, &parts, centre, box] {
@@ -111,7 +111,9 @@ Prefab ThrownCopy(const char* tag, const std::array<Part, N>& parts, Vector3 cen
             p.at -= centre;
             Piece(root, p);
         }
-        root->AddComponent<Collider>(ColliderDef{.size = box});
+        // Off in flight, so the copy passes the ropes and posts on its way; the strike
+        // switches it on for the copy to land.
+        root->AddComponent<Collider>(ColliderDef{.size = box})->SetEnabled(false);
         root->AddComponent<Rigidbody>(
             RigidbodyDef{.mass = 2.0f, .drag = 4.0f, .useGravity = false});
         root->AddComponent<SettledCleanup>();

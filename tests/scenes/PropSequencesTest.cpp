@@ -103,6 +103,17 @@ TEST_F(PropSequencesTest, ThrownFurnitureReachesTheVictimFromAnywhereAndCostsThe
         {"table thrown by the opponent", Prop::Table, "Enemy", {2.0f, 0, 2.5f}, {-2.5f, 0, -1}},
         {"stairs corner to corner", Prop::Stairs, "Player", {3.0f, 0, 3.0f}, {-3.0f, 0, -3.0f}},
         {"stairs thrown by the opponent", Prop::Stairs, "Enemy", {0, 0, -3.0f}, {0, 0, 3.0f}},
+        // The copy passes the ropes and the corner post on its way to a cornered victim.
+        {"table at a victim in the corner",
+         Prop::Table,
+         "Player",
+         {2.2f, 0, 2.2f},
+         {3.2f, 0, 3.2f}},
+        {"chair at a victim behind the exit post",
+         Prop::Chair,
+         "Enemy",
+         {3.2f, 0, -2.3f},
+         {2.3f, 0, -3.2f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
