@@ -88,6 +88,159 @@ class PropSequencesTest : public EngineFixture {
 
 enum class Prop { Chair, Stairs, Table };
 
+// Where the attacker stands at the hammer and how far the victim is: the distance after the
+// pick-up decides the swing, and every swing must end with the fighting models back.
+TEST_F(PropSequencesTest, HammerSwingsRunToTheirEndForBothSidesAndTheHammerIsGoneAfterwards) {
+    struct Case {
+        const char* name;
+        const char* attacker;
+        float victimAway;  // metres from the attacker, beyond the hammer
+        int swing;         // 1 close, 2 heavy
+        float damage;      // 0: the level's hammerPowerLess
+    };
+    const Case cases[] = {
+        {"close swing", "Player", 1.2f, 1, 3 * 2.0f},
+        {"heavy swing with a step back", "Player", 2.0f, 2, 0.0f},
+        {"heavy swing straight away", "Enemy", 2.8f, 2, 0.0f},
+        {"walk up, then heavy swing", "Enemy", 3.9f, 2, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Get().Reset();
+        SettingsStore::Get().OpenInMemory();
+        RegisterScenes();
+        StartBout();
+        ComboManager& combos = Combos();
+        combos.isComboOver = true;
+        combos.hammerAttackHappening = false;
+        const Vector3 hammer = combos.hammerOnGround->Position();
+        const bool byPlayer = std::string(c.attacker) == "Player";
+        const Vector3 at = hammer + Vector3(0, 0, -0.5f);
+        const Vector3 victimAt = at + Vector3(0.3f, 0, c.victimAway + 0.45f);
+        if (byPlayer)
+            Place(at, victimAt);
+        else
+            Place(victimAt, at);
+        const Ref<GameObject> victim =
+            byPlayer ? Roster().EnemyFighter() : Roster().PlayerFighter();
+        const float before = Stats(victim).Health;
+        if (!byPlayer) combos.isEnemyAttacking = true;  // as the frame step does
+        combos.HammerAttack(c.attacker);
+        ASSERT_TRUE(combos.isHammerAttackHappend) << "the attack did not start";
+        ASSERT_TRUE(RunUntil([&] { return !combos.isHammerAttackHappend; }, 30.0f))
+            << "the attack never ended";
+        EXPECT_EQ(combos.hammerAttackCount, c.swing);
+        const float damage =
+            c.damage > 0.0f ? c.damage : HealthManagerAccordingLevel::h_Instance->hammerPowerLess;
+        EXPECT_FLOAT_EQ(before - Stats(victim).Health, damage);
+        EXPECT_TRUE(Roster().PlayerFighter()->ActiveSelf());
+        EXPECT_TRUE(Roster().EnemyFighter()->ActiveSelf());
+        EXPECT_TRUE(InRing(Roster().PlayerFighter()));
+        EXPECT_TRUE(InRing(Roster().EnemyFighter()));
+        EXPECT_FALSE(combos.hammerOnGround->ActiveSelf());
+
+        // Once per bout: with the regain time over the request is refused for either side.
+        ASSERT_TRUE(RunUntil(
+            [] {
+                return Roster().PlayerFighter()->ActiveSelf() &&
+                       Roster().EnemyFighter()->ActiveSelf();
+            },
+            20.0f));
+        combos.hammerAttackHappening = false;
+        combos.HammerAttack("Player");
+        combos.HammerAttack("Enemy");
+        EXPECT_FALSE(combos.isHammerAttackHappend);
+        EXPECT_FALSE(Roster().PlayerCombo()->ActiveSelf());
+    }
+}
+
+TEST_F(PropSequencesTest, HammerIsRefusedBeforeTheFirstComboAndWhenEitherWrestlerIsAtEight) {
+    struct Case {
+        const char* name;
+        bool comboOver;
+        bool cooling;
+        float playerHealth;
+        float enemyHealth;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"free to take", true, false, 100, 100, true},
+        {"no combo has ended yet", false, false, 100, 100, false},
+        {"a combo is cooling down", true, true, 100, 100, false},
+        {"player at 8", true, false, 8, 100, false},
+        {"opponent at 8", true, false, 100, 8, false},
+        {"both just above 8", true, false, 8.5f, 8.5f, true},
+    };
+    StartBout();
+    ComboManager& combos = Combos();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Place(combos.hammerOnGround->Position() + Vector3(-0.5f, 0, 0),
+              combos.hammerOnGround->Position() + Vector3(1.5f, 0, 0));
+        combos.isComboOver = c.comboOver;
+        combos.hammerAttackHappening = c.cooling;
+        Stats(Roster().PlayerFighter()).Health = c.playerHealth;
+        Stats(Roster().EnemyFighter()).Health = c.enemyHealth;
+        combos.HammerAttack("Player");
+        EXPECT_EQ(combos.isHammerAttackHappend, c.starts);
+        EXPECT_EQ(Roster().PlayerCombo()->ActiveSelf(), c.starts);
+        if (c.starts) {
+            combos.SwapToFightingModels();
+            combos.isHammerAttackHappend = combos.hammerButtonClick = false;
+            combos.hammerButtonClickByPlayer = false;
+        }
+    }
+}
+
+TEST_F(PropSequencesTest, TagSwapsExchangeTheIndicesAndTheOpponentTagsOnceAtHalfHealth) {
+    PlayerPrefs::SetInt("Players", 2);
+    PlayerPrefs::SetString("Enemy1", "E2");
+    PlayerPrefs::SetString("Enemy2", "E5");
+    StartBout();
+    ComboManager& combos = Combos();
+    LevelManager& roster = Roster();
+    const int first = roster.playerRand;
+    const int second = roster.s_playerRand;
+    ASSERT_NE(first, second);
+    const int firstEnemy = roster.enemyRand_1;
+    const int secondEnemy = roster.s_enemyRand;
+
+    // The player tags three times from different places: the two wrestlers alternate.
+    const Vector3 from[] = {{2.5f, 0, -2.5f}, {-2.8f, 0, 2.0f}, {0.0f, 0, 0.0f}};
+    int expectIn = second;
+    for (const Vector3& at : from) {
+        Place(at, {1.0f, 0, -1.0f});
+        Stats(roster.EnemyFighter()).Health = 100.0f;  // no opponent tag meanwhile
+        combos.SecondPlayerCall();
+        ASSERT_TRUE(combos.isSecondCall);
+        ASSERT_TRUE(RunUntil([&] { return !combos.isSecondCall; }, 15.0f)) << "no tag point";
+        ASSERT_TRUE(RunUntil([&] { return combos.isPlayerEnter; }, 7.0f));
+        ASSERT_TRUE(RunUntil([&] { return !combos.isPlayerEnter; }, 15.0f)) << "no walk in";
+        EXPECT_EQ(roster.playerRand, expectIn);
+        EXPECT_EQ(roster.s_playerRand, expectIn) << "both name the wrestler in the ring";
+        EXPECT_TRUE(roster.PlayerFighter()->ActiveSelf());
+        EXPECT_TRUE(InRing(roster.PlayerFighter()));
+        const int out = expectIn == first ? second : first;
+        EXPECT_TRUE(At(roster.s_Player, out)->ActiveSelf()) << "the one who tagged out waits";
+        EXPECT_FALSE(At(roster.s_Player, expectIn)->ActiveSelf());
+        expectIn = out;
+    }
+
+    // The opponent tags once, at 50 or below, and never again.
+    Stats(roster.EnemyFighter()).Health = 50.0f;
+    ASSERT_TRUE(RunUntil([&] { return combos.isSecondCallForEnemy; }, 1.0f));
+    ASSERT_TRUE(RunUntil([&] { return !combos.isSecondCallForEnemy; }, 15.0f));
+    ASSERT_TRUE(RunUntil([&] { return combos.isEnemyEnter; }, 7.0f));
+    ASSERT_TRUE(RunUntil([&] { return !combos.isEnemyEnter; }, 15.0f));
+    EXPECT_EQ(roster.enemyRand_1, secondEnemy);
+    EXPECT_TRUE(At(roster.s_Enemy, firstEnemy)->ActiveSelf());
+    EXPECT_TRUE(InRing(roster.EnemyFighter()));
+    Stats(roster.EnemyFighter()).Health = 30.0f;
+    Advance(3.0f);
+    EXPECT_FALSE(combos.isSecondCallForEnemy);
+    EXPECT_EQ(roster.enemyRand_1, secondEnemy);
+}
+
 TEST_F(PropSequencesTest, ThrownFurnitureReachesTheVictimFromAnywhereAndCostsTheTuningDamage) {
     struct Case {
         const char* name;
