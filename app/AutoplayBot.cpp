@@ -36,6 +36,9 @@ constexpr float kWatch = 1.7f;  // how far the bot steps out between combination
 // Beyond this distance from the ring's centre the bot circles back toward the middle.
 constexpr float kRopeWorry = 2.4f;
 
+// Game seconds the bot waits at least between two combos it starts.
+constexpr float kComboPause = 12.0f;
+
 // How the bot answers an opponent's wind-up once it has seen it.
 constexpr float kBlockChance = 0.55f;
 constexpr float kDodgeChance = 0.15f;
@@ -92,9 +95,12 @@ std::string FormatBoutReport(const BoutReport& r) {
     char line[256];
     std::snprintf(line, sizeof line,
                   "bout %d: winner=%s ko_at=%s player_health=%.1f enemy_health=%.1f mode=%d "
-                  "level=%d coins=%d",
+                  "level=%d coins=%d combos=%d/%d hammer=%d/%d furniture=%d/%d tags=%d/%d",
                   r.bout, r.winner.c_str(), ko, static_cast<double>(r.playerHealth),
-                  static_cast<double>(r.enemyHealth), r.mode, r.level, r.coins);
+                  static_cast<double>(r.enemyHealth), r.mode, r.level, r.coins,
+                  r.sequences.combos.player, r.sequences.combos.enemy, r.sequences.hammer.player,
+                  r.sequences.hammer.enemy, r.sequences.furniture.player,
+                  r.sequences.furniture.enemy, r.sequences.tags.player, r.sequences.tags.enemy);
     return line;
 }
 
@@ -151,6 +157,9 @@ void AutoplayBot::BeginBout() {
     kick_ = engine.Find(hud::kKickButton);
     block_ = engine.Find(hud::kBlockButton);
     dodge_ = engine.Find(hud::kDodgeButton);
+    combo_ = engine.Find(hud::kComboButton);
+    comboReady_ = combo_ != nullptr ? combo_->FindChild(hud::kComboReady) : nullptr;
+    nextComboAt_ = 0.0;
     if (GameObject* base = engine.Find(hud::kJoystickBase)) stickHome_ = Ui().ScreenCenterOf(base);
     errands_.Begin(Time::time);
 }
@@ -202,6 +211,12 @@ void AutoplayBot::Fight() {
 
     const Ref<GameObject> me = roster_->PlayerFighter();
     const Ref<GameObject> them = roster_->EnemyFighter();
+    // A scripted sequence has the wrestlers: hands off until the fight is back on screen.
+    if (!me->ActiveInHierarchy() || !them->ActiveInHierarchy()) {
+        ReleaseAll();
+        return;
+    }
+    if (TryCombo(now)) return;
     const User_Stats& myStats = StatsOf(me);
     const std::string_view myState = AnimatorOf(me).GetCurrentAnimatorStateInfo(0).name;
     const std::string_view theirState = AnimatorOf(them).GetCurrentAnimatorStateInfo(0).name;
@@ -306,6 +321,18 @@ void AutoplayBot::Fight() {
     }
 }
 
+bool AutoplayBot::TryCombo(double now) {
+    // A player saves the move for a moment between exchanges, not every time it glows.
+    if (comboReady_ == nullptr || !comboReady_->ActiveInHierarchy() || now < nextComboAt_ ||
+        held_ != nullptr || button_.down || plan_ == Plan::Combination)
+        return false;
+    ReleaseStick();
+    PressButton(combo_);
+    releaseAt_ = now + Random::Range(0.08f, 0.16f);
+    nextComboAt_ = now + Random::Range(kComboPause, 2.0f * kComboPause);
+    return true;
+}
+
 void AutoplayBot::Steer(Vector2 stick) {
     const float length = glm::length(stick);
     const Vector2 target = stickHome_ + stick / std::max(length, 1.0f) * kStickTravel;
@@ -396,6 +423,8 @@ void AutoplayBot::FinishBout(const std::string& winner) {
     current_.mode = PlayerPrefs::GetInt("Mode");
     current_.level = StoredLevel(current_.mode);
     current_.coins = PlayerPrefs::GetInt("Coin");
+    if (const ComboManager* combos = ComboManager::cm_Instance.Get())
+        current_.sequences = combos->tally;
     reports_.push_back(current_);
 }
 

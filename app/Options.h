@@ -2,6 +2,7 @@
 // Command-line options of the turnbuckle program.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tb {
 
@@ -18,6 +19,8 @@ struct Options {
     std::string scene;    // empty: the start-up scene
     bool autoplay = false;
     int bouts = 0;  // > 0: play this many bouts one after the other, printing a line for each
+    std::vector<std::string> settings;  // "KEY=VALUE" written before the first scene starts
+    bool trace = false;                 // one line per sequence, blow and knock-out on stdout
     // Window build.
     bool fullscreen = false;
     int width = 1280;

@@ -3,16 +3,19 @@
 #include <cstdio>
 #include <optional>
 #include <random>
+#include <string>
 
 #include "app/AutoplayBot.h"
 #include "app/BoutRunner.h"
 #include "app/Options.h"
+#include "bout/BoutTrace.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/SceneRegistry.h"
+#include "state/SettingsKeys.h"
 
 #if defined(TB_HAS_BACKEND) && __has_include("platform/backend/Window.h")
 #include "platform/backend/Window.h"
@@ -66,6 +69,13 @@ int main(int argc, char** argv) {
             std::printf("%s=%s\n", key.c_str(), value.c_str());
         return 0;
     }
+
+    for (const std::string& assignment : o.settings)
+        if (const std::string why = tb::WriteSettingAssignment(assignment); !why.empty()) {
+            std::fprintf(stderr, "turnbuckle: --set: %s (see --help)\n", why.c_str());
+            return 2;
+        }
+    if (o.trace) tb::BoutTrace::sink = [](const char* line) { std::printf("trace %s\n", line); };
 
     tb::Random::InitState(o.seed ? *o.seed : std::random_device{}());
     tb::RegisterScenes();

@@ -517,7 +517,6 @@ void ComboManager::RoundEnd(const std::string& _winner) {
         TakePose(opponent, playerWins ? loserSpot : winnerSpot);
     }
     winnerPerson = _winner;
-    BoutTrace::Line("knockout winner=%s", _winner.c_str());
     SwapForStaging();
 
     const Ref<GameObject> playerCombo = roster.PlayerCombo();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "attacks/ComboManager.h"
+#include "bout/BoutTrace.h"
 #include "bout/CameraRig.h"
 #include "bout/FKManage.h"
 #include "bout/User_Stats.h"
@@ -85,18 +86,24 @@ void HitReaction::HitReact(int HitID) {
     if (own.Block) return;
     if (own.Target == nullptr) return;
     GameObject& target = *own.Target;
-    if (SquaredDistance(gameObject->Position(), target.Position()) >=
-        DistanceToReact * DistanceToReact)
-        return;
     User_Stats* victim = target.GetComponent<User_Stats>();
+    if (SquaredDistance(gameObject->Position(), target.Position()) >=
+        DistanceToReact * DistanceToReact) {
+        TraceBlow("missed", victim);
+        return;
+    }
     Animator* victimAnim = target.GetComponent<Animator>();
-    if (!victim || !victimAnim || !AllowHit || !victim->Alive) return;
+    if (!victim || !victimAnim || !AllowHit || !victim->Alive) {
+        TraceBlow("missed", victim);
+        return;
+    }
 
     if (victim->Block) {
         PlayRandom(BlockSFXlow, 1.0f);
         if (!Online) {
             HitsOf(target).TakeStamina(Damage);
         }
+        TraceBlow("blocked", victim);
         return;
     }
 
@@ -126,6 +133,7 @@ void HitReaction::HitReact(int HitID) {
             }
         }
         HitsOf(target).TakeDamage(Damage);
+        TraceBlow("landed", victim);
     }
 
     if (Damage > 5.0f) {
@@ -177,17 +185,25 @@ void HitReaction::TakeStamina(float Damage) {
 
 void HitReaction::HealthWatch() {
     User_Stats& own = *U_S;
+    // Once settled the knock-out stands: Hard mode's regeneration may lift the health again,
+    // but the fighter is not brought back into the bout.
+    if (knockOutSettled_) return;
     if (own.Health > 5.0f) {
         own.Alive = true;
         return;
     }
-    if (knockOutSettled_) return;
+    ComboManager& combos = *ComboManager::cm_Instance;
+    // The other fighter was knocked out first: the bout is already decided.
+    if (combos.RoundIsOver()) return;
     const std::string winner = gameObject->CompareTag("Player") ? "Enemy" : "Player";
-    ComboManager::cm_Instance->RoundEnd(winner);
     knockOutSettled_ = true;
     name = gameObject->CompareTag("Player") ? "Player" : "Enemy";
     Invoke("WinLoosePanel", kPanelDelay, [this] { WinLoosePanel(); });
     Invoke("WaitForBell", kBellDelay, [this] { WaitForBell(); });
+    if (BoutTrace::On())
+        BoutTrace::Line("knockout loser=%s winner=%s", name.c_str(), winner.c_str());
+    // Last, so the result still comes if the staging stops on a missing piece.
+    combos.RoundEnd(winner);
 }
 
 void HitReaction::Wait() {
@@ -229,6 +245,13 @@ void HitReaction::WinLoosePanel() {
         screens.onFail();
     else
         screens.onLevelComplete();
+}
+
+void HitReaction::TraceBlow(const char* kind, const User_Stats* victim) const {
+    if (!BoutTrace::On()) return;
+    BoutTrace::Line("blow kind=%s attacker=%s damage=%.1f victim_health=%.1f", kind,
+                    gameObject->tag.c_str(), static_cast<double>(Damage),
+                    victim ? static_cast<double>(victim->Health) : 0.0);
 }
 
 void HitReaction::PlayRandom(const std::vector<const AudioClip*>& clips, float volume) {

@@ -188,7 +188,7 @@ void BuildTouchControls(GameObject* canvas, HudParts& parts) {
                    {.anchor = Anchor::BottomRight, .position = {-470, -100}, .size = {130, 130}},
                    "round", Color::Rgb(150, 60, 200), "COMBO", 24);
     parts.comboGlow =
-        Widget(parts.combo, "ComboReady", {.anchor = Anchor::Stretch, .margin = {-10, -10}});
+        Widget(parts.combo, hud::kComboReady, {.anchor = Anchor::Stretch, .margin = {-10, -10}});
     parts.comboGlow->AddComponent<Image>(ImageDef{
         .sprite = "round", .color = Color::Rgb(255, 230, 120, 90), .raycastTarget = false});
     parts.hammer =

@@ -25,6 +25,7 @@ inline constexpr const char* kKickButton = "KickButton";
 inline constexpr const char* kBlockButton = "BlockButton";
 inline constexpr const char* kDodgeButton = "DodgeButton";
 inline constexpr const char* kComboButton = "ComboButton";
+inline constexpr const char* kComboReady = "ComboReady";  // the combo button's glow
 inline constexpr const char* kHammerButton = "HammerButton";
 inline constexpr const char* kPartnerPortrait = "PartnerPortrait";  // the tag control
 inline constexpr const char* kPauseButton = "PauseButton";
