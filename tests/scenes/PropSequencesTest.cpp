@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/AutoplayBot.h"
 #include "attacks/ChairTableAttackManager.h"
 #include "attacks/ComboManager.h"
 #include "bout/FKManage.h"
@@ -429,6 +430,39 @@ TEST_F(PropSequencesTest, TagTeamPartnerIsNeverThePlayersOwnWrestler) {
             EXPECT_TRUE(At(Roster().s_Player, partner)->ActiveSelf());
         }
     }
+}
+
+TEST_F(PropSequencesTest, SeededTagTeamBoutsRunEveryPropAndTagSequenceToItsEndForBothSides) {
+    Random::InitState(6);
+    PlayerPrefs::SetInt("Players", 2);
+    PlayerPrefs::SetString("Enemy1", "E2");
+    PlayerPrefs::SetString("Enemy2", "E3");
+    PrepareDirectBoutStart();
+    Engine::Get().LoadSceneImmediate("GamePlay");
+    AutoplayBot bot(true);
+    for (int frame = 0; frame < 2 * 300 * 60 && !bot.Finished(2); ++frame) {
+        bot.BeforeFrame();
+        Frames(1);
+    }
+    ASSERT_TRUE(bot.Finished(2));
+    ASSERT_FALSE(bot.GaveUp());
+    SequenceTally total;
+    for (const BoutReport& r : bot.Reports()) {
+        EXPECT_TRUE(r.koAt.has_value()) << FormatBoutReport(r);
+        for (auto [sum, one] : {std::pair{&total.hammer, r.sequences.hammer},
+                                {&total.furniture, r.sequences.furniture},
+                                {&total.tags, r.sequences.tags}}) {
+            sum->player += one.player;
+            sum->enemy += one.enemy;
+        }
+    }
+    EXPECT_GE(total.hammer.player, 1);
+    EXPECT_GE(total.hammer.enemy, 1);
+    EXPECT_GE(total.furniture.player, 1);
+    EXPECT_GE(total.furniture.enemy, 1);
+    EXPECT_GE(total.tags.player, 1);
+    EXPECT_GE(total.tags.enemy, 1);
+    EXPECT_LE(total.hammer.player + total.hammer.enemy, 2) << "one hammer per bout";
 }
 
 }  // namespace
