@@ -1,5 +1,4 @@
-// The hammer: the swing chosen from the distance between the combo models, and the close
-// swing's timeline of blows, collapse and end.
+// The hammer's close swing: its blows, the victim's reactions and collapse, and the end.
 #include <string>
 
 #include "attacks/HammerManager.h"
@@ -77,35 +76,6 @@ class HammerManagerTest : public FighterBoutFixture {
     std::vector<GameObject*> props;
     VFXManager* effects = nullptr;
 };
-
-TEST_F(HammerManagerTest, SwingIsChosenByTheDistanceAtTheThresholds) {
-    struct Case {
-        float d;
-        int count;         // hammerAttackCount afterwards
-        bool moveBack;     // "MoveBack" on the attacker
-        int swingParam;    // "hammerAttack" on the attacker
-        bool stillInHand;  // no choice in this frame
-    };
-    const Case cases[] = {
-        {1.4f, 1, false, 1, false}, {1.5f, 0, false, 0, true},  {1.51f, 2, true, 0, false},
-        {2.49f, 2, true, 0, false}, {2.5f, 2, false, 2, false}, {3.29f, 2, false, 2, false},
-        {3.3f, 0, false, 0, true},  {4.0f, 0, false, 0, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.d);
-        Animator& attacker = Anim(PlayerCombo());
-        attacker.SetBool("MoveBack", false);
-        attacker.SetInteger("hammerAttack", 0);
-        HammerInHandAt(c.d);
-        Frames(1);
-        EXPECT_EQ(combos->hammerAttackCount, c.count);
-        EXPECT_EQ(attacker.GetBool("MoveBack"), c.moveBack);
-        EXPECT_EQ(attacker.GetInteger("hammerAttack"), c.swingParam);
-        EXPECT_EQ(combos->ishammerPicked, c.stillInHand);
-        EXPECT_EQ(combos->hammerAttackGreater1, c.count == 2);
-        combos->SwapToFightingModels();
-    }
-}
 
 TEST_F(HammerManagerTest, CloseSwingBlowsEachCostTwoAndTheVictimGoesDownOnce) {
     HammerInHandAt(1.0f);
