@@ -289,7 +289,10 @@ void AutoplayBot::Fight() {
             }
             break;
         case Plan::StepOut:
-            if (now >= planUntil_ && myStats.Stamina > 30.0f) plan_ = Plan::Approach;
+            // Stamina recovers only up to health: a hurt wrestler goes in once it is full.
+            if (now >= planUntil_ &&
+                (myStats.Stamina > 30.0f || myStats.Stamina >= myStats.Health - 1.0f))
+                plan_ = Plan::Approach;
             break;
     }
 

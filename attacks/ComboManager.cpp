@@ -508,8 +508,11 @@ void ComboManager::RoundEnd(const std::string& _winner) {
     const Ref<GameObject> player = roster.PlayerFighter();
     const Ref<GameObject> opponent = roster.EnemyFighter();
     const bool playerWins = _winner == "Player";
+    // Reach is measured from where the player stood: when several points are in reach the
+    // last one places the wrestlers.
+    const Vector3 playerWasAt = player->Position();
     for (const Ref<GameObject>& point : roundEndPoints) {
-        if (Apart(point, player) >= kStagingReach) continue;
+        if (Distance(point->Position(), playerWasAt) >= kStagingReach) continue;
         const auto& spots = point->Children();
         const Ref<GameObject> loserSpot = At(spots, 0);
         const Ref<GameObject> winnerSpot = At(spots, 1);

@@ -91,6 +91,17 @@ class FighterBoutFixture : public EngineFixture {
         camera->AddComponent<PositionTween>(TweenDef{})->SetEnabled(false);
         camera->AddComponent<RotationTween>(TweenDef{})->SetEnabled(false);
         combos->_Camera = camera;
+        // Props lying well out of reach, and the hammer button hidden.
+        chair = Make({.name = "Chair", .position = {20.0f, 0.0f, 0.0f}});
+        stairs = Make({.name = "Stairs", .position = {-20.0f, 0.0f, 0.0f}});
+        table = Make({.name = "Table", .position = {0.0f, 0.0f, 20.0f}});
+        hammer = Make({.name = "Hammer", .position = {0.0f, 0.0f, -20.0f}});
+        hammerButton = Make({.name = "HammerButton", .active = false});
+        combos->chairOnGround = chair;
+        combos->stairOnGround = stairs;
+        combos->tableOnGround = table;
+        combos->hammerOnGround = hammer;
+        combos->hammerAttackButton = hammerButton;
         GameObject* music = Make({.name = "Music"});
         music->AddComponent<AudioSource>(AudioSourceDef{});
         combos->boutMusic = music;
@@ -121,6 +132,11 @@ class FighterBoutFixture : public EngineFixture {
     GameObject* fill = nullptr;
     GameObject* player = nullptr;
     GameObject* enemy = nullptr;
+    GameObject* chair = nullptr;
+    GameObject* stairs = nullptr;
+    GameObject* table = nullptr;
+    GameObject* hammer = nullptr;
+    GameObject* hammerButton = nullptr;
 };
 
 }  // namespace tb::test
