@@ -1,5 +1,6 @@
 #include "scenes/PropsBuilder.h"
 
+#include <algorithm>
 #include <array>
 
 #include "attacks/ChairTableAttackManager.h"
@@ -104,16 +105,20 @@ GameObject* Look(GameObject* parent, const char* name, const std::array<Part, N>
 // A thrown copy: the prop's look centred on its root, with a body that flies where it is
 // pushed (no gravity until it strikes) and a collider to land with afterwards.
 template <size_t N>
-Prefab ThrownCopy(const char* tag, const std::array<Part, N>& parts, Vector3 centre, Vector3 box) {
-    return Prefab{.build = [tag, &parts, centre, box] {
+Prefab ThrownCopy(const char* tag, const std::array<Part, N>& parts, Vector3 centre,
+                  Vector3 footprint) {
+    return Prefab{.build = [tag, &parts, centre, footprint] {
         GameObject* root = CreateObject({.name = std::string("Thrown") + tag, .tag = tag});
         for (Part p : parts) {
             p.at -= centre;
             Piece(root, p);
         }
         // Off in flight, so the copy passes the ropes and posts on its way; the strike
-        // switches it on for the copy to land.
-        root->AddComponent<Collider>(ColliderDef{.size = box})->SetEnabled(false);
+        // switches it on for the copy to land. Only a slab at its foot: a copy lying on the
+        // mat stays below the fighters' bodies, which it would otherwise push off the mat.
+        root->AddComponent<Collider>(ColliderDef{.center = {0.0f, 0.05f - centre.y, 0.0f},
+                                                 .size = {footprint.x, 0.1f, footprint.z}})
+            ->SetEnabled(false);
         root->AddComponent<Rigidbody>(
             RigidbodyDef{.mass = 2.0f, .drag = 4.0f, .useGravity = false});
         root->AddComponent<SettledCleanup>();
@@ -129,7 +134,11 @@ Prefab BrokenCopy(const char* name, const std::array<Part, N>& parts, Vector3 ce
         for (Part p : parts) {
             p.at -= centre;
             GameObject* piece = Piece(root, p);
-            piece->AddComponent<Collider>(ColliderDef{.size = Vector3(1.0f)});
+            // A small ball at the piece's middle: it lands, and stays below the fighters'
+            // bodies however the piece comes to lie.
+            const float longest = std::max({p.size.x, p.size.y, p.size.z});
+            piece->AddComponent<Collider>(
+                ColliderDef{.shape = ColliderShape::Sphere, .radius = 0.05f / longest});
             auto* body = piece->AddComponent<Rigidbody>(RigidbodyDef{.mass = 0.5f, .drag = 0.3f});
             const Vector3 out = glm::length(p.at) > 0.01f ? glm::normalize(p.at) : Vec3::up;
             body->velocity = out * 1.6f + Vector3(0.0f, 1.2f, 0.0f);

@@ -153,7 +153,11 @@ TEST_F(ScriptedSequencesBoutTest, SeededBoutsRunCombosForBothSidesAndTheRoundEnd
         EXPECT_TRUE(r.winner == "Player" || r.winner == "Enemy");
         playerCombos += r.sequences.combos.player;
         enemyCombos += r.sequences.combos.enemy;
-        EXPECT_EQ(returns, r.sequences.combos.player + r.sequences.combos.enemy);
+        // Every sequence that ended swapped the fighters back (a re-entry walk does too).
+        const SequenceTally& t = r.sequences;
+        EXPECT_GE(returns, t.combos.player + t.combos.enemy + t.hammer.player + t.hammer.enemy +
+                               t.furniture.player + t.furniture.enemy + t.tags.player +
+                               t.tags.enemy);
         EXPECT_EQ(CountLines("sequence_start kind=combo"),
                   r.sequences.combos.player + r.sequences.combos.enemy)
             << "every combo that started ended";
