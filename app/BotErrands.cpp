@@ -1,13 +1,12 @@
 #include "app/BotErrands.h"
 
 #include <array>
+#include <optional>
 
-#include "platform/Button.h"
-#include "platform/Engine.h"
 #include "platform/Random.h"
-#include "platform/SettingsStore.h"
-#include "platform/UISystem.h"
+#include "scenes/BoutView.h"
 #include "scenes/HudBuilder.h"
+#include "scenes/PropsBuilder.h"
 
 namespace tb {
 
@@ -19,27 +18,24 @@ constexpr float kAtProp = 0.6f;
 constexpr double kErrandSeconds = 7.0;
 constexpr double kTapEvery = 1.5;
 constexpr double kTagEvery = 25.0;
-// Seconds after a combo before the hammer can be taken (as a player learns by trying).
+// Seconds after a scripted move before the hammer can be taken (as a player learns by trying).
 constexpr double kHammerRegain = 6.0;
 
-// The props a wrestler can pick up, by object name; a prop that is not lying there is
-// not found.
-constexpr std::array<const char*, 3> kProps = {"ChairOnGround", "StairOnGround", "TableOnGround"};
-constexpr const char* kHammer = "HammerOnGround";
+constexpr std::array<const char*, 3> kFurniture = {prop::kChair, prop::kStairs, prop::kTable};
 
-// A control by name, shown or not (the hammer button starts hidden).
-GameObject* Control(const char* name) {
-    for (const auto& object : Engine::Get().Objects())
-        if (object->name == name && !object->IsDestroyRequested()) return object.get();
-    return nullptr;
+// Joystick toward a point: forward is toward the opponent, the way the wrestler faces.
+Vector2 StickToward(const WrestlerOnScreen& me, Vector3 goal) {
+    Vector3 to = goal - me.position;
+    to.y = 0.0f;
+    const Vector3 forward = glm::cross(me.right, Vec3::up);
+    const Vector2 local{glm::dot(forward, to), glm::dot(me.right, to)};
+    const float length = glm::length(local);
+    return length > 1e-4f ? local / length : Vector2(0.0f);
 }
 
 }  // namespace
 
 void BotErrands::Begin(double now) {
-    combo_ = Control(hud::kComboButton);
-    hammer_ = Control(hud::kHammerButton);
-    partner_ = Control(hud::kPartnerPortrait);
     goal_ = nullptr;
     nextErrandAt_ = now + Random::Range(8.0f, 16.0f);
     nextTapAt_ = 0.0;
@@ -47,74 +43,54 @@ void BotErrands::Begin(double now) {
     lastSequenceAt_ = -1e9;
 }
 
-bool BotErrands::Accepts(const Ref<GameObject>& control) {
-    if (control == nullptr || !control->ActiveInHierarchy()) return false;
-    if (const Button* button = control->GetComponent<Button>(); button && !button->interactable)
-        return false;
-    UISystem& ui = Engine::Get().GetSystem<UISystem>();
-    return ui.HitTest(ui.ScreenCenterOf(control.Get())) == control.Get();
-}
-
-BotErrands::Move BotErrands::WalkTo(const GameObject& me, Vector3 goal) const {
-    Vector3 to = goal - me.Position();
-    to.y = 0.0f;
-    const Vector2 local{glm::dot(me.Forward(), to), glm::dot(me.Right(), to)};
-    const float length = glm::length(local);
-    return {.busy = true, .stick = length > 1e-4f ? local / length : Vector2(0.0f)};
-}
-
-BotErrands::Move BotErrands::Decide(double now, const GameObject& me, float myHealth) {
-    // A scripted move is playing: the thumbs rest and remember when it ended.
-    if (!me.ActiveSelf()) {
-        lastSequenceAt_ = now;
-        return {.busy = true};
-    }
+BotErrands::Move BotErrands::Decide(double now, const BoutView& view) {
+    const WrestlerOnScreen me = view.Player();
     // The hammer button shows only at the hammer: a thumb goes for it at once.
-    if (now >= nextTapAt_ && Accepts(hammer_)) {
+    if (now >= nextTapAt_ && view.Accepts(hud::kHammerButton)) {
         nextTapAt_ = now + kTapEvery;
         goal_ = nullptr;
-        return {.busy = true, .tap = hammer_};
+        return {.busy = true, .tap = view.Control(hud::kHammerButton)};
     }
-    // Worn down in a tag-team bout: out for the partner.
-    if (PlayerPrefs::GetInt("Players") == 2 && myHealth < kWornDown && now >= nextTagAt_ &&
-        Accepts(partner_)) {
+    // Worn down in a tag-team bout: out for the partner (the portrait takes touches only then).
+    if (view.PlayerHealth() < kWornDown && now >= nextTagAt_ &&
+        view.Accepts(hud::kPartnerPortrait)) {
         nextTagAt_ = now + kTagEvery;
         goal_ = nullptr;
-        return {.busy = true, .tap = partner_};
+        return {.busy = true, .tap = view.Control(hud::kPartnerPortrait)};
     }
 
-    if (goal_ != nullptr && (!goal_->ActiveInHierarchy() || now >= errandUntil_)) goal_ = nullptr;
+    if (goal_ != nullptr && (!view.PropAt(goal_) || now >= errandUntil_)) goal_ = nullptr;
+    const bool hammerLies = view.PropAt(prop::kHammer).has_value();
     // The hammer can be taken a while after a combo: be at it by then.
-    GameObject* lyingHammer = Engine::Get().Find(kHammer);
-    if (goal_ == nullptr && lyingHammer && now - lastSequenceAt_ > kHammerRegain &&
-        now - lastSequenceAt_ < kHammerRegain + 1.0) {
-        goal_ = lyingHammer;
+    const double sinceSequence = now - lastSequenceAt_;
+    if (goal_ == nullptr && hammerLies && sinceSequence > kHammerRegain &&
+        sinceSequence < kHammerRegain + 1.0) {
+        goal_ = prop::kHammer;
         errandUntil_ = now + kErrandSeconds;
     }
     if (goal_ == nullptr && now >= nextErrandAt_) {
-        // The prop nearest to the wrestler, or now and then the hammer.
-        Engine& engine = Engine::Get();
-        GameObject* best = nullptr;
-        for (const char* name : kProps) {
-            GameObject* prop = engine.Find(name);
-            if (prop && (!best || Distance(prop->Position(), me.Position()) <
-                                      Distance(best->Position(), me.Position())))
-                best = prop;
-        }
-        if (lyingHammer && Random::Value() < 0.5f) best = lyingHammer;
-        goal_ = best;
+        // The nearest piece of furniture, or now and then the hammer.
+        float best = 1e9f;
+        for (const char* name : kFurniture)
+            if (const std::optional<Vector3> at = view.PropAt(name);
+                at && Distance(*at, me.position) < best) {
+                best = Distance(*at, me.position);
+                goal_ = name;
+            }
+        if (hammerLies && Random::Value() < 0.5f) goal_ = prop::kHammer;
         errandUntil_ = now + kErrandSeconds;
         nextErrandAt_ = now + Random::Range(14.0f, 26.0f);
     }
     if (goal_ == nullptr) return {};
 
-    if (Distance(goal_->Position(), me.Position()) > kAtProp) return WalkTo(me, goal_->Position());
+    const Vector3 at = *view.PropAt(goal_);
+    if (Distance(at, me.position) > kAtProp) return {.busy = true, .stick = StickToward(me, at)};
     // At the hammer the button shows once the opponent comes near: wait for it.
-    if (goal_->name == kHammer) return {.busy = true};
+    if (goal_ == prop::kHammer) return {.busy = true};
     goal_ = nullptr;
-    if (!Accepts(combo_)) return {};
+    if (!view.ComboOffered()) return {};
     nextTapAt_ = now + kTapEvery;
-    return {.busy = true, .tap = combo_};
+    return {.busy = true, .tap = view.Control(hud::kComboButton)};
 }
 
 }  // namespace tb

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "attacks/ChairTarget.h"
+#include "bout/AnimationNames.h"
 #include "bout/BoutTrace.h"
 #include "bout/User_Stats.h"
 #include "platform/Animator.h"
@@ -63,19 +65,6 @@ float HealthOf(const Ref<GameObject>& fighter) {
     return stats ? stats->Health : 0.0f;
 }
 
-SequenceTally::Sides& SidesOf(SequenceTally& tally, SequenceKind kind) {
-    switch (kind) {
-        case SequenceKind::Hammer:
-            return tally.hammer;
-        case SequenceKind::Furniture:
-            return tally.furniture;
-        case SequenceKind::Tag:
-            return tally.tags;
-        default:
-            return tally.combos;
-    }
-}
-
 }  // namespace
 
 Animator& ComboManager::ControllerOf(const Ref<GameObject>& object) {
@@ -84,24 +73,9 @@ Animator& ComboManager::ControllerOf(const Ref<GameObject>& object) {
     return *anim;
 }
 
-const char* SequenceKindName(SequenceKind kind) {
-    switch (kind) {
-        case SequenceKind::Combo:
-            return "combo";
-        case SequenceKind::Hammer:
-            return "hammer";
-        case SequenceKind::Furniture:
-            return "furniture";
-        case SequenceKind::Tag:
-            return "tag";
-        case SequenceKind::RoundEnd:
-            return "round_end";
-    }
-    return "?";
-}
-
 void ComboManager::Start() {
     if (cm_Instance == nullptr) cm_Instance = this;
+    record_Instance = cm_Instance;
 
     playerComboButton->SetActive(true);
     fillButton->SetActive(true);
@@ -129,7 +103,7 @@ void ComboManager::Start() {
 
     Animator& zoom = ControllerOf(cameraPivot);
     zoom.SetEnabled(true);
-    zoom.SetInteger("Zoom", 1);
+    zoom.SetInteger(anim::kZoom, 1);
 
     const LevelManager& roster = Roster();
     TempValue1st = roster.playerRand;
@@ -256,12 +230,12 @@ void ComboManager::TauntTriggers() {
     if (tauntOfEnemy) {
         tauntDelay = true;
         tauntOfEnemy = false;
-        ControllerOf(player).SetInteger("PlayerTaunt", Random::Range(1, 4));
+        ControllerOf(player).SetInteger(anim::kPlayerTaunt, Random::Range(1, 4));
         Invoke("EnemyTaunt", 2.0f, [this] { EnemyTaunt(); });
     }
     if (tauntOfPlayer) {
         tauntOfPlayer = false;
-        ControllerOf(opponent).SetInteger("EnemyTaunt", Random::Range(1, 4));
+        ControllerOf(opponent).SetInteger(anim::kEnemyTaunt, Random::Range(1, 4));
         Invoke("PlayerTauntDelay", 2.0f, [this] { PlayerTauntDelay(); });
     }
 }
@@ -329,7 +303,7 @@ void ComboManager::HammerInHand() {
     if (d > kHammerCloseSwing && d < kHammerHeavySwing && !hammerAttackGreater1) {
         if (d < kHammerStepBack) {
             ControllerOf(AttackerCombo(hammerPerson)).SetBool("MoveBack", true);
-            ControllerOf(cameraPivot).SetInteger("Zoom", 2);
+            ControllerOf(cameraPivot).SetInteger(anim::kZoom, 2);
             FaceEachOther();
             hammerAttackCount = 2;
             hammerAttackGreater1 = true;
@@ -411,8 +385,8 @@ void ComboManager::OnComboClick(const std::string& _comboPerson) {
     if (!(playerStats->Health > 8.0f && opponentStats->Health > 8.0f)) return;
     if (isEntryCombo) return;
     if (isPlayerInside && isEnemyInside) return;
-    ControllerOf(player).SetInteger("PlayerTaunt", 0);
-    ControllerOf(opponent).SetInteger("EnemyTaunt", 0);
+    ControllerOf(player).SetInteger(anim::kPlayerTaunt, 0);
+    ControllerOf(opponent).SetInteger(anim::kEnemyTaunt, 0);
     StartCoroutine(DelayForCombo(_comboPerson), "DelayForCombo");
 }
 
@@ -440,7 +414,7 @@ Routine ComboManager::DelayForCombo(std::string _comboPerson) {
     }
     Animator& zoom = ControllerOf(cameraPivot);
     zoom.SetEnabled(true);
-    zoom.SetInteger("Zoom", 2);
+    zoom.SetInteger(anim::kZoom, 2);
     NoteSequenceStart(SequenceKind::Combo, _comboPerson);
 }
 
@@ -461,7 +435,7 @@ void ComboManager::onAnimationComplete() {
     isComboOver = true;
     isComboActive = false;
     cameraViewValue = 47.0f;
-    ControllerOf(cameraPivot).SetInteger("Zoom", 1);
+    ControllerOf(cameraPivot).SetInteger(anim::kZoom, 1);
     const LevelManager& roster = Roster();
     const Ref<GameObject> victim = isPostioned ? roster.EnemyCombo() : roster.PlayerCombo();
     Vector3 at = victim->Position();
@@ -550,6 +524,12 @@ void ComboManager::RoundEnd(const std::string& _winner) {
     NoteSequenceStart(SequenceKind::RoundEnd, _winner);
 }
 
+GameObject& ComboManager::FurnitureCameraTarget(const GameObject& comboModel) const {
+    ChairTarget* target = comboModel.GetComponent<ChairTarget>();
+    if (!target) throw MissingReference("CameraRig: combo model has no ChairTarget");
+    return *target->cameraTarget;
+}
+
 void ComboManager::WaitForLoser() {
     AudioSource* music = boutMusic->GetComponent<AudioSource>();
     if (!music) throw MissingReference("COMBO: " + boutMusic->name + " has no AudioSource");
@@ -563,12 +543,12 @@ void ComboManager::WaitForLoser() {
 }
 
 void ComboManager::EnemyTaunt() {
-    ControllerOf(Roster().PlayerFighter()).SetInteger("PlayerTaunt", 0);
+    ControllerOf(Roster().PlayerFighter()).SetInteger(anim::kPlayerTaunt, 0);
     tauntDelay = false;
 }
 
 void ComboManager::PlayerTauntDelay() {
-    ControllerOf(Roster().EnemyFighter()).SetInteger("EnemyTaunt", 0);
+    ControllerOf(Roster().EnemyFighter()).SetInteger(anim::kEnemyTaunt, 0);
 }
 
 void ComboManager::CameraZoomIn() {
@@ -667,7 +647,7 @@ void ComboManager::NoteSequenceStart(SequenceKind kind, const std::string& perso
 
 void ComboManager::NoteSequenceEnd(SequenceKind kind, const std::string& person) {
     if (kind != SequenceKind::RoundEnd) {
-        SequenceTally::Sides& sides = SidesOf(tally, kind);
+        SequenceTally::Sides& sides = tally.Of(kind);
         if (person == "Player") sides.player += 1;
         if (person == "Enemy") sides.enemy += 1;
     }

@@ -1,17 +1,19 @@
 #pragma once
 // Director of every scripted two-wrestler sequence (combos, hammer, furniture, tag swap, taunts,
-// round end) and, through its public fields, the bout's shared record of which sequence is
-// under way. Other components reach it through `cm_Instance` at the moment of use.
+// round end) and, through its public fields and those of `ComboRecord`, the bout's shared record of
+// which sequence is under way. Other components reach it through `cm_Instance` at the moment of
+// use.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
+#include "bout/ComboRecord.h"
 #include "platform/ControllerAsset.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "state/SequenceTally.h"
 
 namespace tb {
 
@@ -23,23 +25,7 @@ class RotationTween;
 
 using ControllerRef = std::shared_ptr<const ControllerAsset>;
 
-// Kinds of scripted sequence, for the bout report and the trace.
-enum class SequenceKind { Combo, Hammer, Furniture, Tag, RoundEnd };
-const char* SequenceKindName(SequenceKind kind);
-
-// Sequences that ran to their end, per side.
-struct SequenceTally {
-    struct Sides {
-        int player = 0;
-        int enemy = 0;
-    };
-    Sides combos;
-    Sides hammer;
-    Sides furniture;
-    Sides tags;
-};
-
-class ComboManager : public Component {
+class ComboManager : public ComboRecord {
   public:
     // --- Scene data --------------------------------------------------------------------------
     std::vector<ControllerRef> comboPlayersAnimator;  // attacker side of each combo pair
@@ -48,7 +34,6 @@ class ComboManager : public Component {
     ControllerRef entryRev;
     ControllerRef hammerAttack;
     ControllerRef hammerAttackRev;
-    Ref<GameObject> cameraPivot;  // its controller has the integer "Zoom": 1 fight, 2 close
     const AudioClip* hammerPain = nullptr;
     ControllerRef winner;
     ControllerRef loser;
@@ -77,7 +62,6 @@ class ComboManager : public Component {
     static inline Ref<ComboManager> cm_Instance;
 
     // --- Working state -----------------------------------------------------------------------
-    int enemyComboCounter = 0;  // opponent's landed blows since the last combo attempt
     int randAnimator = 0;       // combo pair of the next combo
     int hammerAttackCount = 0;  // 1 close swing, 2 heavy swing, 0 none yet
     int comboRandForEnemy = 0;
@@ -85,14 +69,9 @@ class ComboManager : public Component {
     int TempValuse2nd = 0;
     int TempValue1st_E = 0;  // opponent side's indices at the bout start
     int TempValuse2nd_E = 0;
-    bool tauntOfEnemy = false;  // the player landed a blow: the player taunts when apart
     bool ComboDisabler = false;
-    bool tauntOfPlayer = false;  // the opponent landed a blow: the opponent taunts when apart
-    bool tauntDelay = false;     // the player's taunt is playing
     bool isComboActive = false;
     bool isPostioned = false;
-    bool forEnemyReaction = false;   // a blow just landed: approach moves are held
-    bool forPlayerReaction = false;  // the player's blow just landed
     bool isComboOver = false;
     bool isEntryCombo = false;
     bool isPlayerInside = false;
@@ -102,7 +81,6 @@ class ComboManager : public Component {
     bool hammerButtonClick = false;
     bool hammerButtonClickByPlayer = false;
     bool hammerAttackHappening = false;
-    bool isHammerAttackHappend = false;
     bool isEnemyAttacking = false;
     bool isChairButtonPressed = false;
     bool isChairNear = false;
@@ -111,7 +89,6 @@ class ComboManager : public Component {
     bool isChairNear_Enemy = false;
     bool isTableNear_Enemy = false;
     bool isStairNear_Enemy = false;
-    bool chairAttackPressed = false;
     bool isEnemyChairAttack = false;
     bool isRoundEned = false;
     bool isSecondCall = false;
@@ -119,10 +96,7 @@ class ComboManager : public Component {
     bool isSecondCallForEnemy = false;
     bool isEnemyEnter = false;
     bool IsAttackByEnemy = false;
-    float cameraViewValue = 45.0f;  // main camera field of view while `cameraPivot` is active
-    std::string comboPerson;
     std::string hammerPerson;
-    std::string chairTablePerson;
     std::string winnerPerson;
     Ref<RotationTween> rot;  // tweens last added to `_Camera` by the camera return
     Ref<PositionTween> pos;
@@ -151,7 +125,8 @@ class ComboManager : public Component {
     void OnAttackComplete();
     void PainByHammer();
     // Health watch of a knocked-out fighter: starts the round-end staging for the winner.
-    void RoundEnd(const std::string& _winner);
+    void RoundEnd(const std::string& _winner) override;
+    GameObject& FurnitureCameraTarget(const GameObject& comboModel) const override;
     void SecondPlayerCall();
     void SecondEnemyCall();
     void CameraZoomIn();
@@ -189,7 +164,7 @@ class ComboManager : public Component {
 
     // --- Helpers for the sequences (the roster's current indices at each call) --------------
     // The knock-out has been handed over: no sequence may start or swap back any more.
-    bool RoundIsOver() const { return !winnerPerson.empty(); }
+    bool RoundIsOver() const override { return !winnerPerson.empty(); }
     // Combo model of the side named by a person name ("Player" / "Enemy"); the victim's is the
     // other side's. Any other name stops the caller's step.
     Ref<GameObject> AttackerCombo(const std::string& person) const;

@@ -157,10 +157,10 @@ constexpr Vector3 kStairsCentre{0.0f, 0.55f, -0.3f};
 
 void BuildProps(GameObject* arena, ArenaParts& parts) {
     GameObject* props = CreateObject({.name = "Props", .parent = arena});
-    parts.chair = Look(props, "ChairOnGround", kChair, kChairAt, 160.0f);
-    parts.stairs = Look(props, "StairOnGround", kStairs, kStairsAt, 180.0f);
-    parts.table = Look(props, "TableOnGround", kTable, kTableAt, -160.0f);
-    parts.hammer = Look(props, "HammerOnGround", kHammer, kHammerAt, 70.0f);
+    parts.chair = Look(props, prop::kChair, kChair, kChairAt, 160.0f);
+    parts.stairs = Look(props, prop::kStairs, kStairs, kStairsAt, 180.0f);
+    parts.table = Look(props, prop::kTable, kTable, kTableAt, -160.0f);
+    parts.hammer = Look(props, prop::kHammer, kHammer, kHammerAt, 70.0f);
     // The mat as a solid floor, for copies that fall; the fighters float above it.
     GameObject* floor =
         CreateObject({.name = "PropFloor", .parent = arena, .position = {0.0f, -0.5f, 0.0f}});

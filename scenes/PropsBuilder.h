@@ -11,6 +11,14 @@ class ComboManager;
 class LevelManager;
 struct ArenaParts;
 
+// Scene names of the props lying in the ring.
+namespace prop {
+inline constexpr const char* kChair = "ChairOnGround";
+inline constexpr const char* kStairs = "StairOnGround";
+inline constexpr const char* kTable = "TableOnGround";
+inline constexpr const char* kHammer = "HammerOnGround";
+}  // namespace prop
+
 // Where the props lie: inside the ropes, at least 1.6 from them, so every prop can be reached
 // and no step of a sequence started there leaves the ring.
 inline constexpr Vector3 kChairAt{-1.9f, 0.0f, 1.8f};

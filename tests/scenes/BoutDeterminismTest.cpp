@@ -75,7 +75,8 @@ TEST_F(BoutDeterminismTest, SeededBoutReplaysToTheSameStateHash) {
     SettingsStore::Get().OpenInMemory();
     const uint64_t second = PlaySeededBout(42, 45.0f);
     EXPECT_EQ(first, second) << "the same seed played differently";
-    constexpr uint64_t kGoldenHash = 0x446bcc7132359d01ull;
+    // Combos for both sides, the round-end staging and short taunts change the bout.
+    constexpr uint64_t kGoldenHash = 0x9be18194e36cd627ull;
     EXPECT_EQ(first, kGoldenHash) << "state hash changed: 0x" << std::hex << first;
 }
 

@@ -433,7 +433,7 @@ TEST_F(PropSequencesTest, TagTeamPartnerIsNeverThePlayersOwnWrestler) {
 }
 
 TEST_F(PropSequencesTest, SeededTagTeamBoutsRunEveryPropAndTagSequenceToItsEndForBothSides) {
-    Random::InitState(6);
+    Random::InitState(23757);
     PlayerPrefs::SetInt("Players", 2);
     PlayerPrefs::SetString("Enemy1", "E2");
     PlayerPrefs::SetString("Enemy2", "E3");
