@@ -129,7 +129,7 @@ void ComboManager::TagWalks() {
     if (isSecondCall &&
         Distance(tempPos->Position(), Roster().PlayerCombo()->Position()) <= kTagReach) {
         isSecondCall = false;
-        ControllerOf(Roster().PlayerCombo()).SetBool("IsReachNear", true);
+        ControllerOf(Roster().PlayerCombo()).SetBool(anim::kIsReachNear, true);
         Invoke("SP_Entry", 6.1f, [this] { SP_Entry(); });
     }
     if (isPlayerEnter) {
@@ -154,7 +154,7 @@ void ComboManager::TagWalks() {
     if (isSecondCallForEnemy &&
         Distance(tempPos_E->Position(), Roster().EnemyCombo()->Position()) <= kTagReach) {
         isSecondCallForEnemy = false;
-        ControllerOf(Roster().EnemyCombo()).SetBool("IsReachNear", true);
+        ControllerOf(Roster().EnemyCombo()).SetBool(anim::kIsReachNear, true);
         Invoke("SE_Entry", 6.1f, [this] { SE_Entry(); });
     }
     if (isEnemyEnter) {
@@ -197,12 +197,12 @@ void ComboManager::CloseInCombo() {
     randAnimator += 1;
     if (randAnimator >= static_cast<int>(comboEnemiesAnimator.size())) randAnimator = 0;
     if (comboPerson == "Player") {
-        ControllerOf(playerCombo).SetBool("playerCombo", true);
-        ControllerOf(opponentCombo).SetBool("enemyCombo", true);
+        ControllerOf(playerCombo).SetBool(anim::kPlayerCombo, true);
+        ControllerOf(opponentCombo).SetBool(anim::kEnemyCombo, true);
         isPostioned = true;
     } else if (comboPerson == "Enemy") {
-        ControllerOf(playerCombo).SetBool("enemyCombo", true);
-        ControllerOf(opponentCombo).SetBool("playerCombo", true);
+        ControllerOf(playerCombo).SetBool(anim::kEnemyCombo, true);
+        ControllerOf(opponentCombo).SetBool(anim::kPlayerCombo, true);
         isPostioned = false;
     } else {
         return;
@@ -291,13 +291,13 @@ void ComboManager::HammerInHand() {
         FaceEachOther();
         ishammerPicked = false;
         hammerAttackCount = 1;
-        ControllerOf(AttackerCombo(hammerPerson)).SetInteger("hammerAttack", 1);
+        ControllerOf(AttackerCombo(hammerPerson)).SetInteger(anim::kHammerAttack, 1);
         Invoke("WaitForHammerAttack", 3.84f, [this] { WaitForHammerAttack(); });
     }
     const float d = Apart(playerCombo, opponentCombo);
     if (d > kHammerCloseSwing && d < kHammerHeavySwing && !hammerAttackGreater1) {
         if (d < kHammerStepBack) {
-            ControllerOf(AttackerCombo(hammerPerson)).SetBool("MoveBack", true);
+            ControllerOf(AttackerCombo(hammerPerson)).SetBool(anim::kMoveBack, true);
             ControllerOf(cameraPivot).SetInteger(anim::kZoom, 2);
             FaceEachOther();
             hammerAttackCount = 2;
@@ -307,7 +307,7 @@ void ComboManager::HammerInHand() {
             FaceEachOther();
             hammerAttackGreater1 = true;
             ishammerPicked = false;
-            ControllerOf(AttackerCombo(hammerPerson)).SetInteger("hammerAttack", 2);
+            ControllerOf(AttackerCombo(hammerPerson)).SetInteger(anim::kHammerAttack, 2);
             hammerAttackCount = 2;
         }
     }
@@ -351,7 +351,7 @@ void ComboManager::RoundEndMeeting() {
     const Ref<GameObject> opponentCombo = roster.EnemyCombo();
     if (Apart(playerCombo, opponentCombo) >= kRoundEndMeeting) return;
     isRoundEned = false;
-    ControllerOf(winnerPerson == "Player" ? playerCombo : opponentCombo).SetBool("Idle", true);
+    ControllerOf(winnerPerson == "Player" ? playerCombo : opponentCombo).SetBool(anim::kIdle, true);
     Invoke("WaitForLoser", 3.0f, [this] { WaitForLoser(); });
 }
 
@@ -449,7 +449,7 @@ void ComboManager::WaitForHammer() {
 
 void ComboManager::OnTauntCall() {
     if (comboPerson != "Player" && comboPerson != "Enemy") return;
-    ControllerOf(AttackerCombo(comboPerson)).SetInteger("Taunt", Random::Range(1, 4));
+    ControllerOf(AttackerCombo(comboPerson)).SetInteger(anim::kTaunt, Random::Range(1, 4));
 }
 
 void ComboManager::LookAtTarget() {}
@@ -591,8 +591,9 @@ void ComboManager::WaitForLoser() {
     music->SetEnabled(false);
     const LevelManager& roster = Roster();
     const bool playerWins = winnerPerson == "Player";
-    ControllerOf(playerWins ? roster.PlayerCombo() : roster.EnemyCombo()).SetBool("Win", true);
-    ControllerOf(playerWins ? roster.EnemyCombo() : roster.PlayerCombo()).SetBool("Lose", true);
+    ControllerOf(playerWins ? roster.PlayerCombo() : roster.EnemyCombo()).SetBool(anim::kWin, true);
+    ControllerOf(playerWins ? roster.EnemyCombo() : roster.PlayerCombo())
+        .SetBool(anim::kLose, true);
     if (lastCounter) lastCounter();
     NoteSequenceEnd(SequenceKind::RoundEnd, winnerPerson);
 }
