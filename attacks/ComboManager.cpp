@@ -135,17 +135,10 @@ void ComboManager::TagWalks() {
     if (isPlayerEnter) {
         LevelManager& roster = *LevelManager::level_Manager;
         const Ref<GameObject> incoming = At(roster.comboPlayers, roster.s_playerRand);
-        const Ref<GameObject> opponentCombo = roster.EnemyCombo();
-        if (Apart(opponentCombo, incoming) <= kTagReach) {
+        if (Apart(roster.EnemyCombo(), incoming) <= kTagReach) {
             isPlayerEnter = false;
-            const Ref<GameObject> incomingFighter = At(roster.players, roster.s_playerRand);
-            const Ref<GameObject> opponent = roster.EnemyFighter();
-            TakePose(incomingFighter, incoming);
-            TakePose(opponent, opponentCombo);
-            incomingFighter->SetActive(true);
-            incoming->SetActive(false);
-            opponent->SetActive(true);
-            opponentCombo->SetActive(false);
+            PutBack(At(roster.players, roster.s_playerRand), incoming, roster.EnemyFighter(),
+                    roster.EnemyCombo());
             CameraReturn();
             roster.playerRand = roster.s_playerRand;
             NoteSequenceEnd(SequenceKind::Tag, "Player");
@@ -160,17 +153,10 @@ void ComboManager::TagWalks() {
     if (isEnemyEnter) {
         LevelManager& roster = *LevelManager::level_Manager;
         const Ref<GameObject> incoming = At(roster.comboEnemy, roster.s_enemyRand);
-        const Ref<GameObject> playerCombo = roster.PlayerCombo();
-        if (Apart(playerCombo, incoming) <= kTagReach) {
+        if (Apart(roster.PlayerCombo(), incoming) <= kTagReach) {
             isEnemyEnter = false;
-            const Ref<GameObject> player = roster.PlayerFighter();
-            const Ref<GameObject> incomingFighter = At(roster.enemy, roster.s_enemyRand);
-            TakePose(player, playerCombo);
-            TakePose(incomingFighter, incoming);
-            player->SetActive(true);
-            playerCombo->SetActive(false);
-            incomingFighter->SetActive(true);
-            incoming->SetActive(false);
+            PutBack(roster.PlayerFighter(), roster.PlayerCombo(),
+                    At(roster.enemy, roster.s_enemyRand), incoming);
             CameraReturn();
             roster.enemyRand_1 = roster.s_enemyRand;
             NoteSequenceEnd(SequenceKind::Tag, "Enemy");
@@ -645,15 +631,18 @@ void ComboManager::SwapToFightingModels() {
         return;
     }
     const LevelManager& roster = Roster();
-    const Ref<GameObject> player = roster.PlayerFighter();
-    const Ref<GameObject> opponent = roster.EnemyFighter();
-    const Ref<GameObject> playerCombo = roster.PlayerCombo();
-    const Ref<GameObject> opponentCombo = roster.EnemyCombo();
-    TakePose(player, playerCombo);
-    TakePose(opponent, opponentCombo);
-    player->SetActive(true);
+    PutBack(roster.PlayerFighter(), roster.PlayerCombo(), roster.EnemyFighter(),
+            roster.EnemyCombo());
+}
+
+void ComboManager::PutBack(const Ref<GameObject>& playerFighter, const Ref<GameObject>& playerCombo,
+                           const Ref<GameObject>& opponentFighter,
+                           const Ref<GameObject>& opponentCombo) {
+    TakePose(playerFighter, playerCombo);
+    TakePose(opponentFighter, opponentCombo);
+    playerFighter->SetActive(true);
     playerCombo->SetActive(false);
-    opponent->SetActive(true);
+    opponentFighter->SetActive(true);
     opponentCombo->SetActive(false);
 }
 
