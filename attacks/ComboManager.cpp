@@ -134,23 +134,16 @@ void ComboManager::TagWalks() {
     if (isSecondCall &&
         Distance(tempPos->Position(), Roster().PlayerCombo()->Position()) <= kTagReach) {
         isSecondCall = false;
-        ControllerOf(Roster().PlayerCombo()).SetBool("IsReachNear", true);
+        ControllerOf(Roster().PlayerCombo()).SetBool(anim::kIsReachNear, true);
         Invoke("SP_Entry", 6.1f, [this] { SP_Entry(); });
     }
     if (isPlayerEnter) {
         LevelManager& roster = *LevelManager::level_Manager;
         const Ref<GameObject> incoming = At(roster.comboPlayers, roster.s_playerRand);
-        const Ref<GameObject> opponentCombo = roster.EnemyCombo();
-        if (Apart(opponentCombo, incoming) <= kTagReach) {
+        if (Apart(roster.EnemyCombo(), incoming) <= kTagReach) {
             isPlayerEnter = false;
-            const Ref<GameObject> incomingFighter = At(roster.players, roster.s_playerRand);
-            const Ref<GameObject> opponent = roster.EnemyFighter();
-            TakePose(incomingFighter, incoming);
-            TakePose(opponent, opponentCombo);
-            incomingFighter->SetActive(true);
-            incoming->SetActive(false);
-            opponent->SetActive(true);
-            opponentCombo->SetActive(false);
+            PutBack(At(roster.players, roster.s_playerRand), incoming, roster.EnemyFighter(),
+                    roster.EnemyCombo());
             CameraReturn();
             roster.playerRand = roster.s_playerRand;
             NoteSequenceEnd(SequenceKind::Tag, "Player");
@@ -159,23 +152,16 @@ void ComboManager::TagWalks() {
     if (isSecondCallForEnemy &&
         Distance(tempPos_E->Position(), Roster().EnemyCombo()->Position()) <= kTagReach) {
         isSecondCallForEnemy = false;
-        ControllerOf(Roster().EnemyCombo()).SetBool("IsReachNear", true);
+        ControllerOf(Roster().EnemyCombo()).SetBool(anim::kIsReachNear, true);
         Invoke("SE_Entry", 6.1f, [this] { SE_Entry(); });
     }
     if (isEnemyEnter) {
         LevelManager& roster = *LevelManager::level_Manager;
         const Ref<GameObject> incoming = At(roster.comboEnemy, roster.s_enemyRand);
-        const Ref<GameObject> playerCombo = roster.PlayerCombo();
-        if (Apart(playerCombo, incoming) <= kTagReach) {
+        if (Apart(roster.PlayerCombo(), incoming) <= kTagReach) {
             isEnemyEnter = false;
-            const Ref<GameObject> player = roster.PlayerFighter();
-            const Ref<GameObject> incomingFighter = At(roster.enemy, roster.s_enemyRand);
-            TakePose(player, playerCombo);
-            TakePose(incomingFighter, incoming);
-            player->SetActive(true);
-            playerCombo->SetActive(false);
-            incomingFighter->SetActive(true);
-            incoming->SetActive(false);
+            PutBack(roster.PlayerFighter(), roster.PlayerCombo(),
+                    At(roster.enemy, roster.s_enemyRand), incoming);
             CameraReturn();
             roster.enemyRand_1 = roster.s_enemyRand;
             NoteSequenceEnd(SequenceKind::Tag, "Enemy");
@@ -202,12 +188,12 @@ void ComboManager::CloseInCombo() {
     randAnimator += 1;
     if (randAnimator >= static_cast<int>(comboEnemiesAnimator.size())) randAnimator = 0;
     if (comboPerson == "Player") {
-        ControllerOf(playerCombo).SetBool("playerCombo", true);
-        ControllerOf(opponentCombo).SetBool("enemyCombo", true);
+        ControllerOf(playerCombo).SetBool(anim::kPlayerCombo, true);
+        ControllerOf(opponentCombo).SetBool(anim::kEnemyCombo, true);
         isPostioned = true;
     } else if (comboPerson == "Enemy") {
-        ControllerOf(playerCombo).SetBool("enemyCombo", true);
-        ControllerOf(opponentCombo).SetBool("playerCombo", true);
+        ControllerOf(playerCombo).SetBool(anim::kEnemyCombo, true);
+        ControllerOf(opponentCombo).SetBool(anim::kPlayerCombo, true);
         isPostioned = false;
     } else {
         return;
@@ -296,13 +282,13 @@ void ComboManager::HammerInHand() {
         FaceEachOther();
         ishammerPicked = false;
         hammerAttackCount = 1;
-        ControllerOf(AttackerCombo(hammerPerson)).SetInteger("hammerAttack", 1);
+        ControllerOf(AttackerCombo(hammerPerson)).SetInteger(anim::kHammerAttack, 1);
         Invoke("WaitForHammerAttack", 3.84f, [this] { WaitForHammerAttack(); });
     }
     const float d = Apart(playerCombo, opponentCombo);
     if (d > kHammerCloseSwing && d < kHammerHeavySwing && !hammerAttackGreater1) {
         if (d < kHammerStepBack) {
-            ControllerOf(AttackerCombo(hammerPerson)).SetBool("MoveBack", true);
+            ControllerOf(AttackerCombo(hammerPerson)).SetBool(anim::kMoveBack, true);
             ControllerOf(cameraPivot).SetInteger(anim::kZoom, 2);
             FaceEachOther();
             hammerAttackCount = 2;
@@ -312,7 +298,7 @@ void ComboManager::HammerInHand() {
             FaceEachOther();
             hammerAttackGreater1 = true;
             ishammerPicked = false;
-            ControllerOf(AttackerCombo(hammerPerson)).SetInteger("hammerAttack", 2);
+            ControllerOf(AttackerCombo(hammerPerson)).SetInteger(anim::kHammerAttack, 2);
             hammerAttackCount = 2;
         }
     }
@@ -356,7 +342,7 @@ void ComboManager::RoundEndMeeting() {
     const Ref<GameObject> opponentCombo = roster.EnemyCombo();
     if (Apart(playerCombo, opponentCombo) >= kRoundEndMeeting) return;
     isRoundEned = false;
-    ControllerOf(winnerPerson == "Player" ? playerCombo : opponentCombo).SetBool("Idle", true);
+    ControllerOf(winnerPerson == "Player" ? playerCombo : opponentCombo).SetBool(anim::kIdle, true);
     Invoke("WaitForLoser", 3.0f, [this] { WaitForLoser(); });
 }
 
@@ -454,7 +440,7 @@ void ComboManager::WaitForHammer() {
 
 void ComboManager::OnTauntCall() {
     if (comboPerson != "Player" && comboPerson != "Enemy") return;
-    ControllerOf(AttackerCombo(comboPerson)).SetInteger("Taunt", Random::Range(1, 4));
+    ControllerOf(AttackerCombo(comboPerson)).SetInteger(anim::kTaunt, Random::Range(1, 4));
 }
 
 void ComboManager::LookAtTarget() {}
@@ -536,8 +522,9 @@ void ComboManager::WaitForLoser() {
     music->SetEnabled(false);
     const LevelManager& roster = Roster();
     const bool playerWins = winnerPerson == "Player";
-    ControllerOf(playerWins ? roster.PlayerCombo() : roster.EnemyCombo()).SetBool("Win", true);
-    ControllerOf(playerWins ? roster.EnemyCombo() : roster.PlayerCombo()).SetBool("Lose", true);
+    ControllerOf(playerWins ? roster.PlayerCombo() : roster.EnemyCombo()).SetBool(anim::kWin, true);
+    ControllerOf(playerWins ? roster.EnemyCombo() : roster.PlayerCombo())
+        .SetBool(anim::kLose, true);
     if (lastCounter) lastCounter();
     NoteSequenceEnd(SequenceKind::RoundEnd, winnerPerson);
 }
@@ -589,15 +576,18 @@ void ComboManager::SwapToFightingModels() {
         return;
     }
     const LevelManager& roster = Roster();
-    const Ref<GameObject> player = roster.PlayerFighter();
-    const Ref<GameObject> opponent = roster.EnemyFighter();
-    const Ref<GameObject> playerCombo = roster.PlayerCombo();
-    const Ref<GameObject> opponentCombo = roster.EnemyCombo();
-    TakePose(player, playerCombo);
-    TakePose(opponent, opponentCombo);
-    player->SetActive(true);
+    PutBack(roster.PlayerFighter(), roster.PlayerCombo(), roster.EnemyFighter(),
+            roster.EnemyCombo());
+}
+
+void ComboManager::PutBack(const Ref<GameObject>& playerFighter, const Ref<GameObject>& playerCombo,
+                           const Ref<GameObject>& opponentFighter,
+                           const Ref<GameObject>& opponentCombo) {
+    TakePose(playerFighter, playerCombo);
+    TakePose(opponentFighter, opponentCombo);
+    playerFighter->SetActive(true);
     playerCombo->SetActive(false);
-    opponent->SetActive(true);
+    opponentFighter->SetActive(true);
     opponentCombo->SetActive(false);
 }
 

@@ -197,6 +197,10 @@ class ComboManager : public ComboRecord {
     void RoundEndMeeting();
     // The round end's swap: the only one allowed once the round is over.
     void SwapForStaging();
+    // Fighters take their combo models' poses and replace them, the player side first.
+    static void PutBack(const Ref<GameObject>& playerFighter, const Ref<GameObject>& playerCombo,
+                        const Ref<GameObject>& opponentFighter,
+                        const Ref<GameObject>& opponentCombo);
 };
 
 }  // namespace tb

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "attacks/ComboManager.h"
+#include "bout/AnimationNames.h"
 #include "bout/BoutTrace.h"
 #include "bout/HitReaction.h"
 #include "bout/User_Stats.h"
@@ -21,7 +22,8 @@ struct HitState {
     int number;
     int threshold;  // frames
 };
-constexpr HitState kHitStates[] = {{"JPBOM_Y", 1, 71}, {"FLANK_Y", 2, 71}, {"HOLD_LALI_Y", 3, 66}};
+constexpr HitState kHitStates[] = {
+    {anim::kHitJpbom, 1, 71}, {anim::kHitFlank, 2, 71}, {anim::kHitHoldLali, 3, 66}};
 
 // Easy spares the player a little of a combo's damage.
 constexpr float kEasyComboRelief = 3.0f;

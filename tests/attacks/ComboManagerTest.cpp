@@ -336,3 +336,53 @@ TEST_F(ComboManagerTest, ModelSwapsCarryThePoseBothWays) {
 
 }  // namespace
 }  // namespace tb::test
+
+namespace tb::test {
+namespace {
+
+TEST_F(ComboManagerTest, TagEntryEndsWhenTheIncomingPartnerReachesTheOpponent) {
+    struct Case {
+        float apart;
+        bool ends;
+    };
+    for (const Case c : {Case{0.7f, false}, Case{0.6f, true}}) {
+        SCOPED_TRACE(c.apart);
+        Engine::Get().Reset();
+        SettingsStore::Get().OpenInMemory();
+        BuildBout({});
+        GameObject* partner = MakeFighter("P2", "Player", {0.0f, 0.0f, -2.0f}, Vec3::zero);
+        partner->SetActive(false);
+        roster->players.push_back(partner);
+        roster->comboPlayers.push_back(MakeComboModel("P2Combo", "Player"));
+        roster->s_playerRand = 1;
+        Frames(1);
+        combos->SwapToComboModels();
+        GameObject* incoming = roster->comboPlayers[1].Get();
+        incoming->SetActive(true);
+        roster->comboPlayers[0]->SetActive(false);
+        GameObject* opponentCombo = roster->comboEnemy[0].Get();
+        opponentCombo->SetPosition({1.0f, 0.0f, 1.0f});
+        incoming->SetPosition({1.0f, 0.0f, 1.0f - c.apart});
+        combos->lastPos = {1.87f, 1.76f, -7.15f};
+        combos->isPlayerEnter = true;
+        Frames(1);
+        EXPECT_EQ(combos->isPlayerEnter, !c.ends);
+        EXPECT_EQ(partner->ActiveSelf(), c.ends);
+        EXPECT_EQ(enemy->ActiveSelf(), c.ends);
+        EXPECT_EQ(roster->playerRand, c.ends ? 1 : 0);
+        if (!c.ends) continue;
+        EXPECT_FALSE(incoming->ActiveSelf());
+        EXPECT_FALSE(opponentCombo->ActiveSelf());
+        EXPECT_EQ(partner->Position(), incoming->Position());
+        EXPECT_EQ(enemy->Position(), opponentCombo->Position());
+        // The camera glides back from the tag view over 2.5 s.
+        ASSERT_NE(combos->pos, nullptr);
+        EXPECT_EQ(combos->pos->from, combos->lastPos);
+        EXPECT_EQ(combos->pos->to, Vector3(0.0f));
+        EXPECT_FLOAT_EQ(combos->pos->duration, 2.5f);
+        EXPECT_EQ(combos->tally.tags.player, 1);
+    }
+}
+
+}  // namespace
+}  // namespace tb::test
