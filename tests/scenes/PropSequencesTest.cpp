@@ -432,6 +432,20 @@ TEST_F(PropSequencesTest, TagTeamPartnerIsNeverThePlayersOwnWrestler) {
     }
 }
 
+TEST_F(PropSequencesTest, ASideWhoseTwoWrestlersAreTheSameHasNobodyToTag) {
+    // A hand-written store naming one opponent twice: the opponent's call finds no partner.
+    PlayerPrefs::SetInt("Players", 2);
+    PlayerPrefs::SetString("Enemy1", "E4");
+    PlayerPrefs::SetString("Enemy2", "E4");
+    StartBout();
+    ASSERT_EQ(Roster().enemyRand_1, Roster().s_enemyRand);
+    Stats(Roster().EnemyFighter()).Health = 40.0f;
+    Advance(2.0f);
+    EXPECT_FALSE(Combos().isSecondCallForEnemy);
+    EXPECT_TRUE(Roster().EnemyFighter()->ActiveSelf() || Roster().EnemyCombo()->ActiveSelf());
+    EXPECT_EQ(CountNamed("E4"), 4) << "fighting, combo, partner and corner models, nothing more";
+}
+
 TEST_F(PropSequencesTest, SeededTagTeamBoutsRunEveryPropAndTagSequenceToItsEndForBothSides) {
     Random::InitState(23757);
     PlayerPrefs::SetInt("Players", 2);
