@@ -123,6 +123,16 @@ void ComboManager::Update() {
     HammerButton();
     OpponentGoesForHammer();
     RoundEndMeeting();
+    KeepFightersWithTheStaging();
+}
+
+// The hidden fighting models carry the end-of-round camera's placements: they go where the
+// staged wrestlers are, so that view frames the winner over the loser.
+void ComboManager::KeepFightersWithTheStaging() {
+    if (!RoundIsOver()) return;
+    const LevelManager& roster = Roster();
+    TakePose(roster.PlayerFighter(), roster.PlayerCombo());
+    TakePose(roster.EnemyFighter(), roster.EnemyCombo());
 }
 
 void ComboManager::TagWalks() {
