@@ -54,7 +54,9 @@ const char* UsageText() {
            "  --autoplay             a bot plays the player's side through the on-screen controls\n"
            "  --bouts K              play K bouts one after the other and print a line for each\n"
            "  --set KEY=VALUE        write a settings key before the first scene (repeatable)\n"
-           "  --trace                print a line for each scripted sequence, blow and knock-out\n"
+           "  --trace FILE           write one JSON line per scene load, store write, ad,\n"
+           "                         analytics event, scripted sequence, blow, knock-out and\n"
+           "                         bout result to FILE\n"
            "  --windowed             run in a window (default)\n"
            "  --fullscreen           run full screen\n"
            "  --size WxH             window size in pixels (default 1280x720)\n"
@@ -127,11 +129,12 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             if (const std::string why = CheckSettingAssignment(v); !why.empty())
                 return fail(arg, why);
             o.settings.emplace_back(v);
-        } else if (arg == "--trace") {
-            o.trace = true;
         } else if (arg == "--size") {
             if (!value(v) || !ParseSize(v, o.width, o.height))
                 return fail(arg, "needs a size such as 1280x720");
+        } else if (arg == "--trace") {
+            if (!value(v) || v.empty()) return fail(arg, "needs a file name");
+            o.trace = std::string(v);
         } else if (arg == "--screenshot") {
             if (!value(v) || v.empty()) return fail(arg, "needs a file name");
             o.screenshot = std::string(v);

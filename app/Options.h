@@ -25,7 +25,7 @@ struct Options {
     bool autoplay = false;
     int bouts = 0;  // > 0: play this many bouts one after the other, printing a line for each
     std::vector<std::string> settings;  // "KEY=VALUE" written before the first scene starts
-    bool trace = false;                 // one line per sequence, blow and knock-out on stdout
+    std::string trace;  // non-empty: write a line of JSON for every event of note to this file
     // Window build.
     bool fullscreen = false;
     int width = 1280;

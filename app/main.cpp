@@ -9,13 +9,13 @@
 #include "app/AutoplayBot.h"
 #include "app/BoutRunner.h"
 #include "app/Options.h"
-#include "bout/BoutTrace.h"
 #include "platform/ControllerAsset.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
+#include "platform/Trace.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/SceneRegistry.h"
 #include "state/SettingsKeys.h"
@@ -45,6 +45,15 @@ int RunHeadless(const tb::Options& o, tb::AutoplayBot* bot) {
     return 0;
 }
 
+// The scene goes first (its components may still write), then the store and the trace close,
+// whichever way the game ended: the window's close button, the exit confirmation, a frame limit.
+int Quit(int status) {
+    tb::Engine::Get().Reset();
+    tb::SettingsStore::Get().Close();
+    tb::Trace::Close();
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,6 +72,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     tb::Log::threshold = o.verbose ? tb::LogLevel::Debug : tb::LogLevel::Info;
+    if (!o.trace.empty()) {
+        std::string why;
+        if (!tb::Trace::Open(o.trace, why)) {
+            std::fprintf(stderr, "turnbuckle: --trace: %s\n", why.c_str());
+            return 2;
+        }
+    }
 
     const std::filesystem::path dataDir =
         o.dataDir.empty() ? tb::DefaultDataDir() : std::filesystem::path(o.dataDir);
@@ -88,7 +104,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "turnbuckle: --set: %s (see --help)\n", why.c_str());
             return 2;
         }
-    if (o.trace) tb::BoutTrace::sink = [](const char* line) { std::printf("trace %s\n", line); };
 
     tb::Random::InitState(o.seed ? *o.seed : std::random_device{}());
     tb::RegisterScenes();
@@ -107,7 +122,7 @@ int main(int argc, char** argv) {
     }
 
     // Bout series run headless; in a window --bouts is ignored and the game runs as usual.
-    if (o.bouts > 0 && o.headless) return tb::RunBouts(o);
+    if (o.bouts > 0 && o.headless) return Quit(tb::RunBouts(o));
 
     // The bot taps the on-screen controls, in a window exactly as headless.
     std::optional<tb::AutoplayBot> bot;
@@ -123,7 +138,7 @@ int main(int argc, char** argv) {
         w.frames = o.frames ? static_cast<int>(*o.frames) : 0;  // both within int, see Options
         w.benchFrames = static_cast<int>(o.benchFrames);
         if (bot) w.beforeFrame = [&bot] { bot->BeforeFrame(); };
-        return tb::backend::RunWindow(w);
+        return Quit(tb::backend::RunWindow(w));
     }
 #else
     if (!o.screenshot.empty() || o.benchFrames > 0) {
@@ -133,5 +148,5 @@ int main(int argc, char** argv) {
     }
     if (!o.headless) std::fprintf(stderr, "turnbuckle: built without a window; running headless\n");
 #endif
-    return RunHeadless(o, bot ? &*bot : nullptr);
+    return Quit(RunHeadless(o, bot ? &*bot : nullptr));
 }

@@ -4,7 +4,6 @@
 
 #include "attacks/ChairTarget.h"
 #include "bout/AnimationNames.h"
-#include "bout/BoutTrace.h"
 #include "bout/User_Stats.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
@@ -13,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/Random.h"
+#include "platform/Trace.h"
 #include "platform/Tween.h"
 #include "state/LevelManager.h"
 
@@ -700,11 +700,13 @@ float HealthOf(const Ref<GameObject>& fighter) {
 }  // namespace
 
 void ComboManager::NoteSequenceStart(SequenceKind kind, const std::string& person) const {
-    if (!BoutTrace::On()) return;
+    if (!Trace::IsOn()) return;
     const LevelManager& roster = Roster();
-    BoutTrace::Line("sequence_start kind=%s person=%s player_health=%.1f enemy_health=%.1f",
-                    SequenceKindName(kind), person.c_str(), HealthOf(roster.PlayerFighter()),
-                    HealthOf(roster.EnemyFighter()));
+    Trace::Line("sequence_start")
+        .Field("kind", SequenceKindName(kind))
+        .Field("person", person)
+        .Field("player_health", HealthOf(roster.PlayerFighter()))
+        .Field("enemy_health", HealthOf(roster.EnemyFighter()));
 }
 
 void ComboManager::NoteSequenceEnd(SequenceKind kind, const std::string& person) {
@@ -713,11 +715,13 @@ void ComboManager::NoteSequenceEnd(SequenceKind kind, const std::string& person)
         if (person == "Player") sides.player += 1;
         if (person == "Enemy") sides.enemy += 1;
     }
-    if (!BoutTrace::On()) return;
+    if (!Trace::IsOn()) return;
     const LevelManager& roster = Roster();
-    BoutTrace::Line("sequence_end kind=%s person=%s player_health=%.1f enemy_health=%.1f",
-                    SequenceKindName(kind), person.c_str(), HealthOf(roster.PlayerFighter()),
-                    HealthOf(roster.EnemyFighter()));
+    Trace::Line("sequence_end")
+        .Field("kind", SequenceKindName(kind))
+        .Field("person", person)
+        .Field("player_health", HealthOf(roster.PlayerFighter()))
+        .Field("enemy_health", HealthOf(roster.EnemyFighter()));
 }
 
 }  // namespace tb
