@@ -9,7 +9,6 @@
 #include "app/AutoplayBot.h"
 #include "app/BoutRunner.h"
 #include "app/Options.h"
-#include "bout/BoutTrace.h"
 #include "platform/ControllerAsset.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -105,9 +104,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "turnbuckle: --set: %s (see --help)\n", why.c_str());
             return 2;
         }
-    // The bout's own lines (sequences, blows, the knock-out) go into the trace file as well.
-    if (!o.trace.empty())
-        tb::BoutTrace::sink = [](const char* line) { tb::Trace::Line("bout").Field("line", line); };
 
     tb::Random::InitState(o.seed ? *o.seed : std::random_device{}());
     tb::RegisterScenes();

@@ -4,7 +4,6 @@
 
 #include "attacks/ChairTarget.h"
 #include "bout/AnimationNames.h"
-#include "bout/BoutTrace.h"
 #include "bout/User_Stats.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
@@ -13,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/Random.h"
+#include "platform/Trace.h"
 #include "platform/Tween.h"
 #include "state/LevelManager.h"
 
@@ -128,6 +128,16 @@ void ComboManager::Update() {
     HammerButton();
     OpponentGoesForHammer();
     RoundEndMeeting();
+    KeepFightersWithTheStaging();
+}
+
+// The hidden fighting models carry the end-of-round camera's placements: they go where the
+// staged wrestlers are, so that view frames the winner over the loser.
+void ComboManager::KeepFightersWithTheStaging() {
+    if (!RoundIsOver()) return;
+    const LevelManager& roster = Roster();
+    TakePose(roster.PlayerFighter(), roster.PlayerCombo());
+    TakePose(roster.EnemyFighter(), roster.EnemyCombo());
 }
 
 void ComboManager::TagWalks() {
@@ -628,11 +638,13 @@ void ComboManager::FaceEachOther() const {
 }
 
 void ComboManager::NoteSequenceStart(SequenceKind kind, const std::string& person) const {
-    if (!BoutTrace::On()) return;
+    if (!Trace::IsOn()) return;
     const LevelManager& roster = Roster();
-    BoutTrace::Line("sequence_start kind=%s person=%s player_health=%.1f enemy_health=%.1f",
-                    SequenceKindName(kind), person.c_str(), HealthOf(roster.PlayerFighter()),
-                    HealthOf(roster.EnemyFighter()));
+    Trace::Line("sequence_start")
+        .Field("kind", SequenceKindName(kind))
+        .Field("person", person)
+        .Field("player_health", HealthOf(roster.PlayerFighter()))
+        .Field("enemy_health", HealthOf(roster.EnemyFighter()));
 }
 
 void ComboManager::NoteSequenceEnd(SequenceKind kind, const std::string& person) {
@@ -641,11 +653,13 @@ void ComboManager::NoteSequenceEnd(SequenceKind kind, const std::string& person)
         if (person == "Player") sides.player += 1;
         if (person == "Enemy") sides.enemy += 1;
     }
-    if (!BoutTrace::On()) return;
+    if (!Trace::IsOn()) return;
     const LevelManager& roster = Roster();
-    BoutTrace::Line("sequence_end kind=%s person=%s player_health=%.1f enemy_health=%.1f",
-                    SequenceKindName(kind), person.c_str(), HealthOf(roster.PlayerFighter()),
-                    HealthOf(roster.EnemyFighter()));
+    Trace::Line("sequence_end")
+        .Field("kind", SequenceKindName(kind))
+        .Field("person", person)
+        .Field("player_health", HealthOf(roster.PlayerFighter()))
+        .Field("enemy_health", HealthOf(roster.EnemyFighter()));
 }
 
 }  // namespace tb

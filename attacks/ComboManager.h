@@ -112,6 +112,7 @@ class ComboManager : public ComboRecord {
     // Runs every frame: the checks that start and steer every sequence, in a fixed order
     // (tag walks and entries, combo button, combo closing in, opponent combo attempt, taunts,
     // props, hammer, round-end meeting); each reads the fields as the earlier ones left them.
+    // After the knock-out the hidden fighters follow the staged wrestlers.
     void Update() override;
     const char* TypeName() const override { return "ComboManager"; }
 
@@ -195,6 +196,7 @@ class ComboManager : public ComboRecord {
     void HammerButton();
     void OpponentGoesForHammer();
     void RoundEndMeeting();
+    void KeepFightersWithTheStaging();
     // The round end's swap: the only one allowed once the round is over.
     void SwapForStaging();
     // Fighters take their combo models' poses and replace them, the player side first.

@@ -4,12 +4,12 @@
 
 #include "attacks/ComboManager.h"
 #include "bout/AnimationNames.h"
-#include "bout/BoutTrace.h"
 #include "bout/HitReaction.h"
 #include "bout/User_Stats.h"
 #include "bout/VFXManager.h"
 #include "platform/Animator.h"
 #include "platform/SettingsStore.h"
+#include "platform/Trace.h"
 #include "state/HealthManagerAccordingLevel.h"
 #include "state/LevelManager.h"
 
@@ -74,11 +74,13 @@ void OnComboEnemy::OnAnimationStart(int Number) {
     const float damage =
         playerIsVictim && PlayerPrefs::GetInt("Mode") == 1 ? power - kEasyComboRelief : power;
     HitsOf(victim).TakeDamage(damage);
-    if (BoutTrace::On()) {
+    if (Trace::IsOn()) {
         const User_Stats* stats = victim->GetComponent<User_Stats>();
-        BoutTrace::Line("blow kind=combo attacker=%s damage=%.1f victim_health=%.1f",
-                        playerIsVictim ? "Enemy" : "Player", static_cast<double>(damage),
-                        stats ? static_cast<double>(stats->Health) : 0.0);
+        Trace::Line("blow")
+            .Field("kind", "combo")
+            .Field("attacker", playerIsVictim ? "Enemy" : "Player")
+            .Field("damage", damage)
+            .Field("victim_health", stats ? stats->Health : 0.0f);
     }
 
     const VFXManager& effects = *VFXManager::vfx_Instance;

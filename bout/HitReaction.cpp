@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "bout/AnimationNames.h"
-#include "bout/BoutTrace.h"
 #include "bout/CameraRig.h"
 #include "bout/ComboRecord.h"
 #include "bout/FKManage.h"
@@ -13,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "platform/Trace.h"
 
 namespace tb {
 
@@ -199,8 +199,7 @@ void HitReaction::HealthWatch() {
     name = gameObject->CompareTag("Player") ? "Player" : "Enemy";
     Invoke("WinLoosePanel", kPanelDelay, [this] { WinLoosePanel(); });
     Invoke("WaitForBell", kBellDelay, [this] { WaitForBell(); });
-    if (BoutTrace::On())
-        BoutTrace::Line("knockout loser=%s winner=%s", name.c_str(), winner.c_str());
+    if (Trace::IsOn()) Trace::Line("knockout").Field("loser", name).Field("winner", winner);
     // Last, so the result still comes if the staging stops on a missing piece.
     combos.RoundEnd(winner);
 }
@@ -245,10 +244,12 @@ void HitReaction::WinLoosePanel() {
 }
 
 void HitReaction::TraceBlow(const char* kind, const User_Stats* victim) const {
-    if (!BoutTrace::On()) return;
-    BoutTrace::Line("blow kind=%s attacker=%s damage=%.1f victim_health=%.1f", kind,
-                    gameObject->tag.c_str(), static_cast<double>(Damage),
-                    victim ? static_cast<double>(victim->Health) : 0.0);
+    if (!Trace::IsOn()) return;
+    Trace::Line("blow")
+        .Field("kind", kind)
+        .Field("attacker", gameObject->tag)
+        .Field("damage", Damage)
+        .Field("victim_health", victim ? victim->Health : 0.0f);
 }
 
 void HitReaction::PlayRandom(const std::vector<const AudioClip*>& clips, float volume) {

@@ -3,12 +3,12 @@
 // end, with the fighters back where the combo models stopped.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/AutoplayBot.h"
 #include "attacks/ComboManager.h"
-#include "bout/BoutTrace.h"
 #include "bout/FKManage.h"
 #include "bout/User_Stats.h"
 #include "frontend/UI.h"
@@ -17,6 +17,7 @@
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
+#include "platform/Trace.h"
 #include "scenes/ArenaBuilder.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/SceneRegistry.h"
@@ -26,17 +27,35 @@
 namespace tb::test {
 namespace {
 
-std::vector<std::string>& TraceLines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
+// The trace file's lines from the last mark on.
+class TraceReader {
+  public:
+    // One file per test: ctest runs the tests side by side.
+    std::string path = testing::TempDir() +
+                       testing::UnitTest::GetInstance()->current_test_info()->name() +
+                       ".trace.jsonl";
 
-int CountLines(const std::string& part) {
-    int n = 0;
-    for (const std::string& line : TraceLines())
-        if (line.find(part) != std::string::npos) ++n;
-    return n;
-}
+    void Mark() { from_ = All().size(); }
+    int Count(const std::string& event, const std::string& kind) const {
+        const std::string part = "\"event\":\"" + event + "\",\"kind\":\"" + kind + "\"";
+        int n = 0;
+        const std::vector<std::string> lines = All();
+        for (size_t i = from_; i < lines.size(); ++i)
+            if (lines[i].find(part) != std::string::npos) ++n;
+        return n;
+    }
+
+  private:
+    std::vector<std::string> All() const {
+        Trace::Flush();
+        std::ifstream in(path);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    size_t from_ = 0;
+};
 
 class ScriptedSequencesBoutTest : public EngineFixture {
   protected:
@@ -44,11 +63,11 @@ class ScriptedSequencesBoutTest : public EngineFixture {
         EngineFixture::SetUp();
         Services::UseRecordingFakes();
         RegisterScenes();
-        TraceLines().clear();
-        BoutTrace::sink = [](const char* line) { TraceLines().emplace_back(line); };
+        std::string why;
+        ASSERT_TRUE(Trace::Open(trace.path, why)) << why;
     }
     void TearDown() override {
-        BoutTrace::sink = nullptr;
+        Trace::Close();
         EngineFixture::TearDown();
         Services::UseDesktop();
     }
@@ -63,6 +82,8 @@ class ScriptedSequencesBoutTest : public EngineFixture {
         return *(player ? roster.PlayerFighter() : roster.EnemyFighter())
                     ->GetComponent<User_Stats>();
     }
+
+    TraceReader trace;
 };
 
 TEST_F(ScriptedSequencesBoutTest, FromTheKnockOutNoBlowLandsNoHealthChangesAndOnePanelOpens) {
@@ -85,12 +106,12 @@ TEST_F(ScriptedSequencesBoutTest, FromTheKnockOutNoBlowLandsNoHealthChangesAndOn
         loser.Stamina = 100.0f;
         winner.Health = 60.0f;
         Frames(2);
-        TraceLines().clear();
+        trace.Mark();
         const float loserAt = loser.Health;
         const float winnerAt = winner.Health;
 
         Advance(10.0f);  // staging, bell at 7 s, panel at 7.7 s, game stopped 1.8 s later
-        EXPECT_EQ(CountLines("blow kind=landed"), 0);
+        EXPECT_EQ(trace.Count("blow", "landed"), 0);
         EXPECT_FLOAT_EQ(loser.Health, loserAt);
         EXPECT_FLOAT_EQ(winner.Health, winnerAt);
         EXPECT_FALSE(loser.Alive);
@@ -100,7 +121,7 @@ TEST_F(ScriptedSequencesBoutTest, FromTheKnockOutNoBlowLandsNoHealthChangesAndOn
             << "exactly one result panel";
         EXPECT_EQ(screens.failPanel->ActiveSelf(), c.playerLoses);
         EXPECT_EQ(ComboManager::cm_Instance->winnerPerson, c.playerLoses ? "Enemy" : "Player");
-        EXPECT_EQ(CountLines("sequence_end kind=round_end"), 1);
+        EXPECT_EQ(trace.Count("sequence_end", "round_end"), 1);
         // The loser ends lying on the mat, the winner celebrating over it.
         const LevelManager& roster = *LevelManager::level_Manager;
         const Ref<GameObject> loserModel =
@@ -122,7 +143,7 @@ TEST_F(ScriptedSequencesBoutTest, SeededBoutsRunCombosForBothSidesAndTheRoundEnd
         SCOPED_TRACE("seed " + std::to_string(seed));
         Engine::Get().Reset();
         SettingsStore::Get().OpenInMemory();
-        TraceLines().clear();
+        trace.Mark();
         Random::InitState(seed);
         StartBout(1);
         AutoplayBot bot(true);
@@ -158,10 +179,10 @@ TEST_F(ScriptedSequencesBoutTest, SeededBoutsRunCombosForBothSidesAndTheRoundEnd
         EXPECT_GE(returns, t.combos.player + t.combos.enemy + t.hammer.player + t.hammer.enemy +
                                t.furniture.player + t.furniture.enemy + t.tags.player +
                                t.tags.enemy);
-        EXPECT_EQ(CountLines("sequence_start kind=combo"),
+        EXPECT_EQ(trace.Count("sequence_start", "combo"),
                   r.sequences.combos.player + r.sequences.combos.enemy)
             << "every combo that started ended";
-        EXPECT_EQ(CountLines("sequence_end kind=round_end"), 1);
+        EXPECT_EQ(trace.Count("sequence_end", "round_end"), 1);
     }
     EXPECT_GT(playerCombos, 0);
     EXPECT_GT(enemyCombos, 0);
