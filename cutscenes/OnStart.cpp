@@ -24,7 +24,8 @@ void OnStart::Start() {
 }
 
 void OnStart::DrawPartner() {
-    const int own = PlayerPrefs::GetInt("PlayerID");
+    // The wrestler the roster will field: a stored index out of range falls back to the first.
+    const int own = PlayerPrefs::GetIndex("PlayerID", kWrestlers);
     // With every wrestler but one to choose from, the loop ends after a few draws on average.
     do {
         rand = Random::Range(0, kWrestlers);

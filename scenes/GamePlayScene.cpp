@@ -18,6 +18,7 @@
 #include "scenes/CameraRigBuilder.h"
 #include "scenes/EntranceBuilder.h"
 #include "scenes/HudBuilder.h"
+#include "scenes/PropsBuilder.h"
 #include "scenes/RosterBuilder.h"
 #include "state/CrowdAndRingTexture.h"
 #include "state/FirstRun.h"
@@ -132,6 +133,13 @@ void WireDirector(FKManage& director, const HudParts& hud, const CameraRigParts&
 
 void WireCombos(ComboManager& combos, const HudParts& hud, const CameraRigParts& camera,
                 const ArenaParts& arena) {
+    // Combo pairs, used in turn: attacker side and victim side of each.
+    for (const char* pair : {"1", "2", "3"}) {
+        combos.comboPlayersAnimator.push_back(
+            ControllerAssets::Get(std::string("comboAttacker") + pair));
+        combos.comboEnemiesAnimator.push_back(
+            ControllerAssets::Get(std::string("comboVictim") + pair));
+    }
     combos.cameraPivot = camera.cameraPivot;
     combos.hammerPain = AudioClip::Get("pain3");
     combos.winner = ControllerAssets::Get("winner");
@@ -241,10 +249,14 @@ void BuildGamePlayScene() {
                              .partnerSpotEnemy = arena.partnerSpotEnemy,
                              .cornerPlayer = arena.cornerPlayer,
                              .cornerEnemy = arena.cornerEnemy});
+    EquipComboModels(*roster);
     const HudParts hud = BuildHud(root);
 
     WireDirector(*director, hud, camera, arena);
     WireCombos(*combos, hud, camera, arena);
+    WirePropSequences(*combos);
+    combos->boutMusic = music;
+    combos->lastCounter = [ref = Ref<UI>(screens)] { ref->LastCounter(); };
     WireScreens(*screens, hud, music, sound);
     WireLevelSetUp(*levelSetUp, hud, arena);
     WireHits(root, hud);

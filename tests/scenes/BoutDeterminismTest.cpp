@@ -77,9 +77,10 @@ TEST_F(BoutDeterminismTest, SeededBoutReplaysToTheSameStateHash) {
     SettingsStore::Get().OpenInMemory();
     const uint64_t second = PlaySeededBout(42, 45.0f);
     EXPECT_EQ(first, second) << "the same seed played differently";
-    // The bot starts on the running clock, one frame after the bell it used to read off the
-    // match director.
-    constexpr uint64_t kGoldenHash = 0x03839124a21ec733ull;
+    // Combos for both sides, the round-end staging and short taunts change the bout; so do the
+    // props in the ring (furniture and hammer attacks, the bot's walks to them) and the partner
+    // drawn at every scene load from the shared random source.
+    constexpr uint64_t kGoldenHash = 0xf001d3c13b69600full;
     EXPECT_EQ(first, kGoldenHash) << "state hash changed: 0x" << std::hex << first;
 }
 
