@@ -603,7 +603,10 @@ GameObject* RunPreview(GameObject* view) {
 void BuildSelection(GameObject* cutScene, GameObject* switchObject, OnStart& opening) {
     GameObject* screen = CreateObject({.name = "EntranceSelection", .parent = cutScene});
     auto* fight = screen->AddComponent<Fight>();
-    GameObject* music = CreateObject({.name = "SelectionMusic", .parent = screen});
+    // The view: a camera before the line-up of this bout's wrestlers, the previews behind it.
+    // Its music goes with it when the fight starts; the switch silences the crowd.
+    GameObject* view = CreateObject({.name = "SelectionView", .parent = screen});
+    GameObject* music = CreateObject({.name = "SelectionMusic", .parent = view});
     AddMusic(music, 0.4f);
     GameObject* sound = CreateObject({.name = "SelectionCrowd", .parent = screen});
     sound->AddComponent<AudioSource>(AudioSourceDef{
@@ -611,9 +614,6 @@ void BuildSelection(GameObject* cutScene, GameObject* switchObject, OnStart& ope
     fight->music = music;
     fight->sound = sound;
     Ref<AllCutSceneManager>(switchObject->GetComponent<AllCutSceneManager>())->sound = sound;
-
-    // The view: a camera before the line-up of this bout's wrestlers, the previews behind it.
-    GameObject* view = CreateObject({.name = "SelectionView", .parent = screen});
     GameObject* camera = CreateObject({.name = "SelectionCamera",
                                        .parent = view,
                                        .position = kLineUp + Vector3{0.0f, 0.6f, 6.8f},

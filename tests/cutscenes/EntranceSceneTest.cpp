@@ -15,6 +15,7 @@
 #include "cutscenes/OnStart.h"
 #include "cutscenes/SecondCutManager.h"
 #include "cutscenes/ThirdCutManager.h"
+#include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -122,6 +123,14 @@ class EntranceSceneTest : public EngineFixture {
         for (const char* root : {entrance::kDanceRoot, entrance::kCarRoot, entrance::kRunRoot})
             EXPECT_FALSE(Root(root)->ActiveInHierarchy()) << root;
         EXPECT_FALSE(Root("SelectionView")->ActiveInHierarchy());
+        // Only the bout's own music and crowd play.
+        for (AudioSource* source : Engine::Get().FindObjectsOfType<AudioSource>()) {
+            if (!source->IsActiveAndEnabled() || !source->isPlaying()) continue;
+            bool inBout = false;
+            for (GameObject* o = source->gameObject; o; o = o->Parent())
+                inBout = inBout || o == Root("BoutRoot");
+            EXPECT_TRUE(inBout) << source->gameObject->name << " still plays in the bout";
+        }
         GameObject* bout = Root("BoutRoot");
         for (Camera* camera : Engine::Get().FindObjectsOfType<Camera>()) {
             bool inBout = false;
