@@ -14,6 +14,9 @@
 #include "scenes/GamePlayScene.h"
 #include "scenes/SceneRegistry.h"
 
+#if defined(TB_HAS_PAGE)
+#include "platform/web/Page.h"
+#endif
 #if defined(TB_HAS_BACKEND) && __has_include("platform/backend/Window.h")
 #include "platform/backend/Window.h"
 #define TB_WINDOW 1
@@ -90,7 +93,14 @@ int main(int argc, char** argv) {
     std::optional<tb::AutoplayBot> bot;
     if (o.autoplay) bot.emplace(true);
 
-#ifdef TB_WINDOW
+#if defined(TB_HAS_PAGE)
+    {
+        // In the browser: query parameters arrive as the command line (see the page's script).
+        tb::web::PageOptions page;
+        if (bot) page.beforeFrame = [&bot] { bot->BeforeFrame(); };
+        return tb::web::RunPage(page);
+    }
+#elif defined(TB_WINDOW)
     if (!o.headless) {
         tb::backend::WindowOptions w;
         w.width = o.width;

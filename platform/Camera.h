@@ -54,7 +54,6 @@ class Camera : public Component {
 
   private:
     bool customAspect_ = false;
-    long serial_ = 0;
 };
 
 }  // namespace tb

@@ -1,0 +1,192 @@
+// The browser build in headless Chromium at a phone's size, driven by touch through the
+// DevTools protocol. Usage: node browser_test.mjs <site folder> [--screenshots <dir>]
+// Checks: the page starts (and reaches the main menu when the build has one) within 3 s; in a
+// scripted bout, a thumb on the joystick and another on the punch button lower the opponent's
+// health; the saved coins survive a reload; a damaged save starts fresh with one console line.
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = path.resolve(process.argv[2] ?? path.join(here, '../../build/web'));
+const shotsAt = process.argv.indexOf('--screenshots');
+const shots = shotsAt > 0 ? path.resolve(process.argv[shotsAt + 1]) : null;
+const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+                isLandscape: true };
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [path.join(here, '../../scripts/web_serve.py'), '--port', '0',
+                                     '--quiet', site], { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.stdout.on('data', (chunk) => {
+      const m = /listening on [\d.]+:(\d+)/.exec(String(chunk));
+      if (m) resolve({ server, port: Number(m[1]) });
+    });
+    server.on('exit', (code) => reject(new Error(`server exited with ${code}`)));
+  });
+}
+
+async function state(page) {
+  return page.evaluate(() => (window.Module && Module.tb
+                              ? Module.tb.state() : null));
+}
+
+// Polls the probe until `want` holds; returns the state, or null after the timeout.
+async function waitFor(page, want, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    const s = await state(page).catch(() => null);
+    if (s && want(s)) return s;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  return null;
+}
+
+async function open(browser, url, log) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport: phone, userAgent: (await browser.userAgent()) + ' Mobile' });
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('pageerror: ' + e.message));
+  await page.goto(url);
+  return page;
+}
+
+const chromium = ['chromium', 'chromium-browser'].map((name) => {
+  try {
+    return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+  } catch {
+    return '';
+  }
+}).find(Boolean);
+if (!chromium) {
+  console.log('SKIP browser test: no chromium on PATH (scripts/install-deps.sh installs it)');
+  process.exit(0);
+}
+if (!fs.existsSync(path.join(site, 'index.html'))) {
+  console.log(`FAIL no browser build at ${site} (run scripts/web.sh build)`);
+  process.exit(1);
+}
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tb-chromium-'));
+const args = ['--disable-gpu', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
+              '--disable-quic', '--no-first-run', '--disable-background-networking',
+              '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required',
+              `--user-data-dir=${profile}`];
+if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
+const { server, port } = await startServer();
+const base = `http://127.0.0.1:${port}/`;
+const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
+                                         userDataDir: profile });
+try {
+  // 1. Start-up: the first scene within 3 s, then the main menu where the build has one.
+  {
+    const log = [];
+    const started = Date.now();
+    const page = await open(browser, base + '?data-dir=start', log);
+    const first = await waitFor(page, (s) => s.frames > 0, 10000);
+    const ms = Date.now() - started;
+    check(first !== null && ms < 3000, `page starts drawing in ${ms} ms (scene "${first?.scene}")`);
+    check(log.some((l) => /WebGL 2/.test(l)), 'runs on WebGL 2: ' + (log.find((l) => /PAGE:/.test(l)) ?? '?'));
+    if (first?.hasMainMenu) {
+      const menu = await waitFor(page, (s) => s.scene === 'MainMenu', 15000);
+      check(menu !== null, 'reaches the main menu');
+    } else {
+      console.log('note: this build has no "MainMenu" scene yet; checked the start-up scene only');
+    }
+    if (shots) await page.screenshot({ path: path.join(shots, 'web-start.png') });
+    await page.close();
+  }
+
+  // 2. A scripted bout: joystick under one thumb, punch under the other.
+  {
+    const log = [];
+    const page = await open(browser, base + '?scene=GamePlay&seed=7&data-dir=bout', log);
+    const ready = await waitFor(page, (s) => s.roundStarted && s.joystick[0] >= 0 && s.punch[0] >= 0,
+                                30000);
+    check(ready !== null, 'the bout starts and shows the joystick and the punch button');
+    if (ready) {
+      const cdp = await page.createCDPSession();
+      const stick = { x: ready.joystick[0], y: ready.joystick[1], id: 1 };
+      const punch = { x: ready.punch[0], y: ready.punch[1], id: 2 };
+      const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
+        type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 8, radiusY: 8, force: 1 })),
+      });
+      const frames = async (n) => {
+        const until = (await state(page)).frames + n;
+        await waitFor(page, (s) => s.frames >= until, 5000);
+      };
+      // The left thumb lands on the knob and pushes toward the opponent.
+      await touch('touchStart', [stick]);
+      await frames(2);
+      const pushed = { ...stick, x: stick.x + 26 };
+      await touch('touchMove', [pushed]);
+      let lowest = ready.enemyHealth;
+      const end = Date.now() + 20000;
+      while (Date.now() < end && lowest >= ready.enemyHealth) {
+        // The right thumb taps punch while the left one stays down.
+        await touch('touchStart', [pushed, punch]);
+        await frames(6);
+        await touch('touchMove', [pushed]);  // punch finger lifted
+        await frames(20);
+        lowest = Math.min(lowest, (await state(page)).enemyHealth);
+      }
+      await touch('touchEnd', []);
+      check(lowest < ready.enemyHealth,
+            `touch on joystick and punch lowers the opponent's health (${ready.enemyHealth} -> ${lowest})`);
+      if (shots) {
+        // A moment with both thumbs down, for the README.
+        await touch('touchStart', [pushed, punch]);
+        await frames(3);
+        await page.screenshot({ path: path.join(shots, 'web-bout.png') });
+        await touch('touchEnd', []);
+      }
+      // Frame pacing of the bout, measured over the probe's last frames.
+      await frames(130);
+      const s = await state(page);
+      console.log(`bout: ${s.pixelWidth}x${s.pixelHeight} drawing buffer (x${s.pixelScale} of ` +
+                  `${phone.width}x${phone.height}), median frame ${s.medianFrameMs.toFixed(2)} ms ` +
+                  `(${(1000 / s.medianFrameMs).toFixed(1)} fps), median step+draw ${s.medianStepMs.toFixed(2)} ms`);
+      check(s.medianFrameMs < 1000 / 55, 'the bout holds 60 fps in the browser');
+    }
+    await page.close();
+  }
+
+  // 3. Saves survive a reload: the bout wrote the first-run coins; a page that only starts
+  // (writes nothing) must read them back.
+  {
+    const log = [];
+    const page = await open(browser, base + '?data-dir=bout', log);
+    const s = await waitFor(page, (x) => x.frames > 0, 10000);
+    check(s !== null && s.coins === 500, `the coins survive a reload (${s?.coins})`);
+    await page.close();
+  }
+
+  // 4. A damaged save starts fresh, with one console line, not a blank page.
+  {
+    const log = [];
+    const page = await open(browser, base + '?data-dir=damaged', log);
+    await waitFor(page, (x) => x.frames > 0, 10000);
+    await page.evaluate(() => localStorage.setItem('damaged/settings', '{"format":1,"ints":{"Coin":'));
+    await page.reload();
+    const s = await waitFor(page, (x) => x.frames > 0, 10000);
+    const lines = log.filter((l) => /STORE:.*damaged/.test(l));
+    check(s !== null && s.coins === 0 && lines.length === 1,
+          `a damaged save starts fresh with one console line (${lines[0] ?? 'none'})`);
+    await page.close();
+  }
+} finally {
+  await browser.close();
+  server.kill();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+console.log(failures === 0 ? 'browser test passed' : `browser test: ${failures} check(s) failed`);
+process.exit(failures === 0 ? 0 : 1);
