@@ -4,6 +4,8 @@
 #   scripts/web.sh serve [--lan] [--port N]
 #                                        serves build/web/ on 127.0.0.1 (with --lan, on every
 #                                        address, printing the machine's network addresses)
+#   scripts/web.sh test                  builds, then plays the page in headless Chromium
+#                                        (tests/web/browser_test.mjs, Node and no packages)
 # The compiler is Debian 13's emscripten (Debian 12's lacks <coroutine>), kept in a minimal
 # Debian 13 root under build/web-toolchain, made on the first build (about two minutes, needs
 # root, debootstrap and the network). TB_WEB_ROOT names another ready root instead.
@@ -121,8 +123,24 @@ serve() {
     exec python3 "$root/scripts/web_serve.py" --bind "$host" --port "$port" "$site"
 }
 
+browser_test() {
+    local chromium
+    chromium="$(command -v chromium || command -v chromium-browser || true)"
+    if [ -z "$chromium" ]; then
+        echo "== web: SKIP browser test: chromium is not installed (scripts/install-deps.sh installs it)"
+        return 0
+    fi
+    build
+    local runner="$root/build/web-test"
+    mkdir -p "$runner"
+    echo "== web: browser test ($("$chromium" --version 2>/dev/null | head -1))"
+    TMPDIR="$runner" node "$root/tests/web/browser_test.mjs" "$site" \
+        ${TB_WEB_SHOTS:+--screenshots "$TB_WEB_SHOTS"}
+}
+
 case "${1:-}" in
     build) build ;;
+    test) browser_test ;;
     serve) shift; serve "$@" ;;
-    *) echo "usage: scripts/web.sh build | serve [--lan] [--port N]" >&2; exit 2 ;;
+    *) echo "usage: scripts/web.sh build | serve [--lan] [--port N] | test" >&2; exit 2 ;;
 esac

@@ -58,13 +58,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tb_probe_state() {
                   "\"enemyHealth\":%.2f,\"roundStarted\":%s,\"joystick\":[%.1f,%.1f],"
                   "\"punch\":[%.1f,%.1f],\"hasMainMenu\":%s,\"pixelScale\":%.3f,"
                   "\"pixelWidth\":%d,\"pixelHeight\":%d,\"medianFrameMs\":%.3f,"
-                  "\"medianStepMs\":%.3f,\"hidden\":%s}",
+                  "\"medianStepMs\":%.3f,\"batches\":%d,\"instances\":%d,\"interfaceRuns\":%d,"
+                  "\"hidden\":%s}",
                   engine.ActiveSceneName().c_str(), page.frames, tb::PlayerPrefs::GetInt("Coin"),
                   static_cast<double>(player), static_cast<double>(enemy),
                   roundStarted ? "true" : "false", static_cast<double>(stick.x),
                   static_cast<double>(stick.y), static_cast<double>(punch.x),
                   static_cast<double>(punch.y), engine.HasScene("MainMenu") ? "true" : "false",
                   page.pixelScale, page.pixelWidth, page.pixelHeight, page.medianIntervalMs,
-                  page.medianStepMs, page.hidden ? "true" : "false");
+                  page.medianStepMs, page.sceneBatches, page.sceneInstances, page.interfaceRuns,
+                  page.hidden ? "true" : "false");
     return json;
 }

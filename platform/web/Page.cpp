@@ -163,6 +163,9 @@ void PageRenderSystem::Draw() {
     if (page == nullptr) return;
     page->scene.Draw(page->stats.pixelWidth, page->stats.pixelHeight);
     page->ui.Draw(page->stats.pixelWidth, page->stats.pixelHeight);
+    page->stats.sceneBatches = page->scene.DrawCallsLastFrame();
+    page->stats.sceneInstances = page->scene.InstancesLastFrame();
+    page->stats.interfaceRuns = page->ui.DrawCallsLastFrame();
 }
 
 Page* thePage = nullptr;

@@ -27,6 +27,7 @@ struct PageStats {
     double medianStepMs = 0.0;      // engine step and drawing
     double pixelScale = 1.0;        // drawing-buffer pixels per page pixel
     int pixelWidth = 0, pixelHeight = 0;
+    int sceneBatches = 0, sceneInstances = 0, interfaceRuns = 0;  // of the last frame
     bool hidden = false;
 };
 const PageStats& Stats();
