@@ -90,9 +90,16 @@ class Browser {
     return page;
   }
 
+  // Waits for Chromium to end (its profile folder is still being written until then).
   async close() {
-    await this.send('Browser.close').catch(() => {});
-    this.proc.kill();
+    const ended = new Promise((resolve) => {
+      if (this.proc.exitCode !== null) resolve();
+      else this.proc.once('exit', resolve);
+    });
+    this.send('Browser.close').catch(() => {});
+    const timer = setTimeout(() => this.proc.kill('SIGKILL'), 5000);
+    await ended;
+    clearTimeout(timer);
   }
 }
 
@@ -265,7 +272,7 @@ try {
 } finally {
   await browser.close();
   server.kill();
-  fs.rmSync(profile, { recursive: true, force: true });
+  fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
 }
 console.log(failures === 0 ? 'browser test passed' : `browser test: ${failures} check(s) failed`);
 process.exit(failures === 0 ? 0 : 1);
