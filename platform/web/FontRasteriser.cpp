@@ -33,8 +33,8 @@ bool LoadFace(const std::string& path, Face& face) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     face.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (face.data.empty() ||
-        !stbtt_InitFont(&face.info, face.data.data(), stbtt_GetFontOffsetForIndex(face.data.data(), 0)))
+    if (face.data.empty() || !stbtt_InitFont(&face.info, face.data.data(),
+                                             stbtt_GetFontOffsetForIndex(face.data.data(), 0)))
         return false;
     stbtt_GetFontVMetrics(&face.info, &face.ascent, &face.descent, &face.lineGap);
     return true;
@@ -45,7 +45,11 @@ void Decode(const std::string& text, std::vector<uint32_t>& out) {
     out.clear();
     for (size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        int extra = c < 0x80           ? 0
+                    : (c >> 5) == 0x6  ? 1
+                    : (c >> 4) == 0xE  ? 2
+                    : (c >> 3) == 0x1E ? 3
+                                       : -1;
         if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
             out.push_back(0xFFFD);
             ++i;
@@ -84,8 +88,8 @@ struct FontRasteriser::Impl {
         stbtt_GetCodepointHMetrics(&f.info, static_cast<int>(cp), &advance, &lsb);
         float a = static_cast<float>(advance) * scale;
         if (next != 0)
-            a += static_cast<float>(
-                     stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(cp), static_cast<int>(next))) *
+            a += static_cast<float>(stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(cp),
+                                                                  static_cast<int>(next))) *
                  scale;
         return a;
     }
@@ -115,7 +119,8 @@ struct FontRasteriser::Impl {
                     size_t e = s, lastSpace = s;
                     float w = 0.0f;
                     while (e < end) {
-                        const float a = Advance(f, scale, codepoints[e], e + 1 < end ? codepoints[e + 1] : 0);
+                        const float a =
+                            Advance(f, scale, codepoints[e], e + 1 < end ? codepoints[e + 1] : 0);
                         if (w + a > static_cast<float>(wrapWidth) && e > s) break;
                         if (codepoints[e] == ' ') lastSpace = e;
                         w += a;
@@ -153,7 +158,8 @@ bool FontRasteriser::Open(std::string& error) {
     if (const char* env = std::getenv("TB_FONT_DIR"); env && *env) dir = env;
     const std::string regular = dir + "/DejaVuSans.ttf";
     if (!LoadFace(regular, impl_->regular)) {
-        error = "UI: font " + regular + " is missing or unreadable (the page's data files did not load)";
+        error = "UI: font " + regular +
+                " is missing or unreadable (the page's data files did not load)";
         return false;
     }
     impl_->boldIsRegular = !LoadFace(dir + "/DejaVuSans-Bold.ttf", impl_->bold);
@@ -199,9 +205,9 @@ bool FontRasteriser::Draw(const std::string& text, int pixelSize, bool bold, int
 
     for (size_t li = 0; li < m.lines.size(); ++li) {
         const Impl::Line& l = m.lines[li];
-        float x = align == LineAlign::Left     ? 0.0f
-                  : align == LineAlign::Right  ? widest - l.width
-                                               : 0.5f * (widest - l.width);
+        float x = align == LineAlign::Left    ? 0.0f
+                  : align == LineAlign::Right ? widest - l.width
+                                              : 0.5f * (widest - l.width);
         const float baseline = ascent + static_cast<float>(lineSkip) * static_cast<float>(li);
         for (size_t i = l.begin; i < l.end; ++i) {
             const uint32_t cp = m.codepoints[i];
@@ -222,10 +228,12 @@ bool FontRasteriser::Draw(const std::string& text, int pixelSize, bool bold, int
                     for (int gx = 0; gx < gw; ++gx) {
                         const int px = ox + gx;
                         if (px < 0 || px >= width) continue;
-                        uint8_t& dst = coverage[static_cast<size_t>(y) * static_cast<size_t>(width) +
-                                                static_cast<size_t>(px)];
-                        dst = std::max(dst, m.glyph[static_cast<size_t>(gy) * static_cast<size_t>(gw) +
-                                                    static_cast<size_t>(gx)]);
+                        uint8_t& dst =
+                            coverage[static_cast<size_t>(y) * static_cast<size_t>(width) +
+                                     static_cast<size_t>(px)];
+                        dst = std::max(dst,
+                                       m.glyph[static_cast<size_t>(gy) * static_cast<size_t>(gw) +
+                                               static_cast<size_t>(gx)]);
                     }
                 }
             }

@@ -35,11 +35,12 @@ EM_JS(void, tb_page_fullscreen, (), {
     const el = document.documentElement;
     if (document.fullscreenElement || !el.requestFullscreen) return;
     el.requestFullscreen({navigationUI : 'hide'})
-        .then(() => {
-            if (screen.orientation && screen.orientation.lock)
-                return screen.orientation.lock('landscape');
-        })
-        .catch(() => {});
+        .then(() = >
+                   {
+                       if (screen.orientation && screen.orientation.lock)
+                           return screen.orientation.lock('landscape');
+                   })
+        .catch(() = > {});
 });
 
 EM_JS(void, tb_page_ready, (), {
@@ -65,7 +66,8 @@ struct Page {
     PageInput input{Input::Feed()};
     PageStats stats;
     double lastMs = -1.0;
-    bool gestureSeen = false;
+    bool touchSeen = false;
+    bool upright = false;  // page taller than wide
     std::array<double, kStatFrames> intervals{};
     std::array<double, kStatFrames> steps{};
     std::array<double, kStatFrames> sorted{};
@@ -74,6 +76,11 @@ struct Page {
         double cssW = 0.0, cssH = 0.0;
         emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
         if (cssW <= 0.0 || cssH <= 0.0) return;
+        // A phone turned upright shows the page's "turn your phone" prompt over the game;
+        // the bout pauses under it rather than go on unseen.
+        const bool portrait = cssH > cssW;
+        if (portrait && !upright && touchSeen) PauseGame();
+        upright = portrait;
         const double dpr = std::max(1.0, emscripten_get_device_pixel_ratio());
         const double cap = std::sqrt(options.maxPixels / (cssW * cssH));
         const double scale = std::min(dpr, cap);
@@ -110,7 +117,8 @@ struct Page {
         }
         Resize();
         // The drawing system goes away with an engine reset; put it back.
-        if (PageRenderSystem* rs = engine.FindSystem<PageRenderSystem>(); rs == nullptr || rs->page != this)
+        if (PageRenderSystem* rs = engine.FindSystem<PageRenderSystem>();
+            rs == nullptr || rs->page != this)
             engine.GetSystem<PageRenderSystem>().page = this;
 
         const double now = emscripten_get_now();
@@ -132,11 +140,21 @@ struct Page {
         if (stats.frames == 1) tb_page_ready();
     }
 
+    // Opens the bout's pause panel, as a window losing focus does on the desktop.
+    void PauseGame() {
+        if (!Input::onFocusLost) return;
+        try {
+            Input::onFocusLost();
+        } catch (const std::exception& e) {
+            Log::Debug("PAGE: focus-lost hook failed: %s", e.what());
+        }
+    }
+
     // Runs inside every touch end, click and key press: the browsers' user gestures.
     void Gesture(bool touch) {
         WebAudioOutput::Unlock();
-        if (touch && !gestureSeen) tb_page_fullscreen();
-        gestureSeen = gestureSeen || touch;
+        if (touch && !touchSeen) tb_page_fullscreen();
+        touchSeen = touchSeen || touch;
     }
 
     void SetHidden(bool hidden) {
@@ -145,13 +163,7 @@ struct Page {
         if (hidden) {
             input.ReleaseAll();
             WebAudioOutput::Suspend();
-            if (Input::onFocusLost) {
-                try {
-                    Input::onFocusLost();
-                } catch (const std::exception& e) {
-                    Log::Debug("PAGE: focus-lost hook failed: %s", e.what());
-                }
-            }
+            PauseGame();
         } else {
             WebAudioOutput::Resume();
             lastMs = -1.0;  // the hidden time is not game time
@@ -243,7 +255,8 @@ int RunPage(const PageOptions& options) {
     attrs.depth = EM_TRUE;
     attrs.antialias = EM_FALSE;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
-    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(kCanvas, &attrs);
     if (context <= 0) {
         std::fprintf(stderr, "PAGE: this browser has no WebGL 2 (error %d)\n",
                      static_cast<int>(context));

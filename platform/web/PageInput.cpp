@@ -13,8 +13,8 @@ struct ButtonKey {
     const char* button;
 };
 constexpr ButtonKey kButtonKeyTable[] = {
-    {"KeyJ", "Punch"},   {"KeyK", "Kick"},  {"KeyL", "Block"},  {"Space", "Dodge"},
-    {"KeyU", "Combo"},   {"KeyT", "Tag"},   {"Enter", "Submit"}, {"NumpadEnter", "Submit"},
+    {"KeyJ", "Punch"}, {"KeyK", "Kick"}, {"KeyL", "Block"},   {"Space", "Dodge"},
+    {"KeyU", "Combo"}, {"KeyT", "Tag"},  {"Enter", "Submit"}, {"NumpadEnter", "Submit"},
 };
 
 bool Is(const EmscriptenKeyboardEvent& e, const char* code) {
@@ -64,7 +64,8 @@ void PageInput::Touch(int eventType, const EmscriptenTouchEvent& e) {
 }
 
 void PageInput::Mouse(int eventType, const EmscriptenMouseEvent& e) {
-    const Vector2 at{static_cast<float>(e.clientX) * scale_, static_cast<float>(e.clientY) * scale_};
+    const Vector2 at{static_cast<float>(e.clientX) * scale_,
+                     static_cast<float>(e.clientY) * scale_};
     switch (eventType) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
             if (e.button != 0) return;

@@ -34,7 +34,7 @@ EM_JS(int, tb_store_usable, (), {
 // The stored text (malloc'd, the caller frees) or 0 when the key is absent.
 EM_JS(char*, tb_store_read, (const char* key), {
     const v = localStorage.getItem(UTF8ToString(key));
-    return v === null ? 0 : stringToNewUTF8(v);
+    return v == = null ? 0 : stringToNewUTF8(v);
 });
 
 // 1 on success, 0 when the browser refused (quota).
@@ -63,7 +63,8 @@ bool Parse(const std::string& text, std::map<std::string, int32_t, std::less<>>&
         return false;
     }
     for (const auto& [key, value] : doc["ints"].items()) {
-        if (!value.is_number_integer() || value.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+        if (!value.is_number_integer() ||
+            value.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
             value.get<int64_t>() > std::numeric_limits<int32_t>::max()) {
             why = "value of \"" + key + "\" is not a 32-bit integer";
             return false;
@@ -139,9 +140,10 @@ bool SettingsStore::Open(const fs::path& dir) {
     const std::string aside = key.string() + ".damaged";
     tb_store_write(aside.c_str(), text.c_str());
     Save(path_, ints_, texts_, writeFailed_);
-    Log::Warning("STORE: saved settings %s were damaged (%s); kept them as %s and started with "
-                 "fresh settings",
-                 key.c_str(), why.c_str(), aside.c_str());
+    Log::Warning(
+        "STORE: saved settings %s were damaged (%s); kept them as %s and started with "
+        "fresh settings",
+        key.c_str(), why.c_str(), aside.c_str());
     return true;
 }
 

@@ -23,7 +23,7 @@ EM_JS(int, tb_audio_open, (), {
         return 0;
     }
     const a = {ctx : ctx, buffers : [], voices : new Map()};
-    a.start = (clip, volume, loop, voice, offset) => {
+    a.start = (clip, volume, loop, voice, offset) = > {
         const source = ctx.createBufferSource();
         source.buffer = a.buffers[clip];
         source.loop = !!loop;
@@ -32,10 +32,17 @@ EM_JS(int, tb_audio_open, (), {
         source.connect(gain).connect(ctx.destination);
         source.start(0, offset % source.buffer.duration);
         if (voice == 0) return;
-        const v = {clip : clip, source : source, gain : gain, loop : loop, volume : volume,
-                   startedAt : ctx.currentTime - offset, pausedAt : -1};
-        source.onended = () => {
-            if (a.voices.get(voice) === v && !v.loop && v.pausedAt < 0) a.voices.delete(voice);
+        const v = {
+            clip : clip,
+            source : source,
+            gain : gain,
+            loop : loop,
+            volume : volume,
+            startedAt : ctx.currentTime - offset,
+            pausedAt : -1
+        };
+        source.onended = () = > {
+            if (a.voices.get(voice) == = v && !v.loop && v.pausedAt < 0) a.voices.delete(voice);
         };
         a.voices.set(voice, v);
     };
@@ -75,7 +82,7 @@ EM_JS(void, tb_audio_state, (int wanted), {
         s.connect(a.ctx.destination);
         s.start(0);
     }
-    if (a.ctx.state != 'running') a.ctx.resume().catch(() => {});
+    if (a.ctx.state != 'running') a.ctx.resume().catch(() = > {});
 });
 
 EM_JS(void, tb_audio_play, (int clip, double volume, int loop, double voice), {

@@ -115,8 +115,10 @@ class Page {
     if (r.exceptionDetails) throw new Error(r.exceptionDetails.text);
     return r.result.value;
   }
-  async screenshot(file) {
-    const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
+  // Half the phone's device pixels: sharp enough for the README, a fraction of the bytes.
+  async screenshot(file, width = phone.width, height = phone.height) {
+    const { data } = await this.send('Page.captureScreenshot', {
+      format: 'png', clip: { x: 0, y: 0, width, height, scale: 0.5 } });
     fs.writeFileSync(file, Buffer.from(data, 'base64'));
   }
   touch(type, points) {
@@ -191,7 +193,19 @@ try {
     } else {
       console.log('note: this build has no "MainMenu" scene yet; checked the start-up scene only');
     }
-    if (shots) await page.screenshot(path.join(shots, 'web-start.png'));
+    await page.close();
+  }
+  if (shots) {
+    // The screens for the README: the loading screen, and the prompt to turn an upright phone.
+    const log = [];
+    const page = await open(browser, base + '?scene=Loading&data-dir=shots', log);
+    await waitFor(page, (s) => s.frames > 20, 10000);
+    await page.screenshot(path.join(shots, 'web-loading.png'));
+    await page.send('Emulation.setDeviceMetricsOverride', {
+      width: phone.height, height: phone.width, deviceScaleFactor: phone.deviceScaleFactor,
+      mobile: true, screenOrientation: { type: 'portraitPrimary', angle: 0 } });
+    await new Promise((r) => setTimeout(r, 500));
+    await page.screenshot(path.join(shots, 'web-portrait.png'), phone.height, phone.width);
     await page.close();
   }
 
