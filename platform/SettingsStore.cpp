@@ -278,16 +278,6 @@ void SettingsStore::Close() {
     writeFailed_ = false;
 }
 
-int32_t SettingsStore::GetInt(std::string_view key, int32_t fallback) const {
-    const auto it = ints_.find(key);
-    return it == ints_.end() ? fallback : it->second;
-}
-
-std::string SettingsStore::GetString(std::string_view key) const {
-    const auto it = texts_.find(key);
-    return it == texts_.end() ? std::string() : it->second;
-}
-
 void SettingsStore::SetInt(std::string_view key, int32_t value) {
     if (auto it = ints_.find(key); it != ints_.end()) {
         it->second = value;

@@ -2,6 +2,7 @@
 // The persistent key-value store of 32-bit integers and texts (the player's progress and
 // choices). Reads are served from memory; every write goes straight to an SQLite database in
 // write-ahead-log mode, so it survives the process being killed the moment the call returns.
+// The browser build keeps the same values in local storage instead (platform/web/).
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -35,9 +36,15 @@ class SettingsStore {
     // Closes the file; the values stay readable and later writes live in memory only.
     void Close();
 
-    int32_t GetInt(std::string_view key, int32_t fallback = 0) const;
+    int32_t GetInt(std::string_view key, int32_t fallback = 0) const {
+        const auto it = ints_.find(key);
+        return it == ints_.end() ? fallback : it->second;
+    }
     void SetInt(std::string_view key, int32_t value);
-    std::string GetString(std::string_view key) const;
+    std::string GetString(std::string_view key) const {
+        const auto it = texts_.find(key);
+        return it == texts_.end() ? std::string() : it->second;
+    }
     void SetString(std::string_view key, std::string_view value);
 
     // Every stored key as (key, value text), sorted by key (integers and texts together).

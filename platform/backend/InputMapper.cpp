@@ -4,19 +4,21 @@ namespace tb::backend {
 
 namespace {
 
-// Keys for the named buttons; the scene maps "Block", "Dodge", "Combo" and "Tag" to its
-// on-screen buttons, and "Submit" clicks the selected widget. Scancodes, so the keys sit in the
-// same place on every layout.
-struct ButtonKey {
+// Scancodes, so the keys sit in the same place on every layout.
+struct KeyName {
     SDL_Scancode key;
-    const char* button;
+    GameKey game;
 };
-constexpr ButtonKey kButtonKeys[] = {
-    {SDL_SCANCODE_J, "Punch"},       {SDL_SCANCODE_K, "Kick"},          {SDL_SCANCODE_L, "Block"},
-    {SDL_SCANCODE_SPACE, "Dodge"},   {SDL_SCANCODE_U, "Combo"},         {SDL_SCANCODE_T, "Tag"},
-    {SDL_SCANCODE_RETURN, "Submit"}, {SDL_SCANCODE_KP_ENTER, "Submit"},
+constexpr KeyName kKeys[] = {
+    {SDL_SCANCODE_LEFT, GameKey::Left},     {SDL_SCANCODE_RIGHT, GameKey::Right},
+    {SDL_SCANCODE_UP, GameKey::Up},         {SDL_SCANCODE_DOWN, GameKey::Down},
+    {SDL_SCANCODE_A, GameKey::A},           {SDL_SCANCODE_D, GameKey::D},
+    {SDL_SCANCODE_W, GameKey::W},           {SDL_SCANCODE_S, GameKey::S},
+    {SDL_SCANCODE_J, GameKey::Punch},       {SDL_SCANCODE_K, GameKey::Kick},
+    {SDL_SCANCODE_L, GameKey::Block},       {SDL_SCANCODE_SPACE, GameKey::Dodge},
+    {SDL_SCANCODE_U, GameKey::Combo},       {SDL_SCANCODE_T, GameKey::Tag},
+    {SDL_SCANCODE_RETURN, GameKey::Submit}, {SDL_SCANCODE_KP_ENTER, GameKey::SubmitKeypad},
 };
-static_assert(std::size(kButtonKeys) == InputMapper::kButtonKeyCount);
 
 }  // namespace
 
@@ -140,69 +142,12 @@ void InputMapper::HandleKey(const SDL_KeyboardEvent& key, bool down) {
         feed_.Back();
         return;
     }
-    switch (code) {
-        case SDL_SCANCODE_LEFT:
-            keys_.left = down;
-            break;
-        case SDL_SCANCODE_RIGHT:
-            keys_.right = down;
-            break;
-        case SDL_SCANCODE_UP:
-            keys_.up = down;
-            break;
-        case SDL_SCANCODE_DOWN:
-            keys_.down = down;
-            break;
-        case SDL_SCANCODE_A:
-            keys_.a = down;
-            break;
-        case SDL_SCANCODE_D:
-            keys_.d = down;
-            break;
-        case SDL_SCANCODE_W:
-            keys_.w = down;
-            break;
-        case SDL_SCANCODE_S:
-            keys_.s = down;
-            break;
-        default: {
-            for (size_t i = 0; i < std::size(kButtonKeys); ++i) {
-                if (kButtonKeys[i].key != code) continue;
-                if (down && !heldButtons_[i]) {
-                    heldButtons_[i] = true;
-                    feed_.PressButton(kButtonKeys[i].button);
-                } else if (!down && heldButtons_[i]) {
-                    heldButtons_[i] = false;
-                    feed_.ReleaseButton(kButtonKeys[i].button);
-                }
-            }
-            return;
-        }
-    }
-    UpdateAxes();
-}
-
-void InputMapper::UpdateAxes() {
-    const float h = static_cast<float>((keys_.right || keys_.d) - (keys_.left || keys_.a));
-    const float v = static_cast<float>((keys_.up || keys_.w) - (keys_.down || keys_.s));
-    if (h != horizontal_) {
-        horizontal_ = h;
-        feed_.SetAxis("Horizontal", h);
-    }
-    if (v != vertical_) {
-        vertical_ = v;
-        feed_.SetAxis("Vertical", v);
-    }
+    for (const KeyName& k : kKeys)
+        if (k.key == code) keys_.Set(k.game, down);
 }
 
 void InputMapper::ReleaseAll() {
-    keys_ = Key{};
-    UpdateAxes();
-    for (size_t i = 0; i < std::size(kButtonKeys); ++i)
-        if (heldButtons_[i]) {
-            heldButtons_[i] = false;
-            feed_.ReleaseButton(kButtonKeys[i].button);
-        }
+    keys_.ReleaseAll();
     if (mouseDown_) {
         mouseDown_ = false;
         feed_.MouseUp(mousePosition_);

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "platform/GameKeys.h"
 #include "platform/Input.h"
 
 namespace tb::backend {
@@ -36,13 +37,7 @@ class InputMapper {
     // another window and would otherwise stay held).
     void ReleaseAll();
 
-    static constexpr size_t kButtonKeyCount = 8;
-
   private:
-    struct Key {
-        bool left = false, right = false, up = false, down = false;
-        bool a = false, d = false, w = false, s = false;
-    };
     static constexpr int kMaxFingers = 10;
     struct Finger {
         SDL_FingerID id = 0;
@@ -53,19 +48,16 @@ class InputMapper {
     Vector2 MousePixels(int x, int y) const;
     Vector2 FingerPixels(float x, float y) const;
     void HandleKey(const SDL_KeyboardEvent& key, bool down);
-    void UpdateAxes();
     // Stable small touch id for an SDL finger; -1 when every slot is taken.
     int FingerSlot(SDL_FingerID id, bool allocate);
 
     InputFeed& feed_;
     float scaleX_ = 1.0f, scaleY_ = 1.0f;
     float pixelWidth_ = 1280.0f, pixelHeight_ = 720.0f;
-    Key keys_;
-    float horizontal_ = 0.0f, vertical_ = 0.0f;
+    GameKeys keys_{feed_};
     bool mouseDown_ = false;
     Vector2 mousePosition_{0.0f};
     Finger fingers_[kMaxFingers];
-    bool heldButtons_[kButtonKeyCount] = {};
 };
 
 }  // namespace tb::backend

@@ -29,23 +29,26 @@ constexpr float kFirstFrame = 1.0f / 60.0f;
 constexpr float kMaxFrame = 0.1f;  // a stall (tab switch, slow frame) counts as 0.1 s
 constexpr size_t kStatFrames = 120;
 
+// JavaScript inside: clang-format would split its arrows.
+// clang-format off
 // Full screen needs a user gesture: this runs inside the first touch's end. Orientation locks
 // only work in full screen, and only on some browsers; a refusal is not an error.
 EM_JS(void, tb_page_fullscreen, (), {
     const el = document.documentElement;
     if (document.fullscreenElement || !el.requestFullscreen) return;
     el.requestFullscreen({navigationUI : 'hide'})
-        .then(() = >
+        .then(() =>
                    {
                        if (screen.orientation && screen.orientation.lock)
                            return screen.orientation.lock('landscape');
                    })
-        .catch(() = > {});
+        .catch(() => {});
 });
 
 EM_JS(void, tb_page_ready, (), {
     if (Module.onGameStarted) Module.onGameStarted();
 });
+// clang-format on
 
 struct Page;
 

@@ -1,20 +1,25 @@
 #include "platform/web/PageInput.h"
 
 #include <cstring>
-#include <iterator>
 
 namespace tb::web {
 
 namespace {
 
-// The window build's keys, by the browser's physical key codes (same place on every layout).
-struct ButtonKey {
+// By the browser's physical key codes (the same place on every layout).
+struct KeyName {
     const char* code;
-    const char* button;
+    GameKey game;
 };
-constexpr ButtonKey kButtonKeyTable[] = {
-    {"KeyJ", "Punch"}, {"KeyK", "Kick"}, {"KeyL", "Block"},   {"Space", "Dodge"},
-    {"KeyU", "Combo"}, {"KeyT", "Tag"},  {"Enter", "Submit"}, {"NumpadEnter", "Submit"},
+constexpr KeyName kKeys[] = {
+    {"ArrowLeft", GameKey::Left}, {"ArrowRight", GameKey::Right},
+    {"ArrowUp", GameKey::Up},     {"ArrowDown", GameKey::Down},
+    {"KeyA", GameKey::A},         {"KeyD", GameKey::D},
+    {"KeyW", GameKey::W},         {"KeyS", GameKey::S},
+    {"KeyJ", GameKey::Punch},     {"KeyK", GameKey::Kick},
+    {"KeyL", GameKey::Block},     {"Space", GameKey::Dodge},
+    {"KeyU", GameKey::Combo},     {"KeyT", GameKey::Tag},
+    {"Enter", GameKey::Submit},   {"NumpadEnter", GameKey::SubmitKeypad},
 };
 
 bool Is(const EmscriptenKeyboardEvent& e, const char* code) {
@@ -93,57 +98,16 @@ bool PageInput::Key(int eventType, const EmscriptenKeyboardEvent& e) {
         if (down && !e.repeat) feed_.Back();
         return true;
     }
-    struct Axis {
-        const char* code;
-        bool PageInput::*held;
-    };
-    static constexpr Axis kAxes[] = {
-        {"ArrowLeft", &PageInput::left_}, {"ArrowRight", &PageInput::right_},
-        {"ArrowUp", &PageInput::up_},     {"ArrowDown", &PageInput::down_},
-        {"KeyA", &PageInput::a_},         {"KeyD", &PageInput::d_},
-        {"KeyW", &PageInput::w_},         {"KeyS", &PageInput::s_},
-    };
-    for (const Axis& axis : kAxes) {
-        if (!Is(e, axis.code)) continue;
-        this->*axis.held = down;
-        UpdateAxes();
-        return true;
-    }
-    for (int i = 0; i < kButtonKeys; ++i) {
-        if (!Is(e, kButtonKeyTable[i].code)) continue;
-        if (down && !heldButtons_[i]) {
-            heldButtons_[i] = true;
-            feed_.PressButton(kButtonKeyTable[i].button);
-        } else if (!down && heldButtons_[i]) {
-            heldButtons_[i] = false;
-            feed_.ReleaseButton(kButtonKeyTable[i].button);
-        }
+    for (const KeyName& k : kKeys) {
+        if (!Is(e, k.code)) continue;
+        keys_.Set(k.game, down);
         return true;
     }
     return false;
 }
 
-void PageInput::UpdateAxes() {
-    const float h = static_cast<float>((right_ || d_) - (left_ || a_));
-    const float v = static_cast<float>((up_ || w_) - (down_ || s_));
-    if (h != horizontal_) {
-        horizontal_ = h;
-        feed_.SetAxis("Horizontal", h);
-    }
-    if (v != vertical_) {
-        vertical_ = v;
-        feed_.SetAxis("Vertical", v);
-    }
-}
-
 void PageInput::ReleaseAll() {
-    left_ = right_ = up_ = down_ = a_ = d_ = w_ = s_ = false;
-    UpdateAxes();
-    for (int i = 0; i < kButtonKeys; ++i)
-        if (heldButtons_[i]) {
-            heldButtons_[i] = false;
-            feed_.ReleaseButton(kButtonKeyTable[i].button);
-        }
+    keys_.ReleaseAll();
     if (mouseDown_) {
         mouseDown_ = false;
         feed_.MouseUp(mousePosition_);
@@ -154,7 +118,5 @@ void PageInput::ReleaseAll() {
             feed_.TouchUp(i, fingers_[i].position);
         }
 }
-
-static_assert(std::size(kButtonKeyTable) == 8);
 
 }  // namespace tb::web

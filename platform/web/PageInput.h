@@ -5,6 +5,7 @@
 // touch, the keyboard drives the named axes and buttons, Escape is "back".
 #include <emscripten/html5.h>
 
+#include "platform/GameKeys.h"
 #include "platform/Input.h"
 
 namespace tb::web {
@@ -26,24 +27,19 @@ class PageInput {
 
   private:
     static constexpr int kMaxFingers = 10;
-    static constexpr int kButtonKeys = 8;
     struct Finger {
         long id = 0;
         bool down = false;
         Vector2 position{0.0f};
     };
     int FingerSlot(long id, bool allocate);
-    void UpdateAxes();
 
     InputFeed& feed_;
     float scale_ = 1.0f;
     Finger fingers_[kMaxFingers];
     bool mouseDown_ = false;
     Vector2 mousePosition_{0.0f};
-    bool left_ = false, right_ = false, up_ = false, down_ = false;
-    bool a_ = false, d_ = false, w_ = false, s_ = false;
-    float horizontal_ = 0.0f, vertical_ = 0.0f;
-    bool heldButtons_[kButtonKeys] = {};
+    GameKeys keys_{feed_};
 };
 
 }  // namespace tb::web

@@ -18,6 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// JavaScript inside: clang-format would split its arrows.
+// clang-format off
 // 1 when local storage can be written, 0 when the browser refuses (blocked storage, some
 // private modes).
 EM_JS(int, tb_store_usable, (), {
@@ -34,7 +36,7 @@ EM_JS(int, tb_store_usable, (), {
 // The stored text (malloc'd, the caller frees) or 0 when the key is absent.
 EM_JS(char*, tb_store_read, (const char* key), {
     const v = localStorage.getItem(UTF8ToString(key));
-    return v == = null ? 0 : stringToNewUTF8(v);
+    return v === null ? 0 : stringToNewUTF8(v);
 });
 
 // 1 on success, 0 when the browser refused (quota).
@@ -46,6 +48,7 @@ EM_JS(int, tb_store_write, (const char* key, const char* text), {
         return 0;
     }
 });
+// clang-format on
 
 constexpr int kFormat = 1;
 
@@ -156,16 +159,6 @@ void SettingsStore::OpenInMemory() {
 void SettingsStore::Close() {
     path_.clear();
     writeFailed_ = false;
-}
-
-int32_t SettingsStore::GetInt(std::string_view key, int32_t fallback) const {
-    const auto it = ints_.find(key);
-    return it == ints_.end() ? fallback : it->second;
-}
-
-std::string SettingsStore::GetString(std::string_view key) const {
-    const auto it = texts_.find(key);
-    return it == texts_.end() ? std::string() : it->second;
 }
 
 void SettingsStore::SetInt(std::string_view key, int32_t value) {

@@ -11,6 +11,8 @@ namespace tb::web {
 
 namespace {
 
+// JavaScript inside: clang-format would split its arrows.
+// clang-format off
 // One context for the page. Voices are keyed by the engine's voice pointer; a paused voice
 // remembers where it was, since a Web Audio source cannot be paused and restarted.
 EM_JS(int, tb_audio_open, (), {
@@ -23,7 +25,7 @@ EM_JS(int, tb_audio_open, (), {
         return 0;
     }
     const a = {ctx : ctx, buffers : [], voices : new Map()};
-    a.start = (clip, volume, loop, voice, offset) = > {
+    a.start = (clip, volume, loop, voice, offset) => {
         const source = ctx.createBufferSource();
         source.buffer = a.buffers[clip];
         source.loop = !!loop;
@@ -41,8 +43,8 @@ EM_JS(int, tb_audio_open, (), {
             startedAt : ctx.currentTime - offset,
             pausedAt : -1
         };
-        source.onended = () = > {
-            if (a.voices.get(voice) == = v && !v.loop && v.pausedAt < 0) a.voices.delete(voice);
+        source.onended = () => {
+            if (a.voices.get(voice) === v && !v.loop && v.pausedAt < 0) a.voices.delete(voice);
         };
         a.voices.set(voice, v);
     };
@@ -82,7 +84,7 @@ EM_JS(void, tb_audio_state, (int wanted), {
         s.connect(a.ctx.destination);
         s.start(0);
     }
-    if (a.ctx.state != 'running') a.ctx.resume().catch(() = > {});
+    if (a.ctx.state != 'running') a.ctx.resume().catch(() => {});
 });
 
 EM_JS(void, tb_audio_play, (int clip, double volume, int loop, double voice), {
@@ -110,6 +112,7 @@ EM_JS(void, tb_audio_voice, (double voice, int op, double volume), {
         if (v.loop || at < a.buffers[v.clip].duration) a.start(v.clip, v.volume, v.loop, voice, at);
     }
 });
+// clang-format on
 
 double VoiceKey(const void* voice) {
     return static_cast<double>(reinterpret_cast<uintptr_t>(voice));
