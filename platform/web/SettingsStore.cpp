@@ -51,6 +51,10 @@ EM_JS(int, tb_store_write, (const char* key, const char* text), {
 // clang-format on
 
 constexpr int kFormat = 1;
+constexpr const char* kProblemRefused =
+    "Progress is not being saved: this browser does not allow this page to store data.";
+constexpr const char* kProblemFull =
+    "Progress cannot be saved: the browser's storage for this page is full.";
 
 // Reads the document into the maps; false with `why` when it is not one this store wrote.
 bool Parse(const std::string& text, std::map<std::string, int32_t, std::less<>>& ints,
@@ -84,10 +88,10 @@ bool Parse(const std::string& text, std::map<std::string, int32_t, std::less<>>&
     return true;
 }
 
-// Rewrites the whole document; reports only the first failure per open.
-void Save(const fs::path& key, const std::map<std::string, int32_t, std::less<>>& ints,
-          const std::map<std::string, std::string, std::less<>>& texts, bool& failed) {
-    if (key.empty()) return;
+// Rewrites the whole document; false when the browser refused it.
+bool WriteDocument(const fs::path& key, const std::map<std::string, int32_t, std::less<>>& ints,
+                   const std::map<std::string, std::string, std::less<>>& texts) {
+    if (key.empty()) return true;
     nlohmann::json doc = {{"format", kFormat},
                           {"ints", nlohmann::json::object()},
                           {"texts", nlohmann::json::object()}};
@@ -97,13 +101,18 @@ void Save(const fs::path& key, const std::map<std::string, int32_t, std::less<>>
         doc["texts"][name] = value;
     // Invalid UTF-8 in a text is replaced rather than failing the whole save.
     const std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (!tb_store_write(key.c_str(), text.c_str()) && !failed) {
-        failed = true;
-        Log::Error(
-            "STORE: the browser refused to save settings to %s (storage full?); the game goes on "
-            "with the values in memory, further save errors are not reported",
-            key.c_str());
-    }
+    return tb_store_write(key.c_str(), text.c_str()) != 0;
+}
+
+// The saved document under `key`, when there is one: false with `why` when it is damaged.
+bool Load(const fs::path& key, std::map<std::string, int32_t, std::less<>>& ints,
+          std::map<std::string, std::string, std::less<>>& texts, std::string& text,
+          std::string& why) {
+    char* raw = tb_store_read(key.c_str());
+    if (raw == nullptr) return true;  // first run
+    text = raw;
+    std::free(raw);
+    return Parse(text, ints, texts, why);
 }
 
 }  // namespace
@@ -123,6 +132,7 @@ bool SettingsStore::Open(const fs::path& dir) {
     OpenInMemory();
     const fs::path key = dir / "settings";
     if (!tb_store_usable()) {
+        problem_ = kProblemRefused;
         Log::Error(
             "STORE: this browser refuses local storage for %s; settings are kept in memory and "
             "will not be saved",
@@ -130,19 +140,15 @@ bool SettingsStore::Open(const fs::path& dir) {
         return false;
     }
     path_ = key;
-    char* raw = tb_store_read(key.c_str());
-    if (raw == nullptr) return true;  // first run
-    const std::string text(raw);
-    std::free(raw);
-    std::string why;
-    if (Parse(text, ints_, texts_, why)) return true;
+    std::string text, why;
+    if (Load(key, ints_, texts_, text, why)) return true;
 
     // Kept aside (one copy, the latest) for a bug report, then a fresh, valid document.
     ints_.clear();
     texts_.clear();
     const std::string aside = key.string() + ".damaged";
     tb_store_write(aside.c_str(), text.c_str());
-    Save(path_, ints_, texts_, writeFailed_);
+    Save(Kind::Int, "");
     Log::Warning(
         "STORE: saved settings %s were damaged (%s); kept them as %s and started with "
         "fresh settings",
@@ -150,15 +156,70 @@ bool SettingsStore::Open(const fs::path& dir) {
     return true;
 }
 
+bool SettingsStore::OpenForReading(const fs::path& dir) {
+    OpenInMemory();
+    const fs::path key = dir / "settings";
+    std::string text, why;
+    if (!tb_store_usable()) return true;  // nothing can have been saved
+    if (Load(key, ints_, texts_, text, why)) return true;
+    ints_.clear();
+    texts_.clear();
+    Log::Error("STORE: saved settings %s are damaged (%s); left as they are", key.c_str(),
+               why.c_str());
+    return false;
+}
+
 void SettingsStore::OpenInMemory() {
     Close();
     ints_.clear();
     texts_.clear();
+    reportedIndexKeys_.clear();
 }
 
 void SettingsStore::Close() {
     path_.clear();
-    writeFailed_ = false;
+    failureReported_ = false;
+    problem_.clear();
+    noticeTaken_ = false;
+}
+
+// Every write rewrites the document; a refusal (storage full) keeps the value in memory, says
+// so once and leaves the player a notice, and the next write that gets through saves it all.
+void SettingsStore::Save(Kind, std::string_view key) {
+    if (path_.empty()) return;
+    if (WriteDocument(path_, ints_, texts_)) {
+        if (failureReported_) {
+            failureReported_ = false;
+            problem_.clear();
+            noticeTaken_ = false;
+        }
+        return;
+    }
+    if (failureReported_) return;
+    failureReported_ = true;
+    problem_ = kProblemFull;
+    Log::Error(
+        "STORE: the browser refused to save \"%.*s\" to %s (storage full?); the game goes "
+        "on with the values in memory",
+        static_cast<int>(std::min<size_t>(key.size(), 200)), key.data(), path_.c_str());
+}
+
+int32_t SettingsStore::GetIndex(std::string_view key, size_t count) {
+    const int32_t value = GetInt(key, 0);
+    if (value >= 0 && static_cast<size_t>(value) < count) return value;
+    if (reportedIndexKeys_.find(key) == reportedIndexKeys_.end()) {
+        reportedIndexKeys_.emplace(key);
+        Log::Warning("STORE: \"%.*s\" holds %d, outside 0..%zu; using 0",
+                     static_cast<int>(std::min<size_t>(key.size(), 200)), key.data(), value,
+                     count == 0 ? size_t{0} : count - 1);
+    }
+    return 0;
+}
+
+std::string SettingsStore::TakeSaveNotice() {
+    if (problem_.empty() || noticeTaken_) return {};
+    noticeTaken_ = true;
+    return problem_;
 }
 
 void SettingsStore::SetInt(std::string_view key, int32_t value) {
@@ -167,7 +228,7 @@ void SettingsStore::SetInt(std::string_view key, int32_t value) {
     } else {
         ints_.emplace(key, value);
     }
-    Save(path_, ints_, texts_, writeFailed_);
+    Save(Kind::Int, key);
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
@@ -176,7 +237,7 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
     } else {
         texts_.emplace(key, value);
     }
-    Save(path_, ints_, texts_, writeFailed_);
+    Save(Kind::Text, key);
 }
 
 std::vector<std::pair<std::string, std::string>> SettingsStore::AllSorted() const {
