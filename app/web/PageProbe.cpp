@@ -10,6 +10,7 @@
 #include "bout/User_Stats.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
+#include "platform/Time.h"
 #include "platform/UISystem.h"
 #include "platform/web/Page.h"
 #include "scenes/HudBuilder.h"
@@ -59,7 +60,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tb_probe_state() {
                   "\"punch\":[%.1f,%.1f],\"hasMainMenu\":%s,\"pixelScale\":%.3f,"
                   "\"pixelWidth\":%d,\"pixelHeight\":%d,\"medianFrameMs\":%.3f,"
                   "\"medianStepMs\":%.3f,\"batches\":%d,\"instances\":%d,\"interfaceRuns\":%d,"
-                  "\"hidden\":%s}",
+                  "\"timeScale\":%.2f,\"hidden\":%s}",
                   engine.ActiveSceneName().c_str(), page.frames, tb::PlayerPrefs::GetInt("Coin"),
                   static_cast<double>(player), static_cast<double>(enemy),
                   roundStarted ? "true" : "false", static_cast<double>(stick.x),
@@ -67,6 +68,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tb_probe_state() {
                   static_cast<double>(punch.y), engine.HasScene("MainMenu") ? "true" : "false",
                   page.pixelScale, page.pixelWidth, page.pixelHeight, page.medianIntervalMs,
                   page.medianStepMs, page.sceneBatches, page.sceneInstances, page.interfaceRuns,
-                  page.hidden ? "true" : "false");
+                  static_cast<double>(tb::Time::timeScale), page.hidden ? "true" : "false");
     return json;
 }

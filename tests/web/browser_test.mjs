@@ -169,7 +169,7 @@ if (!fs.existsSync(path.join(site, 'index.html'))) {
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tb-chromium-'));
 const args = ['--disable-gpu', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
               '--disable-quic', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required',
+              '--disable-component-update', '--disable-sync', '--autoplay-policy=document-user-activation-required',
               `--user-data-dir=${profile}`];
 if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
 const { server, port } = await startServer();
@@ -220,6 +220,8 @@ try {
       const stick = { x: ready.joystick[0], y: ready.joystick[1], id: 1 };
       const punch = { x: ready.punch[0], y: ready.punch[1], id: 2 };
       const touch = (type, points) => page.touch(type, points);
+      const audioState = 'Module.tbAudio ? [Module.tbAudio.ctx.state, Module.tbAudio.buffers.length] : null';
+      const audioBefore = await page.evaluate(audioState);
       const frames = async (n) => {
         const until = (await state(page)).frames + n;
         await waitFor(page, (s) => s.frames >= until, 5000);
@@ -249,6 +251,30 @@ try {
         await page.screenshot(path.join(shots, 'web-bout.png'));
         await touch('touchEnd', []);
       }
+      // Sound: the touches unlocked it and every synthesised clip is there.
+      const audio = await page.evaluate(audioState);
+      check(audioBefore?.[0] === 'suspended' && audio?.[0] === 'running' && audio[1] > 10,
+            `the first touch starts the sound (${audioBefore} -> ${audio})`);
+      // Hiding the tab stops the game and opens the pause panel once it is shown again.
+      const before = await state(page);
+      await page.evaluate(`(() => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+        document.dispatchEvent(new Event('visibilitychange'));
+      })()`);
+      await new Promise((r) => setTimeout(r, 500));
+      const hidden = await state(page);
+      await page.evaluate(`(() => {
+        delete document.hidden;
+        delete document.visibilityState;
+        document.dispatchEvent(new Event('visibilitychange'));
+      })()`);
+      const paused = await waitFor(page, (s) => s.timeScale === 0, 5000);
+      check(before.timeScale === 1 && hidden.hidden && hidden.frames <= before.frames + 1 &&
+            paused !== null,
+            `a hidden tab stops the game (${before.frames} -> ${hidden.frames} frames) and pauses the bout`);
+      await page.touch('touchStart', [punch]);  // the pause panel takes taps now; let it be
+      await page.touch('touchEnd', []);
       // Frame pacing of the bout, measured over the probe's last frames.
       await frames(130);
       const s = await state(page);
