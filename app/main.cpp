@@ -14,6 +14,7 @@
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
+#include "platform/Trace.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/SceneRegistry.h"
 
@@ -45,6 +46,15 @@ int RunHeadless(const tb::Options& o, tb::AutoplayBot* bot) {
     return 0;
 }
 
+// The scene goes first (its components may still write), then the store and the trace close,
+// whichever way the game ended: the window's close button, the exit confirmation, a frame limit.
+int Quit(int status) {
+    tb::Engine::Get().Reset();
+    tb::SettingsStore::Get().Close();
+    tb::Trace::Close();
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,6 +73,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     tb::Log::threshold = o.verbose ? tb::LogLevel::Debug : tb::LogLevel::Info;
+    if (!o.trace.empty()) {
+        std::string why;
+        if (!tb::Trace::Open(o.trace, why)) {
+            std::fprintf(stderr, "turnbuckle: --trace: %s\n", why.c_str());
+            return 2;
+        }
+    }
 
     const std::filesystem::path dataDir =
         o.dataDir.empty() ? tb::DefaultDataDir() : std::filesystem::path(o.dataDir);
@@ -100,7 +117,7 @@ int main(int argc, char** argv) {
     }
 
     // Bout series run headless; in a window --bouts is ignored and the game runs as usual.
-    if (o.bouts > 0 && o.headless) return tb::RunBouts(o);
+    if (o.bouts > 0 && o.headless) return Quit(tb::RunBouts(o));
 
     // The bot taps the on-screen controls, in a window exactly as headless.
     std::optional<tb::AutoplayBot> bot;
@@ -123,7 +140,7 @@ int main(int argc, char** argv) {
         w.frames = o.frames ? static_cast<int>(*o.frames) : 0;  // both within int, see Options
         w.benchFrames = static_cast<int>(o.benchFrames);
         if (bot) w.beforeFrame = [&bot] { bot->BeforeFrame(); };
-        return tb::backend::RunWindow(w);
+        return Quit(tb::backend::RunWindow(w));
     }
 #else
     if (!o.screenshot.empty() || o.benchFrames > 0) {
@@ -133,5 +150,5 @@ int main(int argc, char** argv) {
     }
     if (!o.headless) std::fprintf(stderr, "turnbuckle: built without a window; running headless\n");
 #endif
-    return RunHeadless(o, bot ? &*bot : nullptr);
+    return Quit(RunHeadless(o, bot ? &*bot : nullptr));
 }

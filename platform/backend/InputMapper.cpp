@@ -4,23 +4,55 @@ namespace tb::backend {
 
 namespace {
 
-// Scancodes, so the keys sit in the same place on every layout.
-struct KeyName {
+// Keys for the named buttons; the scene maps "Block", "Dodge", "Combo" and "Tag" to its
+// on-screen buttons, and "Submit" clicks the selected widget. Scancodes, so the keys sit in the
+// same place on every layout.
+struct ButtonKey {
     SDL_Scancode key;
-    GameKey game;
+    const char* button;
+    const char* label;  // shown on the buttons it presses; the first key of a button names it
 };
-constexpr KeyName kKeys[] = {
-    {SDL_SCANCODE_LEFT, GameKey::Left},     {SDL_SCANCODE_RIGHT, GameKey::Right},
-    {SDL_SCANCODE_UP, GameKey::Up},         {SDL_SCANCODE_DOWN, GameKey::Down},
-    {SDL_SCANCODE_A, GameKey::A},           {SDL_SCANCODE_D, GameKey::D},
-    {SDL_SCANCODE_W, GameKey::W},           {SDL_SCANCODE_S, GameKey::S},
-    {SDL_SCANCODE_J, GameKey::Punch},       {SDL_SCANCODE_K, GameKey::Kick},
-    {SDL_SCANCODE_L, GameKey::Block},       {SDL_SCANCODE_SPACE, GameKey::Dodge},
-    {SDL_SCANCODE_U, GameKey::Combo},       {SDL_SCANCODE_T, GameKey::Tag},
-    {SDL_SCANCODE_RETURN, GameKey::Submit}, {SDL_SCANCODE_KP_ENTER, GameKey::SubmitKeypad},
+constexpr ButtonKey kButtonKeys[] = {
+    {SDL_SCANCODE_J, "Punch", "J"},
+    {SDL_SCANCODE_K, "Kick", "K"},
+    {SDL_SCANCODE_L, "Block", "L"},
+    {SDL_SCANCODE_SPACE, "Dodge", "Space"},
+    {SDL_SCANCODE_U, "Combo", "U"},
+    {SDL_SCANCODE_T, "Tag", "T"},
+    {SDL_SCANCODE_RETURN, ui_input::kSubmit, "Enter"},
+    {SDL_SCANCODE_KP_ENTER, ui_input::kSubmit, "Enter"},
 };
+static_assert(std::size(kButtonKeys) == InputMapper::kButtonKeyCount);
+
+// The focus keys; the arrows steer the axes as well.
+const char* NavigationButton(const SDL_KeyboardEvent& key) {
+    switch (key.keysym.scancode) {
+        case SDL_SCANCODE_UP:
+            return ui_input::kUp;
+        case SDL_SCANCODE_DOWN:
+            return ui_input::kDown;
+        case SDL_SCANCODE_LEFT:
+            return ui_input::kLeft;
+        case SDL_SCANCODE_RIGHT:
+            return ui_input::kRight;
+        case SDL_SCANCODE_TAB:
+            return (key.keysym.mod & KMOD_SHIFT) != 0 ? ui_input::kPrevious : ui_input::kNext;
+        default:
+            return nullptr;
+    }
+}
+
+constexpr const char* kNavigationButtons[] = {ui_input::kUp,   ui_input::kDown,
+                                              ui_input::kLeft, ui_input::kRight,
+                                              ui_input::kNext, ui_input::kPrevious};
 
 }  // namespace
+
+InputMapper::InputMapper(InputFeed& feed) : feed_(feed) {
+    for (size_t i = std::size(kButtonKeys); i-- > 0;)  // the first key of a button names it
+        Input::SetKeyLabel(kButtonKeys[i].button, kButtonKeys[i].label);
+    Input::SetKeyLabel("Back", "Esc");
+}
 
 void InputMapper::SetWindowSize(int windowWidth, int windowHeight, int pixelWidth,
                                 int pixelHeight) {
@@ -142,12 +174,90 @@ void InputMapper::HandleKey(const SDL_KeyboardEvent& key, bool down) {
         feed_.Back();
         return;
     }
-    for (const KeyName& k : kKeys)
-        if (k.key == code) keys_.Set(k.game, down);
+    if (NavigationButton(key) != nullptr) {
+        HandleNavigationKey(key, down);
+        if (code == SDL_SCANCODE_TAB) return;
+    }
+    if (key.repeat != 0) return;
+    switch (code) {
+        case SDL_SCANCODE_LEFT:
+            keys_.left = down;
+            break;
+        case SDL_SCANCODE_RIGHT:
+            keys_.right = down;
+            break;
+        case SDL_SCANCODE_UP:
+            keys_.up = down;
+            break;
+        case SDL_SCANCODE_DOWN:
+            keys_.down = down;
+            break;
+        case SDL_SCANCODE_A:
+            keys_.a = down;
+            break;
+        case SDL_SCANCODE_D:
+            keys_.d = down;
+            break;
+        case SDL_SCANCODE_W:
+            keys_.w = down;
+            break;
+        case SDL_SCANCODE_S:
+            keys_.s = down;
+            break;
+        default: {
+            for (size_t i = 0; i < std::size(kButtonKeys); ++i) {
+                if (kButtonKeys[i].key != code) continue;
+                if (down && !heldButtons_[i]) {
+                    heldButtons_[i] = true;
+                    feed_.PressButton(kButtonKeys[i].button);
+                } else if (!down && heldButtons_[i]) {
+                    heldButtons_[i] = false;
+                    feed_.ReleaseButton(kButtonKeys[i].button);
+                }
+            }
+            return;
+        }
+    }
+    UpdateAxes();
+}
+
+void InputMapper::HandleNavigationKey(const SDL_KeyboardEvent& key, bool down) {
+    const char* button = NavigationButton(key);
+    if (!down) {
+        // Shift may have changed while Tab was held: let go of both directions.
+        feed_.ReleaseButton(button);
+        if (key.keysym.scancode == SDL_SCANCODE_TAB)
+            feed_.ReleaseButton(button == ui_input::kNext ? ui_input::kPrevious : ui_input::kNext);
+        return;
+    }
+    // A held key repeats: each repeat is a fresh press.
+    if (key.repeat != 0) feed_.ReleaseButton(button);
+    feed_.PressButton(button);
+}
+
+void InputMapper::UpdateAxes() {
+    const float h = static_cast<float>((keys_.right || keys_.d) - (keys_.left || keys_.a));
+    const float v = static_cast<float>((keys_.up || keys_.w) - (keys_.down || keys_.s));
+    if (h != horizontal_) {
+        horizontal_ = h;
+        feed_.SetAxis("Horizontal", h);
+    }
+    if (v != vertical_) {
+        vertical_ = v;
+        feed_.SetAxis("Vertical", v);
+    }
 }
 
 void InputMapper::ReleaseAll() {
-    keys_.ReleaseAll();
+    keys_ = Key{};
+    for (const char* button : kNavigationButtons)
+        feed_.ReleaseButton(button);
+    UpdateAxes();
+    for (size_t i = 0; i < std::size(kButtonKeys); ++i)
+        if (heldButtons_[i]) {
+            heldButtons_[i] = false;
+            feed_.ReleaseButton(kButtonKeys[i].button);
+        }
     if (mouseDown_) {
         mouseDown_ = false;
         feed_.MouseUp(mousePosition_);

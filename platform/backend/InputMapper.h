@@ -1,12 +1,13 @@
 #pragma once
 // Turns SDL events into InputFeed calls: the mouse acts as a touch, real fingers are touches,
 // the keyboard drives the named axes and buttons, Escape and the Android back key are "back".
+// The arrows and Tab also move the interface focus (held, they repeat), and every key's name is
+// published for the hints on the buttons it presses.
 // Pure apart from the event structs, so it is tested without a video device.
 #include <SDL.h>
 
 #include <functional>
 
-#include "platform/GameKeys.h"
 #include "platform/Input.h"
 
 namespace tb::backend {
@@ -19,7 +20,8 @@ bool IsTouchpadDevice(SDL_TouchID device);
 
 class InputMapper {
   public:
-    explicit InputMapper(InputFeed& feed) : feed_(feed) {}
+    // Publishes the names of the keys (Input::SetKeyLabel).
+    explicit InputMapper(InputFeed& feed);
 
     // Window size in the coordinates of mouse events and in drawable pixels (they differ on
     // high-density displays); finger events come normalised to the window and are scaled to
@@ -37,7 +39,13 @@ class InputMapper {
     // another window and would otherwise stay held).
     void ReleaseAll();
 
+    static constexpr size_t kButtonKeyCount = 8;
+
   private:
+    struct Key {
+        bool left = false, right = false, up = false, down = false;
+        bool a = false, d = false, w = false, s = false;
+    };
     static constexpr int kMaxFingers = 10;
     struct Finger {
         SDL_FingerID id = 0;
@@ -48,16 +56,20 @@ class InputMapper {
     Vector2 MousePixels(int x, int y) const;
     Vector2 FingerPixels(float x, float y) const;
     void HandleKey(const SDL_KeyboardEvent& key, bool down);
+    void HandleNavigationKey(const SDL_KeyboardEvent& key, bool down);
+    void UpdateAxes();
     // Stable small touch id for an SDL finger; -1 when every slot is taken.
     int FingerSlot(SDL_FingerID id, bool allocate);
 
     InputFeed& feed_;
     float scaleX_ = 1.0f, scaleY_ = 1.0f;
     float pixelWidth_ = 1280.0f, pixelHeight_ = 720.0f;
-    GameKeys keys_{feed_};
+    Key keys_;
+    float horizontal_ = 0.0f, vertical_ = 0.0f;
     bool mouseDown_ = false;
     Vector2 mousePosition_{0.0f};
     Finger fingers_[kMaxFingers];
+    bool heldButtons_[kButtonKeyCount] = {};
 };
 
 }  // namespace tb::backend

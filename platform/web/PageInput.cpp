@@ -26,6 +26,20 @@ bool Is(const EmscriptenKeyboardEvent& e, const char* code) {
     return std::strcmp(e.code, code) == 0;
 }
 
+// The interface focus keys, as in the window build; the arrows steer the axes as well.
+const char* NavigationButton(const EmscriptenKeyboardEvent& e) {
+    if (Is(e, "ArrowUp")) return ui_input::kUp;
+    if (Is(e, "ArrowDown")) return ui_input::kDown;
+    if (Is(e, "ArrowLeft")) return ui_input::kLeft;
+    if (Is(e, "ArrowRight")) return ui_input::kRight;
+    if (Is(e, "Tab")) return e.shiftKey ? ui_input::kPrevious : ui_input::kNext;
+    return nullptr;
+}
+
+constexpr const char* kNavigationButtons[] = {ui_input::kUp,   ui_input::kDown,
+                                              ui_input::kLeft, ui_input::kRight,
+                                              ui_input::kNext, ui_input::kPrevious};
+
 }  // namespace
 
 int PageInput::FingerSlot(long id, bool allocate) {
@@ -98,6 +112,18 @@ bool PageInput::Key(int eventType, const EmscriptenKeyboardEvent& e) {
         if (down && !e.repeat) feed_.Back();
         return true;
     }
+    if (const char* nav = NavigationButton(e)) {
+        if (!down) {
+            // Shift may have changed while Tab was held: let go of both directions.
+            feed_.ReleaseButton(nav);
+            if (Is(e, "Tab"))
+                feed_.ReleaseButton(nav == ui_input::kNext ? ui_input::kPrevious : ui_input::kNext);
+        } else {
+            if (e.repeat) feed_.ReleaseButton(nav);  // a held key repeats: each is a fresh press
+            feed_.PressButton(nav);
+        }
+        if (Is(e, "Tab")) return true;
+    }
     for (const KeyName& k : kKeys) {
         if (!Is(e, k.code)) continue;
         keys_.Set(k.game, down);
@@ -108,6 +134,8 @@ bool PageInput::Key(int eventType, const EmscriptenKeyboardEvent& e) {
 
 void PageInput::ReleaseAll() {
     keys_.ReleaseAll();
+    for (const char* button : kNavigationButtons)
+        feed_.ReleaseButton(button);
     if (mouseDown_) {
         mouseDown_ = false;
         feed_.MouseUp(mousePosition_);
