@@ -56,6 +56,9 @@ class AutoplayBot {
     const std::vector<BoutReport>& Reports() const { return reports_; }
     // A bout ran past its time cap (its report says winner=None).
     bool GaveUp() const { return gaveUp_; }
+    // From now on the result screens are left to whoever drives the bot: after a result it lets
+    // go of everything and waits for the next bout instead of tapping restart.
+    void HandOverResults() { handOver_ = true; }
 
   private:
     enum class Phase { Waiting, Fighting, KnockedOut, Restarting };
@@ -87,6 +90,7 @@ class AutoplayBot {
     std::vector<BoutReport> reports_;
     BoutReport current_;
     bool gaveUp_ = false;
+    bool handOver_ = false;
 
     // The current bout's match director and controls.
     Ref<FKManage> director_;

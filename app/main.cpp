@@ -1,11 +1,13 @@
 // turnbuckle: the game's program. Parses the command line, opens the settings store, registers
 // the scenes and runs the frame loop headless or in a window.
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <random>
 
 #include "app/AutoplayBot.h"
 #include "app/BoutRunner.h"
+#include "app/CareerBot.h"
 #include "app/Options.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -23,7 +25,7 @@ namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
-int RunHeadless(const tb::Options& o, tb::AutoplayBot* bot) {
+int RunHeadless(const tb::Options& o, const std::function<void()>& beforeFrame) {
     tb::Engine& engine = tb::Engine::Get();
     long frame = 0;
     double elapsed = 0.0;
@@ -31,7 +33,7 @@ int RunHeadless(const tb::Options& o, tb::AutoplayBot* bot) {
         if (o.frames && frame >= *o.frames) break;
         if (o.seconds && elapsed + 1e-9 >= *o.seconds) break;
         if (engine.QuitRequested()) break;
-        if (bot) bot->BeforeFrame();
+        if (beforeFrame) beforeFrame();
         engine.Step(kHeadlessFrame);
         ++frame;
         elapsed += kHeadlessFrame;
@@ -86,9 +88,18 @@ int main(int argc, char** argv) {
     // Bout series run headless; in a window --bouts is ignored and the game runs as usual.
     if (o.bouts > 0 && o.headless) return tb::RunBouts(o);
 
-    // The bot taps the on-screen controls, in a window exactly as headless.
+    // The bot taps the on-screen controls, in a window exactly as headless: from the start-up
+    // scene it plays the career, in a scene given with --scene it plays bouts.
     std::optional<tb::AutoplayBot> bot;
-    if (o.autoplay) bot.emplace(true);
+    std::optional<tb::CareerBot> career;
+    std::function<void()> beforeFrame;
+    if (o.autoplay && o.scene.empty()) {
+        career.emplace();
+        beforeFrame = [&career] { career->BeforeFrame(); };
+    } else if (o.autoplay) {
+        bot.emplace(true);
+        beforeFrame = [&bot] { bot->BeforeFrame(); };
+    }
 
 #ifdef TB_WINDOW
     if (!o.headless) {
@@ -99,11 +110,11 @@ int main(int argc, char** argv) {
         w.screenshotPath = o.screenshot;
         w.frames = o.frames ? static_cast<int>(*o.frames) : 0;
         w.benchFrames = static_cast<int>(o.benchFrames);
-        if (bot) w.beforeFrame = [&bot] { bot->BeforeFrame(); };
+        w.beforeFrame = beforeFrame;
         return tb::backend::RunWindow(w);
     }
 #else
     if (!o.headless) std::fprintf(stderr, "turnbuckle: built without a window; running headless\n");
 #endif
-    return RunHeadless(o, bot ? &*bot : nullptr);
+    return RunHeadless(o, beforeFrame);
 }

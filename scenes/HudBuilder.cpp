@@ -243,7 +243,7 @@ void BuildPanels(GameObject* parent, HudParts& parts) {
                                .color = Color::Rgb(255, 220, 60),
                                .alignment = TextAlign::Left,
                                .bold = true});
-    parts.winNext = PanelButton(win, "NextButton", -10, "NEXT", Color::Rgb(40, 170, 90));
+    parts.winNext = PanelButton(win, hud::kWinNextButton, -10, "NEXT", Color::Rgb(40, 170, 90));
     parts.winRestart =
         PanelButton(win, hud::kWinRestartButton, 80, "RESTART", Color::Rgb(50, 110, 220));
     parts.winHome = PanelButton(win, "WinHomeButton", 170, "HOME", Color::Rgb(90, 90, 110));
