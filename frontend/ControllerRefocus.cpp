@@ -8,7 +8,8 @@ namespace tb {
 void ControllerRefocus::Update() {
     if (!Menu->ActiveInHierarchy()) return;
     EventSystem& events = EventSystem::Get();
-    if (events.selectedObject != nullptr) return;
+    // Nothing to fall back on: nothing to say either, frame after frame.
+    if (events.selectedObject != nullptr || events.firstSelectedObject == nullptr) return;
     Log::Debug("UI: Reselecting first input");
     events.SetSelectedGameObject(events.firstSelectedObject.Get());
 }

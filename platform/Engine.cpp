@@ -15,6 +15,7 @@ constexpr double kStepEpsilon = 1e-7;
 }  // namespace
 
 void LogCaught(const char* what, const Component* owner, const char* message) {
+    ++Log::caughtCount;
     const char* object = owner && owner->gameObject ? owner->gameObject->name.c_str() : "?";
     Log::Debug("ENGINE: %s of %s on '%s' stopped: %s", what, owner ? owner->TypeName() : "?",
                object, message);
