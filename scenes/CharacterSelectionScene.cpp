@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/ShapeRenderer.h"
 #include "platform/UI.h"
+#include "scenes/ArenaBuilder.h"
 #include "scenes/MenuKit.h"
 #include "scenes/RosterBuilder.h"
 
@@ -33,15 +34,20 @@ std::function<void()> On(CharacterSelection* screen, F call) {
 }
 
 // The podium, the floor and the camera; the figure stands at the origin, left of the centre of
-// the picture so the stats card fits on the right.
+// the picture so the stats card fits on the right. The camera looks from the side the light
+// comes from, so the wrestler shows a lit face.
 void BuildStage(GameObject* root, CharacterSelection& screen) {
     GameObject* cam = CreateObject({.name = "CarouselCamera",
                                     .parent = root,
-                                    .position = {-1.3f, 1.15f, 5.6f},
-                                    .euler = {4, 180, 0}});
+                                    .position = {1.3f, 1.15f, -5.6f},
+                                    .euler = {4, 0, 0}});
     cam->AddComponent<Camera>(
         CameraDef{.fieldOfView = 38.0f, .backgroundColor = Color::Rgb(16, 14, 34)});
-    GameObject* floor = CreateObject({.name = "Floor", .parent = root, .position = {0, -0.01f, 0}});
+    // The arena stands behind the podium, its ring a few metres back.
+    GameObject* arena = CreateObject({.name = "Arena", .parent = root, .position = {0, 0, 6.0f}});
+    BuildArena(arena, DefineArenaLooks());
+    GameObject* floor = CreateObject(
+        {.name = "Floor", .parent = root, .position = {0, -0.01f, 0}, .scale = {0.5f, 1, 0.3f}});
     floor->AddComponent<ShapeRenderer>(ShapeRendererDef{
         .shape = Shape::Plane, .tint = Color::Rgb(34, 30, 64), .castShadow = false});
     GameObject* podium = CreateObject({.name = "Podium",
@@ -61,7 +67,7 @@ void BuildStage(GameObject* root, CharacterSelection& screen) {
         GameObject* w = CreateObject({.name = look.name,
                                       .tag = "Player",
                                       .parent = root,
-                                      .euler = {0, 18, 0},
+                                      .euler = {0, 162, 0},
                                       .active = false});
         w->AddComponent<Animator>(
             AnimatorDef{.controller = ControllerAssets::Get("fighter"), .applyRootMotion = false});

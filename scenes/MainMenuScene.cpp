@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/ShapeRenderer.h"
 #include "platform/UI.h"
+#include "scenes/ArenaBuilder.h"
 #include "scenes/MenuKit.h"
 #include "scenes/RosterBuilder.h"
 
@@ -46,24 +47,23 @@ void SwitchRow(GameObject* window, MainMenus* menus, const char* key, float y,
     view->offButton = offButton->GetComponent<Image>();
 }
 
-// Two wrestlers squaring up behind the menu, drawn as in the bout.
+// Two wrestlers squaring up in the ring behind the menu, drawn as in the bout. The camera
+// looks from the side the arena light comes from, so the wrestlers show their faces.
 void BuildStage(GameObject* root) {
-    GameObject* cam = CreateObject(
-        {.name = "MenuCamera", .parent = root, .position = {0, 1.3f, 5.2f}, .euler = {6, 180, 0}});
+    GameObject* cam = CreateObject({.name = "MenuCamera",
+                                    .parent = root,
+                                    .position = {1.5f, 1.75f, -7.8f},
+                                    .euler = {6.0f, 0.0f, 0.0f}});
     cam->AddComponent<Camera>(
-        CameraDef{.fieldOfView = 42.0f, .backgroundColor = Color::Rgb(14, 12, 26)});
-    GameObject* floor = CreateObject({.name = "Mat", .parent = root, .scale = {0.6f, 1, 0.4f}});
-    floor->AddComponent<ShapeRenderer>(ShapeRendererDef{
-        .shape = Shape::Plane, .tint = Color::Rgb(60, 70, 120), .castShadow = false});
-    const auto& players = PlayerWrestlers();
-    const auto& opponents = Opponents();
-    const WrestlerLook* cast[2] = {&players[0], &opponents[9]};
+        CameraDef{.fieldOfView = 44.0f, .backgroundColor = Color::Rgb(14, 12, 26)});
+    BuildArena(root, DefineArenaLooks());
+    const WrestlerLook* cast[2] = {&PlayerWrestlers()[0], &Opponents()[9]};
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.0f : 1.0f;
         GameObject* w = CreateObject({.name = cast[i]->name,
                                       .parent = root,
-                                      .position = {2.3f * side, 0, 0.4f},
-                                      .euler = {0, -side * 60.0f, 0}});
+                                      .position = {0.95f * side - 0.7f, 0.0f, -1.2f},
+                                      .euler = {0.0f, -side * 130.0f, 0.0f}});
         w->AddComponent<Animator>(
             AnimatorDef{.controller = ControllerAssets::Get("fighter"), .applyRootMotion = false});
         w->AddComponent<FigureRenderer>(FigureOf(*cast[i]));
@@ -82,17 +82,17 @@ void BuildMainMenuScene() {
     Picture(canvas, "Vignette", {.anchor = Anchor::Stretch},
             {.color = Color::Rgb(10, 8, 24, 90), .raycastTarget = false});
     ShadowLabel(canvas, "Logo", {.anchor = Anchor::Top, .position = {0, 150}, .size = {1100, 140}},
-                {.text = "TURNBUCKLE", .fontSize = 120, .color = kGold, .bold = true});
+                {.text = "TURNBUCKLE", .fontSize = 112, .color = kGold, .bold = true});
     Label(canvas, "Tagline", {.anchor = Anchor::Top, .position = {0, 232}, .size = {900, 40}},
           {.text = "WRESTLING  CHAMPIONSHIP", .fontSize = 28, .bold = true});
 
     GameObject* play =
         MakeButton(canvas, mainmenu::kPlayButton,
-                   {.anchor = Anchor::Center, .position = {0, 70}, .size = {380, 110}}, "button",
+                   {.anchor = Anchor::Right, .position = {-230, 60}, .size = {360, 110}}, "button",
                    kGreen, "PLAY", 56, On(menus, [](MainMenus& m) { m.Play(); }));
     MakeButton(canvas, mainmenu::kModesButton,
-               {.anchor = Anchor::Center, .position = {0, 190}, .size = {300, 76}}, "button", kBlue,
-               "MODES", 34, On(menus, [](MainMenus& m) { m.ModeSelecion(); }));
+               {.anchor = Anchor::Right, .position = {-230, 180}, .size = {300, 76}}, "button",
+               kBlue, "MODES", 34, On(menus, [](MainMenus& m) { m.ModeSelecion(); }));
 
     menus->coin = CoinBadge(canvas);
     MakeButton(canvas, mainmenu::kSettingsButton,

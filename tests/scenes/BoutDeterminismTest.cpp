@@ -75,7 +75,7 @@ TEST_F(BoutDeterminismTest, SeededBoutReplaysToTheSameStateHash) {
     SettingsStore::Get().OpenInMemory();
     const uint64_t second = PlaySeededBout(42, 45.0f);
     EXPECT_EQ(first, second) << "the same seed played differently";
-    constexpr uint64_t kGoldenHash = 0xcd45aaf39dfc32b8ull;
+    constexpr uint64_t kGoldenHash = 0x484d0cf50c477c84ull;
     EXPECT_EQ(first, kGoldenHash) << "state hash changed: 0x" << std::hex << first;
 }
 
