@@ -33,8 +33,10 @@ class CareerBot {
     bool Finished(int bouts) const;
     const std::vector<BoutReport>& Reports() const { return fighter_.Reports(); }
     bool GaveUp() const { return !problem_.empty() || fighter_.GaveUp(); }
-    // Why the bot gave up (empty while it plays, or when a bout hit its time cap).
-    const std::string& Problem() const { return problem_; }
+    // Why, in one line (empty while it plays).
+    const std::string& GaveUpReason() const {
+        return problem_.empty() ? fighter_.GaveUpReason() : problem_;
+    }
 
     // What the career did, for checks.
     int Purchases() const { return purchases_; }

@@ -7,6 +7,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
 #include "state/LevelManager.h"
+#include "state/ModeKeys.h"
 
 namespace tb {
 
@@ -49,25 +50,10 @@ void LevelSelection::Start() {
 
     enemyIsCalled = false;
 
-    const char* event = nullptr;
-    const char* levelKey = nullptr;
-    switch (PlayerPrefs::GetInt("Mode")) {
-        case 1:
-            event = "E_LevelStart";
-            levelKey = "E_LevelNumber";
-            break;
-        case 2:
-            event = "M_LevelStart";
-            levelKey = "M_LevelNumber";
-            break;
-        case 3:
-            event = "H_LevelStart";
-            levelKey = "H_LevelNumber";
-            break;
-        default:
-            return;
-    }
-    Analytics::Get().CustomEvent(event, {{"GamePlay", PlayerPrefs::GetInt(levelKey)}});
+    const ModeKeys keys = KeysOfMode(PlayerPrefs::GetInt("Mode"));
+    if (!keys.levelStartEvent) return;
+    Analytics::Get().CustomEvent(keys.levelStartEvent,
+                                 {{"GamePlay", PlayerPrefs::GetInt(keys.levelNumber)}});
 }
 
 void LevelSelection::Update() {

@@ -11,31 +11,11 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "state/HealthManagerAccordingLevel.h"
+#include "state/ModeKeys.h"
 
 namespace tb {
 
 namespace {
-
-// The per-mode keys and events of the career; nullptr fields for a mode outside 1 to 3.
-struct ModeKeys {
-    const char* levelNumber = nullptr;
-    const char* unlockLevel = nullptr;
-    const char* winEvent = nullptr;
-    const char* failEvent = nullptr;
-};
-
-ModeKeys KeysOfMode(int mode) {
-    switch (mode) {
-        case 1:
-            return {"E_LevelNumber", "E_UnlockLevel", "E_LevelWin", "E_LevelFail"};
-        case 2:
-            return {"M_LevelNumber", "M_UnlockLevel", "M_LevelWin", "M_LevelFail"};
-        case 3:
-            return {"H_LevelNumber", "H_UnlockLevel", "H_LevelWin", "H_LevelFail"};
-        default:
-            return {};
-    }
-}
 
 // The service reports only a video watched to its end; it may do so after the scene is gone.
 void ShowRewardedVideo(UI& ui) {
@@ -185,27 +165,13 @@ void UI::onRestart() {
 }
 
 void UI::OnNext() {
-    const char* target = nullptr;
-    switch (PlayerPrefs::GetInt("Mode")) {
-        case 1:
-            target = "Level Selection";
-            if (PlayerPrefs::GetInt("E_LevelNumber") == 4) {  // the fifth Easy level opens Medium
-                PlayerPrefs::SetInt("M_Unlock", 1);
-                target = "Modes Selection";
-            }
-            break;
-        case 2:
-            target = "Level Selection";
-            if (PlayerPrefs::GetInt("M_LevelNumber") == 9) {  // the tenth Medium level opens Hard
-                PlayerPrefs::SetInt("H_Unlock", 1);
-                target = "Modes Selection";
-            }
-            break;
-        case 3:
-            target = "Level Selection";
-            break;
-        default:
-            return;
+    const ModeKeys keys = KeysOfMode(PlayerPrefs::GetInt("Mode"));
+    if (!keys.levelNumber) return;
+    const char* target = "Level Selection";
+    // The fifth Easy level opens Medium, the tenth Medium level opens Hard.
+    if (keys.nextModeUnlock && PlayerPrefs::GetInt(keys.levelNumber) == keys.opensNextModeAt) {
+        PlayerPrefs::SetInt(keys.nextModeUnlock, 1);
+        target = "Modes Selection";
     }
     ResetBanner();
     Engine::Get().LoadScene(target);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/ControllerAsset.h"
 #include "platform/Engine.h"
 #include "platform/Math.h"
@@ -192,9 +193,7 @@ class AnimationSystem : public System {
     size_t Count() const;
 
   private:
-    std::vector<Animator*> animators_;
-    bool updating_ = false;
-    bool holes_ = false;
+    ComponentRegistry<Animator> animators_;
 };
 
 }  // namespace tb

@@ -107,6 +107,7 @@ class GameObject : public Object {
 
     bool activeSelf_ = true;
     bool destroyRequested_ = false;
+    bool dying_ = false;  // its destroy is running
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -124,7 +124,9 @@ TEST_F(LevelsTest, EveryModeHasTagTeamLevelsAndHarderModesHaveMore) {
         int tag = 0;
         for (const CareerLevel& level : strip) {
             tag += level.partner ? 1 : 0;
-            if (level.partner) EXPECT_STRNE(level.partner, level.opponent);
+            if (level.partner) {
+                EXPECT_STRNE(level.partner, level.opponent);
+            }
         }
         EXPECT_GT(tag, previous);
         previous = tag;

@@ -75,7 +75,9 @@ TEST_F(BoutDeterminismTest, SeededBoutReplaysToTheSameStateHash) {
     SettingsStore::Get().OpenInMemory();
     const uint64_t second = PlaySeededBout(42, 45.0f);
     EXPECT_EQ(first, second) << "the same seed played differently";
-    constexpr uint64_t kGoldenHash = 0x484d0cf50c477c84ull;
+    // The bot starts on the running clock, one frame after the bell it used to read off the
+    // match director; seeds are mixed into the random state, so seed 42 draws anew.
+    constexpr uint64_t kGoldenHash = 0xedbcc3332f2ccc68ull;
     EXPECT_EQ(first, kGoldenHash) << "state hash changed: 0x" << std::hex << first;
 }
 

@@ -70,10 +70,15 @@ TEST_P(CareerLeaveTest, ResultButtonLeadsToAWorkingScreen) {
     EXPECT_EQ(Time::timeScale, 1.0f);
     EXPECT_EQ(Engine::Get().FindObjectOfType<LevelManager>(true), nullptr);
     const std::string scene = c.scene;
-    if (scene == "MainMenu") EXPECT_NE(Engine::Get().FindObjectOfType<MainMenus>(), nullptr);
-    if (scene == "Modes Selection")
+    if (scene == "MainMenu") {
+        EXPECT_NE(Engine::Get().FindObjectOfType<MainMenus>(), nullptr);
+    }
+    if (scene == "Modes Selection") {
         EXPECT_NE(Engine::Get().FindObjectOfType<ModeSelection>(), nullptr);
-    if (scene == "Level Selection") EXPECT_NE(Engine::Get().FindObjectOfType<Levels>(), nullptr);
+    }
+    if (scene == "Level Selection") {
+        EXPECT_NE(Engine::Get().FindObjectOfType<Levels>(), nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,7 +152,7 @@ TEST_F(CareerFlowTest, BotPlaysFromAFreshStoreThroughTheMenusIntoABoutAndBackToT
         if (!bot.Reports().empty() && bot.ScenesSeen().back() == "Level Selection") break;
         Frames(1);
     }
-    ASSERT_FALSE(bot.GaveUp()) << bot.Problem();
+    ASSERT_FALSE(bot.GaveUp()) << bot.GaveUpReason();
     ASSERT_EQ(bot.Reports().size(), 1u);
     EXPECT_EQ(bot.Reports()[0].winner, "Player");
     const std::vector<std::string> flow = {
