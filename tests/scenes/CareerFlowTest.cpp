@@ -166,5 +166,26 @@ TEST_F(CareerFlowTest, BotPlaysFromAFreshStoreThroughTheMenusIntoABoutAndBackToT
     EXPECT_EQ(bot.Purchases(), 0) << "500 coins buy nobody yet";
 }
 
+TEST_F(CareerFlowTest, BotRestartsALostBoutThroughTheLoadingScreen) {
+    StartBout(1, 0);
+    CareerBot bot;
+    auto run = [&](int frames, const char* until) {
+        for (int i = 0; i < frames && Scene() != until && !bot.GaveUp(); ++i) {
+            bot.BeforeFrame();
+            Frames(1);
+        }
+    };
+    run(30, "");
+    UI::ui_Intance->onFail();
+    run(60 * 10, "Loading");
+    ASSERT_FALSE(bot.GaveUp()) << bot.GaveUpReason();
+    ASSERT_EQ(bot.Reports().size(), 1u);
+    EXPECT_EQ(bot.Reports()[0].winner, "Enemy");
+    EXPECT_EQ(Scene(), "Loading");
+    EXPECT_EQ(PlayerPrefs::GetString("GamePlay"), "Restart");
+    run(60 * 5, "GamePlay");
+    EXPECT_EQ(Scene(), "GamePlay");
+}
+
 }  // namespace
 }  // namespace tb::test
