@@ -13,14 +13,6 @@ namespace tb {
 
 namespace {
 
-bool FirstTouchEnded() {
-    return Input::TouchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Ended;
-}
-
-bool FirstTouchBegan() {
-    return Input::TouchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began;
-}
-
 // Eases the item's scale toward a uniform size by the time spent in the band (at most 1).
 void EaseScale(GameObject& item, float size, float factor) {
     item.localScale = Lerp(item.localScale, Vector3(size), std::min(factor, 1.0f));
@@ -81,12 +73,9 @@ void DistanceFinder::Update() {
 
 Routine DistanceFinder::WaitforWhile() {
     const std::optional<float> target = TargetOfTag();
-    if (target && FirstTouchEnded())
-        for (float t = 0.0f; !GlideStep(*sb, *target, t);)
-            co_await NextFrame{};
-    if (target && Input::GetMouseButtonUp(0))
-        for (float t = 0.0f; !GlideStep(*sb, *target, t);)
-            co_await NextFrame{};
+    // A tag outside the table scales but never snaps.
+    if (!target) return {};
+    return SnapOnRelease(sb, *target);
 }
 
 }  // namespace tb

@@ -10,18 +10,6 @@
 
 namespace tb {
 
-namespace {
-
-bool FirstTouchEnded() {
-    return Input::TouchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Ended;
-}
-
-bool FirstTouchBegan() {
-    return Input::TouchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began;
-}
-
-}  // namespace
-
 float DistanceFinderCharacterSelection::DistanceToMiddle() const {
     const Vector2 d =
         ResolveLayout(gameObject).rect.Center() - ResolveLayout(secreenMid.Get()).rect.Center();
@@ -44,12 +32,9 @@ void DistanceFinderCharacterSelection::Update() {
 
 Routine DistanceFinderCharacterSelection::Snap() {
     const std::optional<float> target = TargetOfTag();
-    if (target && FirstTouchEnded())
-        for (float t = 0.0f; !GlideStep(*sb, *target, t);)
-            co_await NextFrame{};
-    if (target && Input::GetMouseButtonUp(0))
-        for (float t = 0.0f; !GlideStep(*sb, *target, t);)
-            co_await NextFrame{};
+    // A portrait without a carousel tag never snaps.
+    if (!target) return {};
+    return SnapOnRelease(sb, *target);
 }
 
 }  // namespace tb

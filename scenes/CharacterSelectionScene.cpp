@@ -6,9 +6,7 @@
 #include "frontend/ControllerRefocus.h"
 #include "frontend/DistanceFinderCharacterSelection.h"
 #include "frontend/ExitOut.h"
-#include "frontend/MusicMan.h"
 #include "platform/Animator.h"
-#include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/ControllerAsset.h"
 #include "platform/Engine.h"
@@ -199,13 +197,9 @@ void BuildCharacterSelectionScene() {
 
     BuildStrip(canvas, *screen);
 
-    GameObject* music = CreateObject({.name = "CarouselMusic", .parent = s.root});
-    music->AddComponent<AudioSource>(AudioSourceDef{.volume = 0.4f, .loop = true});
-    music->AddComponent<MusicMan>()->MusicList = {AudioClip::Get("menu_music")};
-    GameObject* sound = CreateObject({.name = "CarouselSound", .parent = s.root});
-    sound->AddComponent<AudioSource>();
-    screen->music = music;
-    screen->sound = sound;
+    const MenuAudio audio = BuildMenuAudio(s.root);
+    screen->music = audio.music;
+    screen->sound = audio.sound;
 
     s.root->GetComponentInChildren<EventSystem>()->firstSelectedObject = select;
     s.root->AddComponent<ControllerRefocus>()->Menu = canvas;

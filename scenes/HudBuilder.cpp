@@ -13,6 +13,7 @@
 #include "platform/KeyboardShortcuts.h"
 #include "platform/PauseOnFocusLoss.h"
 #include "platform/UI.h"
+#include "scenes/MenuKit.h"
 #include "state/LevelManager.h"
 
 namespace tb {
@@ -22,20 +23,9 @@ namespace {
 const Color kPanelColor = Color::Rgb(22, 26, 40, 235);
 const Color kDim = Color::Rgb(0, 0, 0, 150);
 
-GameObject* Widget(GameObject* parent, const char* name, const UIRectDef& rect,
-                   bool active = true) {
-    GameObject* o = CreateObject({.name = name, .parent = parent, .active = active});
-    o->AddComponent<UIRect>(rect);
-    return o;
-}
-
-Image* Picture(GameObject* parent, const char* name, const UIRectDef& rect, ImageDef look) {
-    return Widget(parent, name, rect)->AddComponent<Image>(std::move(look));
-}
-
-Text* Label(GameObject* parent, const char* name, const UIRectDef& rect, TextDef text) {
-    return Widget(parent, name, rect)->AddComponent<Text>(std::move(text));
-}
+using menu::Label;
+using menu::Picture;
+using menu::Widget;
 
 // A button: its picture takes the touches, the caption lets them through.
 GameObject* MakeButton(GameObject* parent, const char* name, const UIRectDef& rect,

@@ -5,8 +5,6 @@
 #include "frontend/ExitOut.h"
 #include "frontend/FollowActive.h"
 #include "frontend/Levels.h"
-#include "frontend/MusicMan.h"
-#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/UI.h"
 #include "scenes/MenuKit.h"
@@ -191,9 +189,7 @@ void BuildLevelSelectionScene() {
            .fontSize = 20,
            .color = Color::Rgb(190, 190, 210)});
 
-    GameObject* music = CreateObject({.name = "LevelsMusic", .parent = s.root});
-    music->AddComponent<AudioSource>(AudioSourceDef{.volume = 0.4f, .loop = true});
-    music->AddComponent<MusicMan>()->MusicList = {AudioClip::Get("menu_music")};
+    BuildMenuAudio(s.root);
 
     s.root->GetComponentInChildren<EventSystem>()->firstSelectedObject = back;
     s.root->AddComponent<ControllerRefocus>()->Menu = canvas;

@@ -3,11 +3,9 @@
 #include "frontend/ControllerRefocus.h"
 #include "frontend/ExitOut.h"
 #include "frontend/MainMenus.h"
-#include "frontend/MusicMan.h"
 #include "frontend/SettingSwitch.h"
 #include "frontend/ShareApp.h"
 #include "platform/Animator.h"
-#include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/ControllerAsset.h"
 #include "platform/Engine.h"
@@ -139,16 +137,12 @@ void BuildMainMenuScene() {
                {.anchor = Anchor::Bottom, .position = {130, -60}, .size = {220, 68}}, "button",
                kGreen, "STAY", 30, On(menus, [](MainMenus& m) { m.onClickNo(); }));
 
-    GameObject* music = CreateObject({.name = "MenuMusic", .parent = s.root});
-    music->AddComponent<AudioSource>(AudioSourceDef{.volume = 0.4f, .loop = true});
-    music->AddComponent<MusicMan>()->MusicList = {AudioClip::Get("menu_music")};
-    GameObject* sound = CreateObject({.name = "MenuSound", .parent = s.root});
-    sound->AddComponent<AudioSource>();
+    const MenuAudio audio = BuildMenuAudio(s.root);
 
     menus->exitPanel = exit->Parent();
     menus->settingPanel = settings->Parent();
-    menus->music = music;
-    menus->sound = sound;
+    menus->music = audio.music;
+    menus->sound = audio.sound;
 
     EventSystem* events = s.root->GetComponentInChildren<EventSystem>();
     events->firstSelectedObject = play;

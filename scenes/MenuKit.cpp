@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "frontend/ButtonAnimation.h"
+#include "frontend/MusicMan.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/UI.h"
 
@@ -74,6 +76,16 @@ Screen BuildScreen(const char* name, Color top, Color bottom, bool backdrop) {
                 {.anchor = Anchor::Bottom, .position = {0, -150.0f + 38.0f * i}, .size = {4000, 6}},
                 {.color = Color::Rgb(200, 40, 40, 70 - 15 * i), .raycastTarget = false});
     return s;
+}
+
+MenuAudio BuildMenuAudio(GameObject* root) {
+    MenuAudio audio;
+    audio.music = CreateObject({.name = "MenuMusic", .parent = root});
+    audio.music->AddComponent<AudioSource>(AudioSourceDef{.volume = 0.4f, .loop = true});
+    audio.music->AddComponent<MusicMan>()->MusicList = {AudioClip::Get("menu_music")};
+    audio.sound = CreateObject({.name = "MenuSound", .parent = root});
+    audio.sound->AddComponent<AudioSource>();
+    return audio;
 }
 
 void TopBar(GameObject* canvas, const char* title) {

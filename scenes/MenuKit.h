@@ -41,6 +41,13 @@ struct Screen {
 // `backdrop` false leaves the background clear (a 3D view shows through).
 Screen BuildScreen(const char* name, Color top, Color bottom, bool backdrop = true);
 
+// The menu music (a random loop of the menu list) and the effects source of a screen.
+struct MenuAudio {
+    GameObject* music = nullptr;
+    GameObject* sound = nullptr;
+};
+MenuAudio BuildMenuAudio(GameObject* root);
+
 // A title banner across the top of the screen.
 void TopBar(GameObject* canvas, const char* title);
 // The balance badge in the top-right corner; returns its label.

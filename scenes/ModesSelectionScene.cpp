@@ -3,8 +3,6 @@
 #include "frontend/ControllerRefocus.h"
 #include "frontend/ExitOut.h"
 #include "frontend/ModeSelection.h"
-#include "frontend/MusicMan.h"
-#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/UI.h"
 #include "scenes/MenuKit.h"
@@ -103,13 +101,9 @@ void BuildModesSelectionScene() {
         }
     }
 
-    GameObject* music = CreateObject({.name = "ModesMusic", .parent = s.root});
-    music->AddComponent<AudioSource>(AudioSourceDef{.volume = 0.4f, .loop = true});
-    music->AddComponent<MusicMan>()->MusicList = {AudioClip::Get("menu_music")};
-    GameObject* sound = CreateObject({.name = "ModesSound", .parent = s.root});
-    sound->AddComponent<AudioSource>();
-    screen->music = music;
-    screen->sound = sound;
+    const MenuAudio audio = BuildMenuAudio(s.root);
+    screen->music = audio.music;
+    screen->sound = audio.sound;
 
     s.root->GetComponentInChildren<EventSystem>()->firstSelectedObject = first;
     s.root->AddComponent<ControllerRefocus>()->Menu = canvas;

@@ -3,30 +3,21 @@
 // and taps that land where a thumb would.
 #include <string>
 
+#include "frontend/FrontendFixture.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
-#include "platform/Services.h"
 #include "platform/UISystem.h"
 #include "scenes/SceneRegistry.h"
-#include "support/EngineFixture.h"
 
 namespace tb::test {
 
-class CareerFixture : public EngineFixture {
+class CareerFixture : public FrontendFixture {
   protected:
     static constexpr int kFinger = 7;
 
     void SetUp() override {
-        EngineFixture::SetUp();
-        RegisterScenes();
-        fakes = Services::UseRecordingFakes();
-        Network::SetReachable(true);
-        Links::ClearOpened();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        Services::UseDesktop();
-        Network::SetReachable(true);
+        FrontendFixture::SetUp();
+        RegisterScenes();  // the real screens in place of the stand-ins
     }
 
     // Builds a scene of the game and runs its first frame.
@@ -34,7 +25,6 @@ class CareerFixture : public EngineFixture {
         Engine::Get().LoadSceneImmediate(scene);
         Frames(1);
     }
-    std::string Scene() const { return Engine::Get().ActiveSceneName(); }
 
     // Active object by name; fails the test when there is none.
     GameObject* Shown(const std::string& name) {
@@ -59,8 +49,6 @@ class CareerFixture : public EngineFixture {
         Frames(1);
     }
     void Tap(const std::string& name) { Tap(Shown(name)); }
-
-    Services::Fakes fakes{};
 };
 
 }  // namespace tb::test
