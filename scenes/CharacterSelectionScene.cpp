@@ -6,6 +6,7 @@
 #include "frontend/ControllerRefocus.h"
 #include "frontend/DistanceFinderCharacterSelection.h"
 #include "frontend/ExitOut.h"
+#include "frontend/OwnedMark.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/ControllerAsset.h"
@@ -128,6 +129,15 @@ void BuildStrip(GameObject* canvas, CharacterSelection& screen) {
                       .position = {kPortraitSpacing * static_cast<float>(k - 1), 0},
                       .size = {104, 104}});
         p->AddComponent<Image>(ImageDef{.sprite = wrestlers[static_cast<size_t>(k - 1)].name});
+        GameObject* badge = Widget(
+            p, "ForSale", {.anchor = Anchor::TopRight, .position = {-14, 14}, .size = {34, 34}});
+        badge->AddComponent<Image>(
+            ImageDef{.sprite = "round", .color = Color::Rgb(0, 0, 0, 170), .raycastTarget = false});
+        Padlock(badge, "Padlock",
+                {.anchor = Anchor::Center, .size = {80, 80}, .scale = {0.4f, 0.4f}});
+        auto* mark = p->AddComponent<OwnedMark>();
+        mark->position = k;
+        mark->badge = badge;
         auto* snap = p->AddComponent<DistanceFinderCharacterSelection>();
         snap->secreenMid = middle;
         snap->sb = bar;

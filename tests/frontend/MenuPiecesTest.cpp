@@ -6,6 +6,7 @@
 #include "frontend/FrontendFixture.h"
 #include "frontend/IconPromotions.h"
 #include "frontend/MusicMan.h"
+#include "frontend/OwnedMark.h"
 #include "frontend/SettingSwitch.h"
 #include "frontend/ShareApp.h"
 #include "platform/Audio.h"
@@ -118,6 +119,19 @@ TEST_F(MenuPiecesTest, FollowerShowsItsTargetExactlyWhileTheSourceIsShown) {
     lock->SetActive(false);
     Frames(1);
     EXPECT_FALSE(cover->ActiveSelf());
+}
+
+TEST_F(MenuPiecesTest, StripPadlockShowsWhileTheWrestlerIsForSale) {
+    GameObject* badge = Make({.name = "Badge"});
+    auto* mark = Make({.name = "Portrait"})->AddComponent<OwnedMark>();
+    mark->position = 2;
+    mark->badge = badge;
+    PlayerPrefs::SetInt("P2", 800);
+    Frames(1);
+    EXPECT_TRUE(badge->ActiveSelf());
+    PlayerPrefs::SetInt("P2", 0);
+    Frames(1);
+    EXPECT_FALSE(badge->ActiveSelf());
 }
 
 }  // namespace
