@@ -58,9 +58,9 @@ int CharacterSelection::PriceAt(int position) {
 }
 
 void CharacterSelection::Start() {
-    const int stored = PlayerPrefs::GetInt("PlayerID");
-    // A stored wrestler outside the roster opens the carousel at its nearest end.
-    if (stored != 0) Counter = std::clamp(stored + 1, 1, kCarouselSize);
+    // A stored wrestler outside the roster reads as the first one, as it does in the bout.
+    const int stored = PlayerPrefs::GetIndex("PlayerID", kCarouselSize);
+    if (stored != 0) Counter = stored + 1;
     isFilling_Pow = isFilling_Spe = isFilling_Hea = isFilling_Stre = false;
     pow = 0.2f;
     spe = 0.25f;

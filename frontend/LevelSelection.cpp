@@ -29,14 +29,13 @@ void LevelSelection::OnEnable() {
     mobileControllerDummy->SetActive(false);
     Time::timeScale = 1.0f;
 
-    p1->sprite = At(playerImages, LevelManager::StoredWrestler("PlayerID", playerImages.size()));
+    p1->sprite = At(playerImages, PlayerPrefs::GetIndex("PlayerID", playerImages.size()));
     if (PlayerPrefs::GetInt("Players") == 1) {
         ShowNamedSprite(*E1, enemyImages, PlayerPrefs::GetString("Enemy1"));
         p2->SetEnabled(false);
         E2->SetEnabled(false);
     } else {
-        p2->sprite =
-            At(playerImages, LevelManager::StoredWrestler("S_Player", playerImages.size()));
+        p2->sprite = At(playerImages, PlayerPrefs::GetIndex("S_Player", playerImages.size()));
         ShowNamedSprite(*E1, enemyImages, PlayerPrefs::GetString("Enemy1"));
         ShowNamedSprite(*E2, enemyImages, PlayerPrefs::GetString("Enemy2"));
     }

@@ -91,7 +91,7 @@ void UI::onLevelComplete() {
 
 void UI::WaitingForComplete() {
     const int coins = HealthManagerAccordingLevel::h_Instance->coins;
-    PlayerPrefs::SetInt("Coin", PlayerPrefs::GetInt("Coin") + coins);
+    PlayerPrefs::SetInt("Coin", SaturatingAdd(PlayerPrefs::GetInt("Coin"), coins));
     totalRewardOfLevel->text = std::to_string(coins);
 
     ShowRewardedVideo(*this);
@@ -101,7 +101,8 @@ void UI::WaitingForComplete() {
         const int level = PlayerPrefs::GetInt(keys.levelNumber);
         const int unlocked = PlayerPrefs::GetInt(keys.unlockLevel);
         // Winning the highest open level opens the next one.
-        if (level + 1 == unlocked) PlayerPrefs::SetInt(keys.unlockLevel, unlocked + 1);
+        if (SaturatingAdd(level, 1) == unlocked)
+            PlayerPrefs::SetInt(keys.unlockLevel, SaturatingAdd(unlocked, 1));
         Analytics::Get().CustomEvent(keys.winEvent, {{"GamePlay", level}});
     }
 
@@ -117,7 +118,7 @@ void UI::WaitingForComplete() {
 
 void UI::RateOnComplete() {
     Time::timeScale = 0.0f;
-    const int count = PlayerPrefs::GetInt("GAMEOVER_COUNT", 0) + 1;
+    const int count = SaturatingAdd(PlayerPrefs::GetInt("GAMEOVER_COUNT", 0), 1);
     if (count >= 3) {
         ratePanel->SetActive(true);
         PlayerPrefs::SetInt("GAMEOVER_COUNT", 0);

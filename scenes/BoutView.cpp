@@ -71,7 +71,7 @@ CareerOnScreen BoutView::Career() {
     CareerOnScreen career;
     career.mode = PlayerPrefs::GetInt("Mode");
     if (const ModeKeys keys = KeysOfMode(career.mode); keys.levelNumber)
-        career.level = PlayerPrefs::GetInt(keys.levelNumber) + 1;
+        career.level = SaturatingAdd(PlayerPrefs::GetInt(keys.levelNumber), 1);
     career.coins = PlayerPrefs::GetInt("Coin");
     return career;
 }

@@ -12,6 +12,7 @@
 #include "platform/Input.h"
 #include "platform/KeyboardShortcuts.h"
 #include "platform/PauseOnFocusLoss.h"
+#include "platform/SaveNotice.h"
 #include "platform/UI.h"
 #include "scenes/MenuKit.h"
 #include "state/LevelManager.h"
@@ -204,6 +205,11 @@ void BuildTouchControls(GameObject* canvas, HudParts& parts) {
 void BuildPanels(GameObject* parent, HudParts& parts) {
     GameObject* canvas = CreateObject({.name = "PanelsCanvas", .parent = parent});
     canvas->AddComponent<Canvas>(CanvasDef{.sortingOrder = 10});
+
+    // Over everything, also the frozen result panels: progress that cannot be saved.
+    canvas->AddComponent<SaveNotice>()->label = Label(
+        canvas, "SaveNotice", {.anchor = Anchor::Top, .position = {0, 40}, .size = {1100, 50}},
+        {.text = "", .fontSize = 30, .color = Color::Rgb(255, 200, 80), .bold = true});
 
     parts.counter =
         Label(canvas, "Counter", {.anchor = Anchor::Center, .size = {400, 220}},

@@ -1,6 +1,5 @@
 #include "state/LevelManager.h"
 
-#include <algorithm>
 #include <string>
 
 #include "platform/SettingsStore.h"
@@ -16,27 +15,23 @@ void SwitchAll(const std::vector<Ref<GameObject>>& objects, bool on) {
 
 }  // namespace
 
-int LevelManager::StoredWrestler(const char* key, size_t count) {
-    const int stored = PlayerPrefs::GetInt(key);
-    if (count == 0) return stored;
-    return std::clamp(stored, 0, static_cast<int>(count) - 1);
-}
-
 void LevelManager::OnEnable() {
     if (level_Manager == nullptr) level_Manager = this;
 }
 
 void LevelManager::Start() {
     const int format = PlayerPrefs::GetInt("Players");
+    // Stored indices are brought into the roster's range here: a hand-edited store must not
+    // leave the bout without its fighters.
     if (format == 1) {
-        playerRand = StoredWrestler("PlayerID", players.size());
+        playerRand = PlayerPrefs::GetIndex("PlayerID", players.size());
         const std::string enemy1 = PlayerPrefs::GetString("Enemy1");
         // No early exit: when two objects carry the stored name, the later one is chosen.
         for (size_t i = 0; i < enemySelector.size(); ++i)
             if (enemySelector[i]->name == enemy1) enemyRand_1 = static_cast<int>(i);
     } else if (format == 2) {
-        playerRand = StoredWrestler("PlayerID", players.size());
-        s_playerRand = StoredWrestler("S_Player", s_Player.size());
+        playerRand = PlayerPrefs::GetIndex("PlayerID", players.size());
+        s_playerRand = PlayerPrefs::GetIndex("S_Player", s_Player.size());
         const std::string enemy1 = PlayerPrefs::GetString("Enemy1");
         const std::string enemy2 = PlayerPrefs::GetString("Enemy2");
         for (size_t i = 0; i < s_Enemy.size(); ++i) {

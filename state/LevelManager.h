@@ -30,10 +30,6 @@ class LevelManager : public Component {
     // The roster of the running bout scene.
     static inline Ref<LevelManager> level_Manager;
 
-    // A wrestler index read from the store ("PlayerID", "S_Player"), kept inside a roster of
-    // `count`: a hand-edited value outside it reads as the nearest wrestler.
-    static int StoredWrestler(const char* key, size_t count);
-
     int playerRand = 0;
     int enemyRand_1 = 0;
     int enemyRand_2 = 0;  // scene data, never computed

@@ -129,7 +129,10 @@ TEST_F(CharacterSelectionTest, HandEditedValuesStayWithinTheRoster) {
     PlayerPrefs::SetInt("Coin", 1000);
     Open("Character Selection");
     Frames(1);
-    EXPECT_EQ(Shown(), 11);
+    EXPECT_EQ(Shown(), 1) << "read as the first wrestler, as the bout reads it";
+    for (int i = 0; i < 10; ++i)
+        Screen().OnClickRight();
+    Frames(1);
     // A negative price costs the listed price rather than paying the buyer.
     EXPECT_EQ(Screen().buyCoin->text, " 4500");
     Screen().OnBuyChar();

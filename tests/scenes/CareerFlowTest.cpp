@@ -137,7 +137,7 @@ TEST_F(CareerFlowTest, HandEditedStoreStopsNoScreen) {
     Frames(2);
     EXPECT_EQ(Log::caughtCount, caught) << "the bout stopped a step";
     const LevelManager& roster = *LevelManager::level_Manager;
-    EXPECT_EQ(roster.playerRand, 10);
+    EXPECT_EQ(roster.playerRand, 0);
     EXPECT_EQ(roster.s_playerRand, 0);
     EXPECT_TRUE(roster.PlayerFighter()->ActiveSelf());
 }
