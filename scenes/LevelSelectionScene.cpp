@@ -153,8 +153,7 @@ GameObject* BuildStrip(GameObject* canvas, Levels& map, const StripLook& look,
 
 GameObject* BuildHeading(GameObject* canvas, const StripLook& look) {
     GameObject* heading = Widget(canvas, "Heading", {.anchor = Anchor::Stretch});
-    Picture(heading, "Tint", {.anchor = Anchor::Stretch},
-            {.color = Color{look.tint.r, look.tint.g, look.tint.b, 0.45f}, .raycastTarget = false});
+    Backdrop(heading, look.tint, Color::Rgb(6, 6, 14));
     TopBar(heading, look.title);
     return heading;
 }
@@ -170,8 +169,7 @@ const std::array<CareerStrip, 3>& CareerLevels() {
 }
 
 void BuildLevelSelectionScene() {
-    const menu::Screen s =
-        BuildScreen("LevelSelectionRoot", Color::Rgb(26, 26, 52), Color::Rgb(6, 6, 14));
+    const menu::Screen s = BuildScreen("LevelSelectionRoot", {}, {}, false);
     auto* map = s.root->AddComponent<Levels>();
     s.root->AddComponent<ExitOut>();
     GameObject* canvas = s.canvas;

@@ -77,8 +77,6 @@ void BuildMainMenuScene() {
     s.root->AddComponent<ExitOut>();
     GameObject* canvas = s.canvas;
 
-    Picture(canvas, "Vignette", {.anchor = Anchor::Stretch},
-            {.color = Color::Rgb(10, 8, 24, 90), .raycastTarget = false});
     ShadowLabel(canvas, "Logo", {.anchor = Anchor::Top, .position = {0, 150}, .size = {1100, 140}},
                 {.text = "TURNBUCKLE", .fontSize = 112, .color = kGold, .bold = true});
     Label(canvas, "Tagline", {.anchor = Anchor::Top, .position = {0, 232}, .size = {900, 40}},

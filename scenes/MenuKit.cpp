@@ -48,6 +48,23 @@ GameObject* MakeButton(GameObject* parent, const char* name, const UIRectDef& re
     return o;
 }
 
+GameObject* Backdrop(GameObject* parent, Color top, Color bottom) {
+    // One lit layer, one spotlight and the ropes: a software renderer fills every pixel of
+    // every layer, so a backdrop stays within about one screenful.
+    GameObject* back = Widget(parent, "Backdrop", {.anchor = Anchor::Stretch});
+    const Color middle{(top.r + bottom.r) * 0.5f, (top.g + bottom.g) * 0.5f,
+                       (top.b + bottom.b) * 0.5f, 1.0f};
+    back->AddComponent<Image>(
+        ImageDef{.sprite = "gradient", .color = middle, .raycastTarget = false});
+    Picture(back, "Spotlight", {.anchor = Anchor::Top, .position = {0, 150}, .size = {1000, 460}},
+            {.sprite = "round", .color = Color::Rgb(255, 240, 200, 22), .raycastTarget = false});
+    for (int i = 0; i < 3; ++i)
+        Picture(back, "Rope",
+                {.anchor = Anchor::Bottom, .position = {0, -150.0f + 38.0f * i}, .size = {4000, 6}},
+                {.color = Color::Rgb(200, 40, 40, 70 - 15 * i), .raycastTarget = false});
+    return back;
+}
+
 Screen BuildScreen(const char* name, Color top, Color bottom, bool backdrop) {
     Screen s;
     s.root = CreateObject({.name = name});
@@ -55,26 +72,7 @@ Screen BuildScreen(const char* name, Color top, Color bottom, bool backdrop) {
     s.canvas = CreateObject({.name = "Canvas", .parent = s.root});
     s.canvas->AddComponent<Canvas>();
     if (!backdrop) return s;
-    // A vertical fade in bands, an arena spotlight and a floor line: cheap and never flat.
-    GameObject* back = Widget(s.canvas, "Backdrop", {.anchor = Anchor::Stretch});
-    back->AddComponent<Image>(ImageDef{.color = bottom, .raycastTarget = false});
-    constexpr int kBands = 6;
-    for (int i = 0; i < kBands; ++i) {
-        const float f = static_cast<float>(i) / kBands;
-        const Color c{top.r + (bottom.r - top.r) * f, top.g + (bottom.g - top.g) * f,
-                      top.b + (bottom.b - top.b) * f, 1.0f};
-        Picture(back, "Band",
-                {.anchor = Anchor::Top, .position = {0, 60.0f * i + 30.0f}, .size = {4000, 61}},
-                {.color = c, .raycastTarget = false});
-    }
-    Picture(back, "Spotlight", {.anchor = Anchor::Top, .position = {0, 120}, .size = {1400, 700}},
-            {.sprite = "round", .color = Color::Rgb(255, 240, 200, 22), .raycastTarget = false});
-    Picture(back, "Spotlight", {.anchor = Anchor::Top, .position = {0, 160}, .size = {800, 420}},
-            {.sprite = "round", .color = Color::Rgb(255, 240, 200, 18), .raycastTarget = false});
-    for (int i = 0; i < 3; ++i)
-        Picture(back, "Rope",
-                {.anchor = Anchor::Bottom, .position = {0, -150.0f + 38.0f * i}, .size = {4000, 6}},
-                {.color = Color::Rgb(200, 40, 40, 70 - 15 * i), .raycastTarget = false});
+    Backdrop(s.canvas, top, bottom);
     return s;
 }
 

@@ -40,6 +40,8 @@ struct Screen {
 };
 // `backdrop` false leaves the background clear (a 3D view shows through).
 Screen BuildScreen(const char* name, Color top, Color bottom, bool backdrop = true);
+// A full-screen backdrop fading from `top` to `bottom`.
+GameObject* Backdrop(GameObject* parent, Color top, Color bottom);
 
 // The menu music (a random loop of the menu list) and the effects source of a screen.
 struct MenuAudio {

@@ -226,6 +226,8 @@ Color Times(Color a, Color b) {
 
 SpriteLook LookOfSprite(const std::string& s) {
     if (s.empty() || s == "rect" || s == "white" || s == "fill") return {SpriteKind::Rect};
+    // A plain rectangle lit from the top: a whole backdrop in one layer.
+    if (s == "gradient") return {SpriteKind::Rect, 0, 0, 0.9f};
     if (s == "round" || s == "circle" || s == "dot" || s == "knob")
         return {SpriteKind::Ellipse, 0, 0, 0.15f};
     if (s == "joystick_base") return {SpriteKind::Ring, 0, 5, 0, true};
