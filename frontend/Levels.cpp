@@ -5,6 +5,7 @@
 
 #include "frontend/ScrollGlide.h"
 #include "platform/Engine.h"
+#include "platform/EventSystem.h"
 #include "platform/Image.h"
 #include "platform/Scrollbar.h"
 #include "platform/Services.h"
@@ -67,6 +68,10 @@ void Levels::Start() {
     if (sound != count) PlayerPrefs::SetInt(unlockKey, sound);
     for (int i = 0; i < sound; ++i)
         LockOf(At(buttons, i))->SetActive(false);
+    // Keyboard and gamepad focus starts on the newest open level, where the strip scrolls to.
+    EventSystem& events = EventSystem::Get();
+    events.firstSelectedObject = At(buttons, sound - 1);
+    events.SetSelectedGameObject(events.firstSelectedObject.Get());
 
     if (mode == 1) StartCoroutine(WaitforWhile_Ring(), "WaitforWhile_Ring");
     if (mode == 2) StartCoroutine(WaitforWhile_Street(), "WaitforWhile_Street");

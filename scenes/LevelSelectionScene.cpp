@@ -180,8 +180,7 @@ void BuildLevelSelectionScene() {
     map->E = BuildStrip(canvas, *map, kStrips[0], kCareer[0], map->levels_E, map->sb_Ring);
     map->M = BuildStrip(canvas, *map, kStrips[1], kCareer[1], map->levels_M, map->sb_Street);
     map->H = BuildStrip(canvas, *map, kStrips[2], kCareer[2], map->levels_H, map->sb_Cage);
-    GameObject* back = BackButton(canvas, [m = Ref<Levels>(map)] { m->Back(); });
-    back->name = levelmap::kBackButton;
+    BackButton(canvas, [m = Ref<Levels>(map)] { m->Back(); })->name = levelmap::kBackButton;
     Label(canvas, "Hint", {.anchor = Anchor::Bottom, .position = {0, -24}, .size = {800, 30}},
           {.text = "SWIPE TO BROWSE  -  TAP AN OPEN LEVEL TO FIGHT",
            .fontSize = 20,
@@ -189,7 +188,6 @@ void BuildLevelSelectionScene() {
 
     BuildMenuAudio(s.root);
 
-    s.root->GetComponentInChildren<EventSystem>()->firstSelectedObject = back;
     s.root->AddComponent<ControllerRefocus>()->Menu = canvas;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frontend/CareerFixture.h"
+#include "platform/EventSystem.h"
 #include "platform/Image.h"
 #include "platform/Scrollbar.h"
 #include "platform/SettingsStore.h"
@@ -39,6 +40,9 @@ TEST_P(LevelsUnlockTest, UnlockCountIsBroughtIntoRangeAndOpensThatManyLevels) {
     Open("Level Selection");
     EXPECT_EQ(PlayerPrefs::GetInt("E_UnlockLevel"), c.written);
     EXPECT_EQ(OpenLevels(Map().levels_E), c.written);
+    // Keyboard focus waits on the newest open level.
+    EXPECT_EQ(EventSystem::Get().selectedObject.Get(),
+              Map().levels_E[static_cast<size_t>(c.written - 1)].Get());
     // The strip ends its glide at the newest open level.
     Advance(1.5f);
     EXPECT_NEAR(Map().sb_Ring->value, kLevelScrollTable[static_cast<size_t>(c.written - 1)], 0.01f);
