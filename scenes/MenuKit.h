@@ -18,7 +18,7 @@ inline constexpr Color kBlue = Color::Rgb(48, 112, 224);
 inline constexpr Color kRed = Color::Rgb(222, 56, 48);
 inline constexpr Color kPurple = Color::Rgb(140, 64, 204);
 inline constexpr Color kSlate = Color::Rgb(72, 78, 104);
-inline constexpr Color kPanel = Color::Rgb(20, 24, 40, 240);
+inline constexpr Color kPanel = Color::Rgb(20, 24, 40);
 inline constexpr Color kInk = Color::Rgb(14, 16, 28);
 
 GameObject* Widget(GameObject* parent, const char* name, const UIRectDef& rect, bool active = true);
