@@ -80,7 +80,9 @@ MenuAudio BuildMenuAudio(GameObject* root) {
     MenuAudio audio;
     audio.music = CreateObject({.name = "MenuMusic", .parent = root});
     audio.music->AddComponent<AudioSource>(AudioSourceDef{.volume = 0.4f, .loop = true});
-    audio.music->AddComponent<MusicMan>()->MusicList = {AudioClip::Get("menu_music")};
+    audio.music->AddComponent<MusicMan>()->MusicList = {AudioClip::Get("menu_music"),
+                                                        AudioClip::Get("menu_music_2"),
+                                                        AudioClip::Get("menu_music_3")};
     audio.sound = CreateObject({.name = "MenuSound", .parent = root});
     audio.sound->AddComponent<AudioSource>();
     return audio;
