@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/CarouselNamePlate.h"
 #include "frontend/CharacterSelection.h"
 #include "frontend/ControllerRefocus.h"
 #include "frontend/DistanceFinderCharacterSelection.h"
@@ -94,15 +95,6 @@ Image* StatBar(GameObject* card, const char* name, float y, Color color) {
                                        .raycastTarget = false});
 }
 
-// The name plate under the figure follows the wrestler on show.
-class NamePlate : public Component {
-  public:
-    Ref<CharacterSelection> screen;
-    Ref<Text> label;
-    void Update() override { label->text = At(PlayerWrestlers(), screen->Position() - 1).name; }
-    const char* TypeName() const override { return "NamePlate"; }
-};
-
 void BuildStrip(GameObject* canvas, CharacterSelection& screen) {
     GameObject* view =
         Widget(canvas, "PortraitStrip",
@@ -163,8 +155,10 @@ void BuildCharacterSelectionScene() {
                {.anchor = Anchor::TopLeft, .position = {390, 140}, .size = {360, 64}});
     plate->AddComponent<Image>(
         ImageDef{.sprite = "bar", .color = Color::Rgb(0, 0, 0, 170), .raycastTarget = false});
-    auto* names = plate->AddComponent<NamePlate>();
+    auto* names = plate->AddComponent<CarouselNamePlate>();
     names->screen = screen;
+    for (const WrestlerLook& look : PlayerWrestlers())
+        names->names.emplace_back(look.name);
     names->label = ShadowLabel(plate, "Name", {.anchor = Anchor::Stretch},
                                {.fontSize = 40, .color = kGold, .bold = true});
 

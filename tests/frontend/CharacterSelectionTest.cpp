@@ -2,6 +2,8 @@
 // the price, selection, the arrows, the bars, the strip glide and hand-edited values.
 #include "frontend/CharacterSelection.h"
 
+#include "frontend/CarouselNamePlate.h"
+
 #include <string>
 
 #include "frontend/CareerFixture.h"
@@ -85,6 +87,14 @@ TEST_F(CharacterSelectionTest, SelectingStoresTheWrestlerAndMovesOnToTheModes) {
     Tap(carousel::kSelectButton);
     EXPECT_EQ(PlayerPrefs::GetInt("PlayerID"), 3);
     EXPECT_EQ(Scene(), "Modes Selection");
+}
+
+TEST_F(CharacterSelectionTest, NamePlateFollowsTheWrestlerOnShow) {
+    Open("Character Selection");
+    Tap(carousel::kRightButton);
+    Frames(1);
+    const auto& plate = The<CarouselNamePlate>();
+    EXPECT_EQ(plate.label->text, plate.names.at(1));
 }
 
 TEST_F(CharacterSelectionTest, SelectOnAWrestlerForSaleDoesNothing) {
