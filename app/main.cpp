@@ -16,6 +16,7 @@
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
+#include "platform/Trace.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/SceneRegistry.h"
 
@@ -44,6 +45,15 @@ int RunHeadless(const tb::Options& o, const std::function<void()>& beforeFrame) 
     return 0;
 }
 
+// The scene goes first (its components may still write), then the store and the trace close,
+// whichever way the game ended: the window's close button, the exit confirmation, a frame limit.
+int Quit(int status) {
+    tb::Engine::Get().Reset();
+    tb::SettingsStore::Get().Close();
+    tb::Trace::Close();
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +72,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     tb::Log::threshold = o.verbose ? tb::LogLevel::Debug : tb::LogLevel::Info;
+    if (!o.trace.empty()) {
+        std::string why;
+        if (!tb::Trace::Open(o.trace, why)) {
+            std::fprintf(stderr, "turnbuckle: --trace: %s\n", why.c_str());
+            return 2;
+        }
+    }
 
     const std::filesystem::path dataDir =
         o.dataDir.empty() ? tb::DefaultDataDir() : std::filesystem::path(o.dataDir);
@@ -99,7 +116,7 @@ int main(int argc, char** argv) {
     }
 
     // Bout series run headless; in a window --bouts is ignored and the game runs as usual.
-    if (o.bouts > 0 && o.headless) return tb::RunBouts(o);
+    if (o.bouts > 0 && o.headless) return Quit(tb::RunBouts(o));
 
     // The bot taps the on-screen controls, in a window exactly as headless: from the start-up
     // scene it plays the career, in a scene given with --scene it plays bouts.
@@ -124,7 +141,7 @@ int main(int argc, char** argv) {
         w.frames = o.frames ? static_cast<int>(*o.frames) : 0;  // both within int, see Options
         w.benchFrames = static_cast<int>(o.benchFrames);
         w.beforeFrame = beforeFrame;
-        return tb::backend::RunWindow(w);
+        return Quit(tb::backend::RunWindow(w));
     }
 #else
     if (!o.screenshot.empty() || o.benchFrames > 0) {
@@ -134,5 +151,5 @@ int main(int argc, char** argv) {
     }
     if (!o.headless) std::fprintf(stderr, "turnbuckle: built without a window; running headless\n");
 #endif
-    return RunHeadless(o, beforeFrame);
+    return Quit(RunHeadless(o, beforeFrame));
 }
