@@ -14,6 +14,9 @@ endforeach()
 set(TB_FONT_SOURCE_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Where DejaVuSans*.ttf are")
 
 add_compile_options(-fexceptions)
+# Clang takes a coroutine that starts a fresh copy of itself (a repeating timed sequence) for
+# endless recursion; the call only makes a new coroutine frame.
+add_compile_options(-Wno-infinite-recursion)
 add_link_options(-fexceptions)
 
 file(GLOB_RECURSE TB_CORE_SOURCES CONFIGURE_DEPENDS

@@ -14,6 +14,8 @@
 #include "platform/UISystem.h"
 #include "platform/web/Page.h"
 #include "scenes/HudBuilder.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/StartupScene.h"
 #include "state/LevelManager.h"
 
 namespace {
@@ -35,7 +37,7 @@ tb::Vector2 PageCenterOf(const char* name, double pixelScale) {
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tb_probe_state() {
-    static char json[1024];
+    static char json[1536];
     tb::Engine& engine = tb::Engine::Get();
     const tb::web::PageStats& page = tb::web::Stats();
     float player = -1.0f, enemy = -1.0f;
@@ -54,10 +56,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tb_probe_state() {
     const double scale = page.pixelScale > 0.0 ? page.pixelScale : 1.0;
     const tb::Vector2 stick = PageCenterOf(tb::hud::kJoystickBase, scale);
     const tb::Vector2 punch = PageCenterOf(tb::hud::kPunchButton, scale);
+    const tb::Vector2 agree = PageCenterOf(tb::startup::kAgreeButton, scale);
+    const tb::Vector2 play = PageCenterOf(tb::mainmenu::kPlayButton, scale);
     std::snprintf(json, sizeof json,
                   "{\"scene\":\"%s\",\"frames\":%ld,\"coins\":%d,\"playerHealth\":%.2f,"
                   "\"enemyHealth\":%.2f,\"roundStarted\":%s,\"joystick\":[%.1f,%.1f],"
-                  "\"punch\":[%.1f,%.1f],\"hasMainMenu\":%s,\"pixelScale\":%.3f,"
+                  "\"punch\":[%.1f,%.1f],\"agree\":[%.1f,%.1f],\"play\":[%.1f,%.1f],"
+                  "\"hasMainMenu\":%s,\"pixelScale\":%.3f,"
                   "\"pixelWidth\":%d,\"pixelHeight\":%d,\"medianFrameMs\":%.3f,"
                   "\"medianStepMs\":%.3f,\"batches\":%d,\"instances\":%d,\"interfaceRuns\":%d,"
                   "\"timeScale\":%.2f,\"hidden\":%s}",
@@ -65,7 +70,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tb_probe_state() {
                   static_cast<double>(player), static_cast<double>(enemy),
                   roundStarted ? "true" : "false", static_cast<double>(stick.x),
                   static_cast<double>(stick.y), static_cast<double>(punch.x),
-                  static_cast<double>(punch.y), engine.HasScene("MainMenu") ? "true" : "false",
+                  static_cast<double>(punch.y), static_cast<double>(agree.x),
+                  static_cast<double>(agree.y), static_cast<double>(play.x),
+                  static_cast<double>(play.y), engine.HasScene("MainMenu") ? "true" : "false",
                   page.pixelScale, page.pixelWidth, page.pixelHeight, page.medianIntervalMs,
                   page.medianStepMs, page.sceneBatches, page.sceneInstances, page.interfaceRuns,
                   static_cast<double>(tb::Time::timeScale), page.hidden ? "true" : "false");

@@ -1,7 +1,7 @@
 // The browser build in headless Chromium at a phone's size, driven by touch through the
 // DevTools protocol (spoken over Chromium's --remote-debugging-pipe: no packages needed).
 // Usage: node browser_test.mjs <site folder> [--screenshots <dir>]
-// Checks: the page starts (and reaches the main menu when the build has one); in a scripted
+// Checks: the page starts, reaches the main menu and a tap on play reaches the carousel; in a scripted
 // bout, a thumb on the joystick and another on the punch button lower the opponent's health;
 // the saved coins survive a reload; a damaged save starts fresh with one console line.
 // Times (start-up, frame pacing) are printed as "measure:" lines, not judged: they depend on
@@ -186,10 +186,30 @@ try {
     check(first !== null, `the page starts and shows the start-up scene ("${first?.scene}")`);
     console.log(`measure: page load to first frame ${ms} ms`);
     check(log.some((l) => /WebGL 2/.test(l)), 'runs on WebGL 2: ' + (log.find((l) => /PAGE:/.test(l)) ?? '?'));
+    const tap = async (at) => {
+      const p = { x: at[0], y: at[1], id: 1 };
+      await page.touch('touchStart', [p]);
+      await new Promise((r) => setTimeout(r, 80));
+      await page.touch('touchEnd', []);
+    };
     if (first?.hasMainMenu) {
-      const menu = await waitFor(page, (s) => s.scene === 'MainMenu', 15000);
+      // A fresh save shows the privacy notice first; agreeing starts the splash.
+      const notice = await waitFor(page, (s) => s.agree[0] >= 0 || s.scene === 'MainMenu', 5000);
+      if (notice && notice.agree[0] >= 0) await tap(notice.agree);
+      const menu = await waitFor(page, (s) => s.scene === 'MainMenu' && s.play[0] >= 0, 20000);
       check(menu !== null, 'reaches the main menu');
-      console.log(`measure: page load to main menu ${Date.now() - started} ms`);
+      console.log(`measure: page load to main menu ${Date.now() - started} ms (privacy notice and splash included)`);
+      if (menu) {
+        await waitFor(page, (s) => s.frames > menu.frames + 40, 5000);  // menus settle in
+        if (shots) await page.screenshot(path.join(shots, 'web-menu.png'));
+        await tap(menu.play);
+        const carousel = await waitFor(page, (s) => s.scene === 'Character Selection', 10000);
+        check(carousel !== null, 'a tap on play reaches the carousel');
+        if (carousel && shots) {
+          await waitFor(page, (s) => s.frames > carousel.frames + 60, 5000);
+          await page.screenshot(path.join(shots, 'web-carousel.png'));
+        }
+      }
     } else {
       console.log('note: this build has no "MainMenu" scene yet; checked the start-up scene only');
     }
