@@ -9,12 +9,13 @@ bool EntranceDirector::SingleBout() {
     return PlayerPrefs::GetInt("Players") == 1;
 }
 
+// A hand-edited index out of range falls back to the first model, as the roster's does.
 Ref<GameObject> EntranceDirector::PlayerModel() const {
-    return At(Player, PlayerPrefs::GetInt("PlayerID"));
+    return At(Player, PlayerPrefs::GetIndex("PlayerID", Player.size()));
 }
 
 Ref<GameObject> EntranceDirector::PartnerModel() const {
-    return At(Player, PlayerPrefs::GetInt("S_Player"));
+    return At(Player, PlayerPrefs::GetIndex("S_Player", Player.size()));
 }
 
 void EntranceDirector::Fade() {

@@ -48,7 +48,7 @@ void Fight::Start() {
 
 void Fight::DrawPartner() {
     const int count = static_cast<int>(Player.size());
-    const int own = PlayerPrefs::GetInt("PlayerID");
+    const int own = PlayerPrefs::GetIndex("PlayerID", Player.size());
     // With one model (or none) no partner differs from the player: the draw would never end.
     if (count < 2) {
         Log::Warning("CUT: the selection screen has %d player models; no partner drawn", count);
@@ -72,8 +72,9 @@ void Fight::PlaceModels() {
     }
     for (const Ref<GameObject>& model : Player)
         model->SetActive(false);
-    PlaceAt(At(Player, PlayerPrefs::GetInt("PlayerID")), PP2);
-    if (players == 2) PlaceAt(At(Player, PlayerPrefs::GetInt("S_Player")), PP1);
+    // A hand-edited index out of range falls back to the first model, as the roster's does.
+    PlaceAt(At(Player, PlayerPrefs::GetIndex("PlayerID", Player.size())), PP2);
+    if (players == 2) PlaceAt(At(Player, PlayerPrefs::GetIndex("S_Player", Player.size())), PP1);
 }
 
 void Fight::Choose(int entry) {

@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/Material.h"
 #include "platform/Physics.h"
+#include "platform/Portraits.h"
 #include "platform/ShapeRenderer.h"
 #include "state/LevelManager.h"
 
@@ -75,6 +76,18 @@ const std::array<WrestlerLook, kRosterSize> kOpponents = {{
     {"E11", Color::Rgb(235, 190, 160), Color::Rgb(0, 0, 0), Color::Rgb(0, 0, 0),
      Color::Rgb(15, 15, 15), 1.99f, 3},
 }};
+
+}  // namespace
+
+FigureRendererDef FigureOf(const WrestlerLook& look) {
+    return {.skin = look.skin,
+            .trunks = look.trunks,
+            .boots = look.boots,
+            .hair = look.hair,
+            .height = look.height};
+}
+
+namespace {
 
 GameObject* Marker(GameObject* parent, const char* name, Vector3 position, Vector3 euler = {}) {
     return CreateObject({.name = name, .parent = parent, .position = position, .euler = euler});
@@ -194,13 +207,6 @@ GameObject* BuildCornerPads(GameObject* parent, const WrestlerLook& look, GameOb
 
 }  // namespace
 
-FigureRendererDef FigureOf(const WrestlerLook& look) {
-    return {.skin = look.skin,
-            .trunks = look.trunks,
-            .boots = look.boots,
-            .hair = look.hair,
-            .height = look.height};
-}
 
 const std::array<WrestlerLook, kRosterSize>& PlayerWrestlers() {
     return kPlayers;
@@ -208,6 +214,15 @@ const std::array<WrestlerLook, kRosterSize>& PlayerWrestlers() {
 
 const std::array<WrestlerLook, kRosterSize>& Opponents() {
     return kOpponents;
+}
+
+void RegisterPortraits() {
+    for (const auto* roster : {&kPlayers, &kOpponents})
+        for (const WrestlerLook& look : *roster)
+            Portraits::Register(look.name, {.skin = look.skin,
+                                            .hair = look.hair,
+                                            .outfit = look.trunks,
+                                            .hairStyle = static_cast<HairStyle>(look.style % 5)});
 }
 
 std::vector<std::string> PlayerPortraits() {

@@ -32,9 +32,6 @@ const std::array<WrestlerLook, kRosterSize>& PlayerWrestlers();
 // Opponents in opponent-index order; names "E1" to "E11".
 const std::array<WrestlerLook, kRosterSize>& Opponents();
 
-// The figure a wrestler is drawn as, in the bout and in the entrances.
-FigureRendererDef FigureOf(const WrestlerLook& look);
-
 // What the roster objects point at elsewhere in the scene.
 struct RosterWiring {
     GameObject* cameraRig = nullptr;  // every fighter's UserCam
@@ -48,8 +45,14 @@ struct RosterWiring {
 inline constexpr Vector3 kPlayerStart{-1.5f, 0.0f, 0.0f};
 inline constexpr Vector3 kEnemyStart{1.5f, 0.0f, 0.0f};
 
+// The figure a wrestler is drawn as, in the bout and on the menus.
+FigureRendererDef FigureOf(const WrestlerLook& look);
+
 // Builds every wrestler object under `parent` and fills the roster's arrays.
 void BuildRoster(GameObject* parent, LevelManager& roster, const RosterWiring& wiring);
+
+// Gives every wrestler's portrait sprite its face (head and shoulders in its own colours).
+void RegisterPortraits();
 
 // Portrait sprite names as the level set-up expects them.
 std::vector<std::string> PlayerPortraits();
