@@ -23,7 +23,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 # Scripted runs step a fixed 1/60 s, so with a seed frame N always shows the same moment.
-# With seed 7 the bot picks the run entrance, which hands over to the bout at frame 1119; the
+# With seed 7 the bot picks the dance entrance, which hands over to the bout at frame 987; the
 # bell rings 5 s later, and 20 s more leave room for blows to land.
 shoot() {
     local file="$1" frames="$2"
