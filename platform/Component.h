@@ -3,7 +3,11 @@
 // the lifecycle hooks they need; the engine calls them in a fixed order every frame.
 #include <functional>
 #include <string>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -101,6 +105,53 @@ class Component : public Object {
     int order_ = 0;
     std::vector<std::pair<std::string, std::function<void(const AnimationEvent&)>>> eventHandlers_;
 };
+
+// "Is this component a T?" without a dynamic_cast per call. The answer depends only on the
+// component's concrete class, so it is worked out once per (class, T) and kept: the memo of each
+// T is owned by ComponentCast<T> and never invalidated (a class's layout never changes). Reading
+// typeid of a live object is one load from its virtual table.
+namespace detail {
+struct CastMemo {
+    static constexpr std::size_t kSlots = 64;  // more distinct classes fall back to dynamic_cast
+    static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+    const std::type_info* type[kSlots] = {};
+    std::ptrdiff_t offset[kSlots] = {};
+    static std::size_t SlotOf(const std::type_info* t) {
+        return (reinterpret_cast<std::uintptr_t>(t) >> 4) % kSlots;
+    }
+};
+}  // namespace detail
+
+template <class T>
+T* ComponentCast(Component* c) {
+    using Plain = std::remove_const_t<T>;
+    if (c == nullptr) return nullptr;
+    const std::type_info* type = &typeid(*c);
+    if constexpr (std::is_base_of_v<Component, Plain>)
+        if (type == &typeid(Plain)) return static_cast<Plain*>(c);
+    static detail::CastMemo memo;
+    std::size_t slot = detail::CastMemo::SlotOf(type);
+    for (std::size_t probe = 0; probe < detail::CastMemo::kSlots; ++probe) {
+        if (memo.type[slot] == type) {
+            if (memo.offset[slot] == detail::CastMemo::kNotA) return nullptr;
+            return reinterpret_cast<Plain*>(reinterpret_cast<char*>(c) + memo.offset[slot]);
+        }
+        if (memo.type[slot] == nullptr) break;
+        slot = (slot + 1) % detail::CastMemo::kSlots;
+    }
+    Plain* found = dynamic_cast<Plain*>(c);
+    if (memo.type[slot] == nullptr) {
+        memo.type[slot] = type;
+        memo.offset[slot] = found ? reinterpret_cast<char*>(found) - reinterpret_cast<char*>(c)
+                                  : detail::CastMemo::kNotA;
+    }
+    return found;
+}
+
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<const T>(const_cast<Component*>(c));
+}
 
 }  // namespace tb
 

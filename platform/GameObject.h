@@ -13,6 +13,8 @@ namespace tb {
 
 class Component;
 class GameObject;
+template <class T>
+T* ComponentCast(Component* c);
 
 // Creation parameters of a scene object; pose values are local to the parent.
 struct GameObjectDef {
@@ -123,7 +125,7 @@ T* GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+        if (auto* t = ComponentCast<T>(c.get()); t && t->IsAlive()) return t;
     return nullptr;
 }
 
@@ -131,7 +133,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
 }
 

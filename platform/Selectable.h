@@ -20,6 +20,8 @@ struct ColorBlock {
 
 class Selectable : public Component, public IPointerHandler {
   public:
+    Selectable();
+
     bool interactable = true;
     ColorBlock colors;
     // The tinted image; the Image on the own object when left empty.

@@ -41,7 +41,15 @@ void UISystem::RegisterScrollbar(Scrollbar* scrollbar) {
     scrollbars_.emplace_back(scrollbar);
 }
 
-// --- Layout and drawing order ------------------------------------------------------------------
+void UISystem::RegisterSlider(Slider* slider) {
+    sliders_.emplace_back(slider);
+}
+
+void UISystem::RegisterSelectable(Selectable* selectable) {
+    selectables_.emplace_back(selectable);
+}
+
+// --- Values, tints, layout and drawing order --------------------------------------------------
 
 void UISystem::CollectCanvases() {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return c == nullptr; });
@@ -59,26 +67,41 @@ void UISystem::CollectCanvases() {
     }
 }
 
-void UISystem::Settle(GameObject* object) {
-    if (!object->ActiveSelf()) return;
-    const auto& components = object->Components();
-    for (size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i].get();
-        if (!Usable(c)) continue;
-        if (auto* slider = dynamic_cast<Slider*>(c)) {
-            Engine::Get().Guarded("UI slider", slider, [slider] { slider->Refresh(); });
-        } else if (auto* image = dynamic_cast<Image*>(c)) {
-            image->fillAmount = Clamp01(image->fillAmount);
-        }
-        if (auto* selectable = dynamic_cast<Selectable*>(c))
-            if (Image* target = selectable->TargetImage()) target->tint = selectable->CurrentTint();
-    }
-    const auto& children = object->Children();
-    for (size_t i = 0; i < children.size(); ++i)
-        Settle(children[i]);
+bool UISystem::OnShownCanvas(const GameObject* object) {
+    if (!object->ActiveInHierarchy()) return false;
+    const Canvas* outermost = nullptr;
+    for (const GameObject* o = object; o; o = o->Parent())
+        if (const Canvas* c = o->GetComponent<Canvas>()) outermost = c;
+    return outermost != nullptr && outermost->IsEnabled();
 }
 
-void UISystem::Visit(GameObject* object, const UILayout& layout, int sortingOrder) {
+void UISystem::SettleValues() {
+    // Scrollbars move their content even while the bar itself is hidden.
+    std::erase_if(scrollbars_, [](const Ref<Scrollbar>& b) { return b == nullptr; });
+    for (size_t i = 0; i < scrollbars_.size(); ++i)
+        if (Scrollbar* bar = scrollbars_[i].Get(); bar && bar->IsEnabled())
+            Engine::Get().Guarded("UI scrollbar", bar, [bar] { bar->Refresh(); });
+    // A value written straight into a shown slider's field is clamped, shown and announced.
+    std::erase_if(sliders_, [](const Ref<Slider>& s) { return s == nullptr; });
+    for (size_t i = 0; i < sliders_.size(); ++i)
+        if (Slider* slider = sliders_[i].Get();
+            slider && Usable(slider) && slider->gameObject && OnShownCanvas(slider->gameObject))
+            Engine::Get().Guarded("UI slider", slider, [slider] { slider->Refresh(); });
+}
+
+void UISystem::SetTints() {
+    std::erase_if(selectables_, [](const Ref<Selectable>& s) { return s == nullptr; });
+    for (const Ref<Selectable>& ref : selectables_) {
+        Selectable* selectable = ref.Get();
+        if (!Usable(selectable) || !selectable->gameObject ||
+            !OnShownCanvas(selectable->gameObject))
+            continue;
+        if (Image* target = selectable->TargetImage()) target->tint = selectable->CurrentTint();
+    }
+}
+
+void UISystem::Visit(GameObject* object, const UILayout& layout, int sortingOrder,
+                     bool forDrawing) {
     if (!object->ActiveSelf()) return;
     const float s = CanvasScaler::Scale();
     for (const auto& owned : object->Components()) {
@@ -86,38 +109,36 @@ void UISystem::Visit(GameObject* object, const UILayout& layout, int sortingOrde
         if (!Usable(c)) continue;
         UIDrawItem item{object,           nullptr,     nullptr, ToPixels(layout.rect, s),
                         layout.scale * s, sortingOrder};
-        if (const auto* image = dynamic_cast<const Image*>(c))
+        if (auto* image = ComponentCast<Image>(c)) {
+            if (forDrawing) image->fillAmount = Clamp01(image->fillAmount);
             item.image = image;
-        else if (const auto* text = dynamic_cast<const Text*>(c))
+        } else if (const auto* text = ComponentCast<Text>(c)) {
             item.text = text;
-        else
+        } else {
             continue;
+        }
         items_.push_back(item);
     }
     for (GameObject* child : object->Children())
-        Visit(child, ChildLayout(layout, child), sortingOrder);
+        Visit(child, ChildLayout(layout, child), sortingOrder, forDrawing);
 }
 
-void UISystem::Rebuild(bool settleValues) {
+void UISystem::Build(bool forDrawing) {
     CollectCanvases();
-    if (settleValues) {
-        // Scrollbars move their content even while the bar itself is hidden.
-        std::erase_if(scrollbars_, [](const Ref<Scrollbar>& b) { return b == nullptr; });
-        for (size_t i = 0; i < scrollbars_.size(); ++i)
-            if (Scrollbar* bar = scrollbars_[i].Get(); bar && bar->IsEnabled())
-                Engine::Get().Guarded("UI scrollbar", bar, [bar] { bar->Refresh(); });
-        for (Canvas* c : sorted_)
-            Settle(c->gameObject);
-    }
     items_.clear();
     const Vector2 screen = CanvasScaler::ReferenceSize();
     const UILayout full{Rect{0.0f, 0.0f, screen.x, screen.y}, Vector2(1.0f)};
     for (Canvas* c : sorted_)
-        Visit(c->gameObject, full, c->sortingOrder);
+        Visit(c->gameObject, full, c->sortingOrder, forDrawing);
+    built_ = true;
+}
+
+void UISystem::EnsureBuilt() {
+    if (!built_) Build(false);
 }
 
 const std::vector<UIDrawItem>& UISystem::WidgetsInDrawOrder() {
-    Rebuild(false);
+    Build(true);
     return items_;
 }
 
@@ -131,7 +152,7 @@ GameObject* UISystem::HitTestBuilt(Vector2 screenPx) const {
 }
 
 GameObject* UISystem::HitTest(Vector2 screenPx) {
-    Rebuild(false);
+    Build(false);
     return HitTestBuilt(screenPx);
 }
 
@@ -151,7 +172,7 @@ GameObject* UISystem::HandlerObject(GameObject* from, unsigned kinds) {
     for (GameObject* o = from; o; o = o->Parent())
         for (const auto& owned : o->Components()) {
             if (!Usable(owned.get())) continue;
-            if (auto* h = dynamic_cast<IPointerHandler*>(owned.get());
+            if (auto* h = ComponentCast<IPointerHandler>(owned.get());
                 h && (h->HandledPointerEvents() & kinds) != 0)
                 return o;
         }
@@ -166,7 +187,7 @@ void UISystem::Deliver(GameObject* target, unsigned kind, const PointerEventData
         if (!target->IsAlive() || !target->ActiveInHierarchy()) return;
         Component* c = components[i].get();
         if (!Usable(c)) continue;
-        auto* h = dynamic_cast<IPointerHandler*>(c);
+        auto* h = ComponentCast<IPointerHandler>(c);
         if (h == nullptr || (h->HandledPointerEvents() & kind) == 0) continue;
         Engine::Get().Guarded("UI pointer event", c, [&] {
             switch (kind) {
@@ -212,6 +233,7 @@ void UISystem::UpdateSelection(GameObject* hit) {
 }
 
 void UISystem::Begin(int id, Vector2 screenPx) {
+    EnsureBuilt();
     GameObject* hit = HitTestBuilt(screenPx);
     PointerState p;
     p.id = id;
@@ -250,6 +272,7 @@ void UISystem::Move(PointerState& p, Vector2 screenPx) {
 
 void UISystem::End(PointerState& p, Vector2 screenPx, bool canceled) {
     Move(p, screenPx);
+    if (!canceled) EnsureBuilt();
     GameObject* hit = canceled ? nullptr : HitTestBuilt(screenPx);
     PointerEventData d = MakeData(p, screenPx);
     d.hitObject = hit;
@@ -266,7 +289,8 @@ void UISystem::End(PointerState& p, Vector2 screenPx, bool canceled) {
 
 // Frame phase 1, right after input sampling.
 void UISystem::OnInputSampled() {
-    Rebuild(true);
+    SettleValues();
+    built_ = false;  // the layout is built on demand, by the first hit test of this pass
     for (PointerState& p : pointers_)
         p.seen = false;
 
@@ -308,7 +332,9 @@ void UISystem::OnInputSampled() {
 
 // Frame phase 8, after LateUpdate and before drawing.
 void UISystem::PlatformUpdate() {
-    Rebuild(true);
+    SettleValues();
+    SetTints();
+    built_ = false;
 }
 
 // Before a scene's objects are destroyed.

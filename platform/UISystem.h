@@ -3,7 +3,9 @@
 //
 // Runs twice a frame: right after input sampling (settles values written since the last pass,
 // then delivers pointer down / drag / up / click, see EventSystem.h) and after LateUpdate
-// (settles values again and sets button tints, so drawing sees this frame's state).
+// (settles values again and sets button tints, so drawing sees this frame's state). The layout
+// (every widget's rect) is worked out only when something needs it: a touch that begins or
+// ends, a hit test, or drawing.
 //
 //   auto& ui = Engine::Get().GetSystem<UISystem>();
 //   Vector2 tap = ui.ScreenCenterOf(playButton);   // window pixels, for the bot
@@ -21,6 +23,8 @@ namespace tb {
 class Canvas;
 class Image;
 class Scrollbar;
+class Selectable;
+class Slider;
 class Text;
 
 // One drawable widget, in drawing order (back to front).
@@ -45,7 +49,8 @@ class UISystem : public System {
     // Runs before the scene's objects are destroyed: forgets held pointers.
     void OnSceneUnload() override;
 
-    // Every visible widget of every active canvas, back to front (rebuilt on each call).
+    // Every visible widget of every active canvas, back to front (rebuilt on each call, for
+    // drawing: fills written out of range are clamped here).
     const std::vector<UIDrawItem>& WidgetsInDrawOrder();
     // The top-most active widget object that accepts touches at a window-pixel point.
     GameObject* HitTest(Vector2 screenPx);
@@ -54,9 +59,12 @@ class UISystem : public System {
     // The object currently receiving a held pointer's events, or nullptr.
     GameObject* PressedObject(int pointerId) const;
 
-    // Engine entry points: canvases and scrollbars announce themselves when created.
+    // Engine entry points: canvases and widgets with values or tints announce themselves when
+    // created.
     void RegisterCanvas(Canvas* canvas);
     void RegisterScrollbar(Scrollbar* scrollbar);
+    void RegisterSlider(Slider* slider);
+    void RegisterSelectable(Selectable* selectable);
 
   private:
     struct PointerState {
@@ -71,9 +79,13 @@ class UISystem : public System {
     };
 
     void CollectCanvases();
-    void Rebuild(bool settleValues);
-    void Settle(GameObject* object);
-    void Visit(GameObject* object, const UILayout& layout, int sortingOrder);
+    // On an active object under an enabled outermost canvas.
+    static bool OnShownCanvas(const GameObject* object);
+    void SettleValues();
+    void SetTints();
+    void Build(bool forDrawing);
+    void EnsureBuilt();
+    void Visit(GameObject* object, const UILayout& layout, int sortingOrder, bool forDrawing);
     GameObject* HitTestBuilt(Vector2 screenPx) const;
     static GameObject* HandlerObject(GameObject* from, unsigned kind);
     void Deliver(GameObject* target, unsigned kind, const PointerEventData& data);
@@ -85,8 +97,13 @@ class UISystem : public System {
 
     std::vector<Ref<Canvas>> canvases_;  // creation order
     std::vector<Ref<Scrollbar>> scrollbars_;
+    std::vector<Ref<Slider>> sliders_;
+    std::vector<Ref<Selectable>> selectables_;
     std::vector<Canvas*> sorted_;
+    // The layout cache: owned here, filled by Build, and stale as soon as components may have
+    // run (each pass clears built_), so a pass rebuilds it at most once and only on demand.
     std::vector<UIDrawItem> items_;
+    bool built_ = false;
     std::vector<PointerState> pointers_;
 };
 
