@@ -58,9 +58,12 @@ class GameObject : public Object {
     GameObject* FindDescendant(std::string_view name) const;
 
     // --- Transform -------------------------------------------------------------------------
-    Vector3 localPosition{0.0f};
-    Quaternion localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vector3 localScale{1.0f};
+    const Vector3& LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 position);
+    const Quaternion& LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quaternion& rotation);
+    const Vector3& LocalScale() const { return localScale_; }
+    void SetLocalScale(Vector3 scale);
 
     Vector3 Position() const;
     void SetPosition(Vector3 world);
@@ -80,7 +83,7 @@ class GameObject : public Object {
     // Turns the forward axis toward a world point, keeping world up as up.
     void LookAt(Vector3 worldPoint, Vector3 up = Vec3::up);
     void SetPositionAndRotation(Vector3 position, const Quaternion& rotation);
-    glm::mat4 LocalToWorld() const;
+    const glm::mat4& LocalToWorld() const;
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const;
@@ -106,6 +109,21 @@ class GameObject : public Object {
   private:
     friend class Engine;
     Component* Attach(std::unique_ptr<Component> c);
+
+    // Marks this object's world pose and its whole subtree's as stale.
+    void MarkWorldDirty();
+    void UpdateWorld() const;
+
+    Vector3 localPosition_{0.0f};
+    Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 localScale_{1.0f};
+    // World pose cache, owned by the object and valid while worldDirty_ is false. A change of
+    // the local pose or of the parent marks the object and its subtree dirty; a dirty object's
+    // descendants are always dirty too (reads clean from the root down), so marking stops at
+    // the first object already dirty.
+    mutable glm::mat4 world_{1.0f};
+    mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool worldDirty_ = true;
 
     bool activeSelf_ = true;
     bool destroyRequested_ = false;

@@ -68,7 +68,7 @@ Vector2 CanvasScaler::ToScreen(Vector2 referencePx) {
 UILayout ChildLayout(const UILayout& parent, const GameObject* child) {
     if (child->GetComponent<Canvas>() != nullptr) return ScreenLayout();
     const UIRect* r = child->GetComponent<UIRect>();
-    Vector2 own(child->localScale.x, child->localScale.y);
+    Vector2 own(child->LocalScale().x, child->LocalScale().y);
     if (r == nullptr) {
         const Vector2 size = parent.rect.Size() * own;
         return UILayout{Rect::FromCenter(parent.rect.Center(), size), parent.scale * own};

@@ -456,7 +456,7 @@ TEST_F(UIWidgetTest, ChildrenLayOutInTheirParentAndFollowItsScale) {
     EXPECT_EQ(ResolveLayout(fill).rect, (Rect{1200, 250, 100, 50}));
 
     // The object's scale grows the panel about its centre and spreads its children with it.
-    panel->localScale = Vector3(2.0f);
+    panel->SetLocalScale(Vector3(2.0f));
     EXPECT_EQ(panel->GetComponent<UIRect>()->ScreenRect(), (Rect{1000, -150, 800, 600}));
     EXPECT_EQ(corner->GetComponent<UIRect>()->ScreenRect(), (Rect{1000, 350, 200, 100}));
 }
@@ -465,7 +465,7 @@ TEST_F(UIWidgetTest, SetScreenPositionPutsTheCentreUnderThePoint) {
     GameObject* panel =
         Widget(MakeCanvas(), "panel",
                {.anchor = Anchor::BottomLeft, .position = {300, -200}, .size = {400, 400}});
-    panel->localScale = Vector3(0.5f);
+    panel->SetLocalScale(Vector3(0.5f));
     auto* knob = Widget(panel, "knob", {.anchor = Anchor::TopLeft, .size = {80, 80}})
                      ->GetComponent<UIRect>();
     knob->SetScreenPosition({333, 444});
