@@ -93,9 +93,14 @@ class Component : public Object {
     template <class T>
     T* GetComponent() const;
 
+    // Which per-frame hooks the concrete class overrides (see HookMaskOf); the engine calls a
+    // hook only on components that override it.
+    enum Hook : unsigned { kFixedUpdateHook = 1u, kUpdateHook = 2u, kLateUpdateHook = 4u };
+
   private:
     friend class Engine;
     friend class GameObject;
+    unsigned hooks_ = kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
     bool enabled_ = true;
     bool activeAndEnabled_ = false;
     bool started_ = false;
@@ -105,6 +110,20 @@ class Component : public Object {
     int order_ = 0;
     std::vector<std::pair<std::string, std::function<void(const AnimationEvent&)>>> eventHandlers_;
 };
+
+// The per-frame hooks T overrides, found at compile time: `&T::Update` names Component's own
+// member unless T or one of its bases between overrides it.
+template <class T>
+constexpr unsigned HookMaskOf() {
+    unsigned mask = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        mask |= Component::kFixedUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+        mask |= Component::kUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+        mask |= Component::kLateUpdateHook;
+    return mask;
+}
 
 // "Is this component a T?" without a dynamic_cast per call. The answer depends only on the
 // component's concrete class, so it is worked out once per (class, T) and kept: the memo of each

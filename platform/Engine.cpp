@@ -126,11 +126,17 @@ GameObject* Engine::Find(std::string_view name) const {
 void Engine::OnComponentAttached(Component* c) {
     c->serial_ = nextSerial_++;
     c->order_ = c->ExecutionOrder();
-    auto pos = std::upper_bound(
-        components_.begin(), components_.end(), c, [](const Component* a, const Component* b) {
-            return a->order_ != b->order_ ? a->order_ < b->order_ : a->serial_ < b->serial_;
-        });
-    components_.insert(pos, c);
+    auto insertSorted = [c](std::vector<Component*>& list) {
+        auto pos = std::upper_bound(
+            list.begin(), list.end(), c, [](const Component* a, const Component* b) {
+                return a->order_ != b->order_ ? a->order_ < b->order_ : a->serial_ < b->serial_;
+            });
+        list.insert(pos, c);
+    };
+    insertSorted(components_);
+    if (c->hooks_ & Component::kFixedUpdateHook) insertSorted(fixedUpdates_);
+    if (c->hooks_ & Component::kUpdateHook) insertSorted(updates_);
+    if (c->hooks_ & Component::kLateUpdateHook) insertSorted(lateUpdates_);
     if (!building_) SetActiveAndEnabled(c, c->enabled_ && c->gameObject->ActiveInHierarchy());
 }
 
@@ -198,11 +204,11 @@ void Engine::ForEachSystem(F&& f) {
 }
 
 template <class F>
-void Engine::ForEachComponent(F&& f) {
-    // Index walk over a list that only grows at sorted positions during the phase: take a
-    // snapshot so that a component added mid-phase waits for its first step.
+void Engine::ForEachComponent(const std::vector<Component*>& list, F&& f) {
+    // The list only grows at sorted positions during the phase: walk a snapshot so that a
+    // component added mid-phase waits for its first step.
     static std::vector<Component*> scratch;
-    scratch.assign(components_.begin(), components_.end());
+    scratch.assign(list.begin(), list.end());
     for (Component* c : scratch) {
         if (c->destroyed_ || !c->started_ || !c->activeAndEnabled_) continue;
         f(c);
@@ -238,7 +244,8 @@ void Engine::Step(float frameTime) {
     RunPhysicsSteps();
 
     // 4. Frame steps.
-    ForEachComponent([this](Component* c) { Guarded("frame step", c, [c] { c->Update(); }); });
+    ForEachComponent(updates_,
+                     [this](Component* c) { Guarded("frame step", c, [c] { c->Update(); }); });
 
     // 5. Delayed calls, then timed sequences.
     RunDelayedCalls();
@@ -248,7 +255,8 @@ void Engine::Step(float frameTime) {
     ForEachSystem([](System& s) { s.AnimationUpdate(); });
 
     // 7. Late steps.
-    ForEachComponent([this](Component* c) { Guarded("late step", c, [c] { c->LateUpdate(); }); });
+    ForEachComponent(lateUpdates_,
+                     [this](Component* c) { Guarded("late step", c, [c] { c->LateUpdate(); }); });
 
     // 8. Platform components, 9. drawing.
     ForEachSystem([](System& s) { s.PlatformUpdate(); });
@@ -268,8 +276,9 @@ void Engine::RunPhysicsSteps() {
         ++steps;
         Time::inFixedStep = true;
         Time::deltaTime = Time::fixedDeltaTime;
-        ForEachComponent(
-            [this](Component* c) { Guarded("physics step", c, [c] { c->FixedUpdate(); }); });
+        ForEachComponent(fixedUpdates_, [this](Component* c) {
+            Guarded("physics step", c, [c] { c->FixedUpdate(); });
+        });
         ForEachSystem([](System& s) { s.PhysicsStep(); });
         Input::PhysicsStepDone();
         Time::inFixedStep = false;
@@ -452,6 +461,9 @@ void Engine::DestroyComponentNow(Component* c) {
     CancelCalls(c, {}, true);
     StopRoutines(c, {}, true);
     std::erase(components_, c);
+    std::erase(fixedUpdates_, c);
+    std::erase(updates_, c);
+    std::erase(lateUpdates_, c);
     std::erase(pendingStarts_, c);
 }
 
@@ -497,6 +509,9 @@ void Engine::UnloadAll() {
     pendingDestroys_.clear();
     pendingComponentDestroys_.clear();
     components_.clear();
+    fixedUpdates_.clear();
+    updates_.clear();
+    lateUpdates_.clear();
     physicsAccumulator_ = 0.0;
 }
 

@@ -205,9 +205,10 @@ Vector3 GameObject::TransformDirection(Vector3 local) const {
     return Rotation() * local;
 }
 
-Component* GameObject::Attach(std::unique_ptr<Component> c) {
+Component* GameObject::Attach(std::unique_ptr<Component> c, unsigned hooks) {
     Component* raw = c.get();
     raw->gameObject = this;
+    raw->hooks_ = hooks;
     components_.push_back(std::move(c));
     Engine::Get().OnComponentAttached(raw);
     return raw;

@@ -15,6 +15,8 @@ class Component;
 class GameObject;
 template <class T>
 T* ComponentCast(Component* c);
+template <class T>
+constexpr unsigned HookMaskOf();
 
 // Creation parameters of a scene object; pose values are local to the parent.
 struct GameObjectDef {
@@ -108,7 +110,7 @@ class GameObject : public Object {
 
   private:
     friend class Engine;
-    Component* Attach(std::unique_ptr<Component> c);
+    Component* Attach(std::unique_ptr<Component> c, unsigned hooks);
 
     // Marks this object's world pose and its whole subtree's as stale.
     void MarkWorldDirty();
@@ -136,7 +138,7 @@ template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
-    Attach(std::move(c));
+    Attach(std::move(c), HookMaskOf<T>());
     return raw;
 }
 
