@@ -14,10 +14,7 @@
 #include "scenes/GamePlayScene.h"
 #include "scenes/SceneRegistry.h"
 
-#if defined(TB_HAS_BACKEND) && __has_include("platform/backend/Window.h")
-#include "platform/backend/Window.h"
-#define TB_WINDOW 1
-#endif
+#include "app/WindowModule.h"
 
 namespace {
 
@@ -90,8 +87,7 @@ int main(int argc, char** argv) {
     std::optional<tb::AutoplayBot> bot;
     if (o.autoplay) bot.emplace(true);
 
-#ifdef TB_WINDOW
-    if (!o.headless) {
+    if (!o.headless && tb::HasWindowModule()) {
         tb::backend::WindowOptions w;
         w.width = o.width;
         w.height = o.height;
@@ -100,10 +96,8 @@ int main(int argc, char** argv) {
         w.frames = o.frames ? static_cast<int>(*o.frames) : 0;
         w.benchFrames = static_cast<int>(o.benchFrames);
         if (bot) w.beforeFrame = [&bot] { bot->BeforeFrame(); };
-        return tb::backend::RunWindow(w);
+        return tb::RunWindowModule(w);
     }
-#else
     if (!o.headless) std::fprintf(stderr, "turnbuckle: built without a window; running headless\n");
-#endif
     return RunHeadless(o, bot ? &*bot : nullptr);
 }

@@ -67,15 +67,17 @@ void UISystem::CollectCanvases() {
     }
 }
 
-bool UISystem::OnShownCanvas(const GameObject* object) {
+bool UISystem::OnShownCanvas(const GameObject* object) const {
+    // sorted_ holds exactly the enabled, active outermost canvases.
     if (!object->ActiveInHierarchy()) return false;
-    const Canvas* outermost = nullptr;
     for (const GameObject* o = object; o; o = o->Parent())
-        if (const Canvas* c = o->GetComponent<Canvas>()) outermost = c;
-    return outermost != nullptr && outermost->IsEnabled();
+        for (const Canvas* c : sorted_)
+            if (c->gameObject == o) return true;
+    return false;
 }
 
 void UISystem::SettleValues() {
+    CollectCanvases();
     // Scrollbars move their content even while the bar itself is hidden.
     std::erase_if(scrollbars_, [](const Ref<Scrollbar>& b) { return b == nullptr; });
     for (size_t i = 0; i < scrollbars_.size(); ++i)

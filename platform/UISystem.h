@@ -80,7 +80,7 @@ class UISystem : public System {
 
     void CollectCanvases();
     // On an active object under an enabled outermost canvas.
-    static bool OnShownCanvas(const GameObject* object);
+    bool OnShownCanvas(const GameObject* object) const;
     void SettleValues();
     void SetTints();
     void Build(bool forDrawing);
