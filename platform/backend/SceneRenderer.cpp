@@ -201,7 +201,17 @@ GLuint SceneRenderer::MakeTexture(const Pixels& pixels, bool repeat) {
     gl::BindTexture(GL_TEXTURE_2D, id);
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width, pixels.height, 0, GL_RGBA,
                    GL_UNSIGNED_BYTE, pixels.rgba.data());
-    gl::GenerateMipmap(GL_TEXTURE_2D);
+    // Mip levels made here: the driver's own mipmap generation costs a software rasteriser
+    // over a hundred milliseconds on its first use.
+    Pixels level[2];
+    const Pixels* from = &pixels;
+    for (int i = 1; from->width > 1 || from->height > 1; ++i) {
+        Pixels& to = level[i % 2];
+        Downsample(*from, to);
+        gl::TexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, to.width, to.height, 0, GL_RGBA,
+                       GL_UNSIGNED_BYTE, to.rgba.data());
+        from = &to;
+    }
     // Bilinear within the nearest mip level: trilinear costs a software rasteriser dearly.
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

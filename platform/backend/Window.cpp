@@ -269,6 +269,7 @@ int RunWindow(const WindowOptions& o) {
         if (fixedStep || frame == 0) dt = kScriptedFrame;
         dt = std::clamp(dt, 0.0f, kMaxFrame);
 
+        sound.Pump();
         if (o.beforeFrame) o.beforeFrame();
         const bool lastFrame = frameLimit > 0 && frame + 1 >= frameLimit;
         f.capture = lastFrame && !o.screenshotPath.empty();
