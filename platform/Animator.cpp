@@ -50,6 +50,7 @@ Animator::Animator() {
 Animator::Animator(const AnimatorDef& def) : Animator() {
     speed = def.speed;
     applyRootMotion = def.applyRootMotion;
+    onlyForDrawing = def.onlyForDrawing;
     SetController(def.controller);
 }
 
@@ -486,6 +487,7 @@ void AnimationSystem::AnimationUpdate() {
     for (size_t i = 0; i < count; ++i) {
         Animator* a = animators_[i];
         if (!a || !a->gameObject || !a->IsActiveAndEnabled()) continue;
+        if (a->onlyForDrawing && !drawing_) continue;
         Engine::Get().Guarded("animation step", a, [a] { a->AnimationStep(); });
     }
     updating_ = false;

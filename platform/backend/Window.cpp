@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -262,6 +263,7 @@ int RunWindow(const WindowOptions& o) {
         // The drawing system goes away with an engine reset; put it back.
         if (RenderSystem* rs = engine.FindSystem<RenderSystem>(); rs == nullptr || rs->frame != &f)
             engine.GetSystem<RenderSystem>().frame = &f;
+        engine.GetSystem<AnimationSystem>().SetDrawing(true);
 
         const Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(static_cast<double>(now - last) / ticks);
