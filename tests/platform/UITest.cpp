@@ -587,6 +587,39 @@ void PrintTo(const SliderCase& c, std::ostream* os) {
 
 class UISliderTest : public UIWidgetTest, public ::testing::WithParamInterface<SliderCase> {};
 
+TEST_F(UIWidgetTest, TouchFindsAWidgetWhereItNowIs) {
+    GameObject* canvas = MakeCanvas();
+    PointerLog* log = LoggedWidget(canvas, "w");
+    Tap(0, kMiddle);
+    ASSERT_EQ(log->events, (Events{"down#0", "up#0", "click#0"}));
+    log->events.clear();
+    // Moved, then switched off and on, between touches: the next touches see where it is now.
+    log->GetComponent<UIRect>()->position = {-400, 0};
+    Frames(1);
+    Tap(0, kMiddle);
+    EXPECT_TRUE(log->events.empty());
+    Tap(0, {240, 360});
+    EXPECT_EQ(log->events, (Events{"down#0", "up#0", "click#0"}));
+    log->events.clear();
+    log->gameObject->SetActive(false);
+    Tap(0, {240, 360});
+    EXPECT_TRUE(log->events.empty());
+}
+
+TEST_F(UIWidgetTest, SliderOnASwitchedOffCanvasWaitsUntilItIsShown) {
+    GameObject* canvas = MakeCanvas();
+    auto* slider = Widget(canvas, "bar", {.size = {400, 40}})->AddComponent<Slider>();
+    std::vector<float> heard;
+    slider->onValueChanged.push_back([&](float v) { heard.push_back(v); });
+    canvas->GetComponent<Canvas>()->SetEnabled(false);
+    slider->value = 0.5f;
+    Frames(2);
+    EXPECT_TRUE(heard.empty());
+    canvas->GetComponent<Canvas>()->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(heard, std::vector<float>{0.5f});
+}
+
 TEST_P(UISliderTest, SliderKeepsItsValueInRange) {
     const SliderCase& c = GetParam();
     GameObject* canvas = MakeCanvas();
