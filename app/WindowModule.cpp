@@ -21,7 +21,8 @@ int RunWindowModule(const backend::WindowOptions& options) {
 #ifdef TB_WINDOW_MODULE
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::string path = (ec ? std::filesystem::path(".") : self.parent_path()) / TB_WINDOW_MODULE;
+    const std::string path =
+        (ec ? std::filesystem::path(".") : self.parent_path()) / TB_WINDOW_MODULE;
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
         std::fprintf(stderr, "turnbuckle: cannot load the window module %s: %s (try --headless)\n",

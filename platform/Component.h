@@ -1,10 +1,10 @@
 #pragma once
 // Behaviour attached to a scene object. Game components derive from Component and override
 // the lifecycle hooks they need; the engine calls them in a fixed order every frame.
-#include <functional>
-#include <string>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>

@@ -134,9 +134,8 @@ Vector3 GameObject::Position() const {
 }
 
 void GameObject::SetPosition(Vector3 world) {
-    SetLocalPosition(parent_ ? Vector3(glm::inverse(parent_->LocalToWorld()) *
-                                       glm::vec4(world, 1.0f))
-                             : world);
+    SetLocalPosition(
+        parent_ ? Vector3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(world, 1.0f)) : world);
 }
 
 Quaternion GameObject::Rotation() const {

@@ -14,8 +14,7 @@ Slider::Slider() {
     Engine::Get().GetSystem<UISystem>().RegisterSlider(this);
 }
 
-Slider::Slider(const SliderDef& def)
-    : Slider() {
+Slider::Slider(const SliderDef& def) : Slider() {
     minValue = def.minValue;
     maxValue = def.maxValue;
     wholeNumbers = def.wholeNumbers;

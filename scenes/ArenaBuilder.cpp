@@ -123,8 +123,7 @@ void BuildCrowd(GameObject* arena, const ArenaLooks& looks) {
                                         .parent = crowd,
                                         .position = position,
                                         .euler = {0.0f, yaw, 0.0f}});
-        fan->AddComponent<Animator>(
-            AnimatorDef{.controller = controller, .onlyForDrawing = true});
+        fan->AddComponent<Animator>(AnimatorDef{.controller = controller, .onlyForDrawing = true});
         auto* state = fan->AddComponent<CrowdState>();
         state->ID = n % 3;
         state->Clap = n % 4 == 1;

@@ -263,7 +263,9 @@ void Downsample(const Pixels& in, Pixels& out) {
     const auto at = [&in](int x, int y, int c) {
         return static_cast<unsigned>(
             in.rgba[(static_cast<size_t>(y) * static_cast<size_t>(in.width) +
-                     static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)]);
+                     static_cast<size_t>(x)) *
+                        4 +
+                    static_cast<size_t>(c)]);
     };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -272,8 +274,9 @@ void Downsample(const Pixels& in, Pixels& out) {
             for (int c = 0; c < 4; ++c) {
                 const unsigned sum = at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c);
                 out.rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) +
-                          static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)] =
-                    static_cast<uint8_t>((sum + 2) / 4);
+                          static_cast<size_t>(x)) *
+                             4 +
+                         static_cast<size_t>(c)] = static_cast<uint8_t>((sum + 2) / 4);
             }
         }
 }
