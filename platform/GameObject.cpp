@@ -121,6 +121,12 @@ void GameObject::UpdateWorld() const {
         worldRotation_ = localRotation_;
     }
     worldDirty_ = false;
+    worldVersion_ = ++worldVersions_;
+}
+
+unsigned long GameObject::WorldVersion() const {
+    if (worldDirty_) UpdateWorld();
+    return worldVersion_;
 }
 
 const glm::mat4& GameObject::LocalToWorld() const {

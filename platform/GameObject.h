@@ -86,6 +86,9 @@ class GameObject : public Object {
     void LookAt(Vector3 worldPoint, Vector3 up = Vec3::up);
     void SetPositionAndRotation(Vector3 position, const Quaternion& rotation);
     const glm::mat4& LocalToWorld() const;
+    // Changes whenever the world pose was worked out anew (unique across objects), so a cache
+    // built from the pose can tell it is stale.
+    unsigned long WorldVersion() const;
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const;
@@ -126,6 +129,8 @@ class GameObject : public Object {
     mutable glm::mat4 world_{1.0f};
     mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool worldDirty_ = true;
+    mutable unsigned long worldVersion_ = 0;
+    static inline unsigned long worldVersions_ = 0;
 
     bool activeSelf_ = true;
     bool destroyRequested_ = false;

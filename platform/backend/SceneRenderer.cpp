@@ -195,7 +195,7 @@ void SceneRenderer::Upload(int id, const MeshData& data) {
     m.indexCount = static_cast<GLsizei>(data.indices.size());
 }
 
-GLuint SceneRenderer::MakeTexture(const Pixels& pixels, bool repeat) {
+GLuint SceneRenderer::MakeTexture(const Pixels& pixels, bool repeat, bool sharp) {
     GLuint id = 0;
     gl::GenTextures(1, &id);
     gl::BindTexture(GL_TEXTURE_2D, id);
@@ -213,8 +213,9 @@ GLuint SceneRenderer::MakeTexture(const Pixels& pixels, bool repeat) {
         from = &to;
     }
     // Bilinear within the nearest mip level: trilinear costs a software rasteriser dearly.
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                      sharp ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sharp ? GL_NEAREST : GL_LINEAR);
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -228,7 +229,8 @@ GLuint SceneRenderer::TextureFor(const Texture* texture) {
         if (cached.id) gl::DeleteTextures(1, &cached.id);
         Pixels pixels;
         SynthesizeTexture(*texture, pixels);
-        cached.id = MakeTexture(pixels, true);
+        // The crowd covers much of the screen behind the ring: sampled sharp.
+        cached.id = MakeTexture(pixels, true, texture->pattern == "crowd");
         cached.revision = texture->revision;
     }
     return cached.id;
