@@ -19,14 +19,22 @@ GameObject::GameObject(const GameObjectDef& def)
 GameObject::~GameObject() = default;
 
 bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+    if (activeState_ < 0)
+        activeState_ = activeSelf_ && (parent_ == nullptr || parent_->ActiveInHierarchy()) ? 1 : 0;
+    return activeState_ == 1;
+}
+
+void GameObject::ForgetActiveState() {
+    if (activeState_ < 0) return;  // the subtree is unknown already
+    activeState_ = -1;
+    for (GameObject* child : children_)
+        child->ForgetActiveState();
 }
 
 void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
+    ForgetActiveState();
     Engine::Get().OnActiveChanged(this);
 }
 
@@ -44,6 +52,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     MarkWorldDirty();
+    ForgetActiveState();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

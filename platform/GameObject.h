@@ -117,6 +117,8 @@ class GameObject : public Object {
 
     // Marks this object's world pose and its whole subtree's as stale.
     void MarkWorldDirty();
+    // Forgets the cached ActiveInHierarchy of this object and its subtree.
+    void ForgetActiveState();
     void UpdateWorld() const;
 
     Vector3 localPosition_{0.0f};
@@ -133,6 +135,10 @@ class GameObject : public Object {
     static inline unsigned long worldVersions_ = 0;
 
     bool activeSelf_ = true;
+    // ActiveInHierarchy cache, owned by the object: -1 unknown, else 0 / 1. Forgotten for the
+    // subtree when an own flag or a parent changes; like the pose, an unknown object's
+    // descendants are unknown too.
+    mutable signed char activeState_ = -1;
     bool destroyRequested_ = false;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
