@@ -4,21 +4,16 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
-#include <string_view>
+#include <string>
+#include <utility>
 
-#include "bout/FKManage.h"
-#include "bout/User_Stats.h"
-#include "frontend/UI.h"
-#include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/SettingsStore.h"
 #include "platform/Time.h"
 #include "platform/UISystem.h"
 #include "scenes/HudBuilder.h"
-#include "state/LevelManager.h"
 
 namespace tb {
 
@@ -40,14 +35,6 @@ constexpr float kRopeWorry = 2.4f;
 constexpr float kBlockChance = 0.55f;
 constexpr float kDodgeChance = 0.15f;
 
-bool IsAttack(std::string_view state) {
-    return state.starts_with("Punch") || state.starts_with("Kick");
-}
-
-bool IsDown(std::string_view state) {
-    return state == "Fall" || state == "GetUpSupine" || state == "GetUpProne";
-}
-
 UISystem& Ui() {
     return Engine::Get().GetSystem<UISystem>();
 }
@@ -56,30 +43,11 @@ InputFeed& Feed() {
     return Input::Feed();
 }
 
-User_Stats& StatsOf(const Ref<GameObject>& fighter) {
-    User_Stats* stats = fighter->GetComponent<User_Stats>();
-    if (!stats) throw MissingReference("BOT: " + fighter->name + " has no User_Stats");
-    return *stats;
-}
-
-Animator& AnimatorOf(const Ref<GameObject>& fighter) {
-    Animator* anim = fighter->GetComponent<Animator>();
-    if (!anim) throw MissingReference("BOT: " + fighter->name + " has no Animator");
-    return *anim;
-}
-
-int StoredLevel(int mode) {
-    switch (mode) {
-        case 1:
-            return PlayerPrefs::GetInt("E_LevelNumber") + 1;
-        case 2:
-            return PlayerPrefs::GetInt("M_LevelNumber") + 1;
-        case 3:
-            return PlayerPrefs::GetInt("H_LevelNumber") + 1;
-        default:
-            return 0;
-    }
-}
+// Frames a player spends reading a result panel before tapping on (the bookkeeping behind
+// the panel needs at most 1.8 s of game time, longer in the knock-out's slow motion).
+constexpr long kReadResultFrames = 4 * 60;
+// Frames the first bout may take to come up on the screen.
+constexpr long kStartFrames = 60 * 60;
 
 }  // namespace
 
@@ -112,10 +80,11 @@ double AutoplayBot::BoutSeconds() const {
 void AutoplayBot::BeforeFrame() {
     if (gaveUp_) return;
     try {
-        LevelManager* live = LevelManager::level_Manager.Get();
-        if (live && live != roster_.Get() && Engine::Get().ActiveSceneName() == "GamePlay")
-            BeginBout();
-        if (phase_ == Phase::Waiting) return;
+        if (BoutView::OnScreen() && !view_.Shown()) BeginBout();
+        if (phase_ == Phase::Waiting) {
+            if (++waitFrames_ > kStartFrames) GiveUp("no bout came up on the screen within 60 s");
+            return;
+        }
         ++boutFrames_;
         ObserveBout();
     } catch (const std::exception& e) {
@@ -125,9 +94,14 @@ void AutoplayBot::BeforeFrame() {
     }
 }
 
+void AutoplayBot::GiveUp(std::string reason) {
+    gaveUp_ = true;
+    gaveUpReason_ = std::move(reason);
+}
+
 void AutoplayBot::BeginBout() {
-    roster_ = LevelManager::level_Manager;
-    // The roster is published in the bout scene's first frame, which has just run.
+    view_ = BoutView::Attach();
+    // The bout comes up on the screen in its scene's first frame, which has just run.
     boutStart_ = Time::time - Time::deltaTime;
     boutFrames_ = 1;
     current_ = BoutReport{};
@@ -143,15 +117,16 @@ void AutoplayBot::BeginBout() {
     plan_ = Plan::Approach;
     strikesLeft_ = 0;
     tapFrames_ = 0;
+    resultFrames_ = 0;
+    clockAtStart_ = view_.Clock();
+    bellRung_ = false;
 
-    Engine& engine = Engine::Get();
-    GameObject* settings = engine.FindWithTag("GameSettings");
-    director_ = settings ? settings->GetComponent<FKManage>() : nullptr;
-    punch_ = engine.Find(hud::kPunchButton);
-    kick_ = engine.Find(hud::kKickButton);
-    block_ = engine.Find(hud::kBlockButton);
-    dodge_ = engine.Find(hud::kDodgeButton);
-    if (GameObject* base = engine.Find(hud::kJoystickBase)) stickHome_ = Ui().ScreenCenterOf(base);
+    punch_ = view_.Control(hud::kPunchButton);
+    kick_ = view_.Control(hud::kKickButton);
+    block_ = view_.Control(hud::kBlockButton);
+    dodge_ = view_.Control(hud::kDodgeButton);
+    if (GameObject* base = view_.Control(hud::kJoystickBase))
+        stickHome_ = Ui().ScreenCenterOf(base);
 }
 
 void AutoplayBot::ObserveBout() {
@@ -161,16 +136,18 @@ void AutoplayBot::ObserveBout() {
     if (phase_ != Phase::Restarting && overTime) {
         ReleaseAll();
         FinishBout("None");
-        gaveUp_ = true;
+        char reason[96];
+        std::snprintf(reason, sizeof reason, "bout %d gave no result within %.0f s of game time",
+                      current_.bout, boutTimeCap_);
+        GiveUp(reason);
         return;
     }
 
-    // The result screen has paid (and frozen the game) once game time stands still under it.
-    const UI* screens = UI::ui_Intance.Get();
-    if (phase_ != Phase::Restarting && screens && Time::timeScale == 0.0f) {
-        const bool won = screens->winPanel->ActiveSelf();
-        const bool lost = screens->failPanel->ActiveSelf();
-        if (won || lost) {
+    // A result panel is read for a while, as a player would, before the bot taps on.
+    if (phase_ != Phase::Restarting && view_.Shown()) {
+        const bool won = view_.WinPanelShown();
+        const bool lost = view_.FailPanelShown();
+        if ((won || lost) && ++resultFrames_ >= kReadResultFrames) {
             ReleaseAll();
             FinishBout(won ? "Player" : "Enemy");
             phase_ = Phase::Restarting;
@@ -182,12 +159,12 @@ void AutoplayBot::ObserveBout() {
         return;
     }
 
-    const User_Stats& player = StatsOf(roster_->PlayerFighter());
-    const User_Stats& enemy = StatsOf(roster_->EnemyFighter());
-    if (phase_ == Phase::Fighting && (player.Health <= 5.0f || enemy.Health <= 5.0f)) {
+    const float playerHealth = view_.PlayerHealth();
+    const float opponentHealth = view_.OpponentHealth();
+    if (phase_ == Phase::Fighting && (playerHealth <= 5.0f || opponentHealth <= 5.0f)) {
         current_.koAt = static_cast<float>(BoutSeconds());
-        current_.playerHealth = player.Health;
-        current_.enemyHealth = enemy.Health;
+        current_.playerHealth = playerHealth;
+        current_.enemyHealth = opponentHealth;
         phase_ = Phase::KnockedOut;
         ReleaseAll();
     }
@@ -196,17 +173,15 @@ void AutoplayBot::ObserveBout() {
 
 void AutoplayBot::Fight() {
     const double now = Time::time;
-    // A player waits for the bell.
-    if (director_ == nullptr || !director_->RoundStarted) return;
+    // A player waits for the bell: the round clock starts to run.
+    bellRung_ = bellRung_ || view_.Clock() != clockAtStart_;
+    if (!bellRung_) return;
 
-    const Ref<GameObject> me = roster_->PlayerFighter();
-    const Ref<GameObject> them = roster_->EnemyFighter();
-    const User_Stats& myStats = StatsOf(me);
-    const std::string_view myState = AnimatorOf(me).GetCurrentAnimatorStateInfo(0).name;
-    const std::string_view theirState = AnimatorOf(them).GetCurrentAnimatorStateInfo(0).name;
-    const Vector3 toThem = them->Position() - me->Position();
+    const WrestlerOnScreen me = view_.Player();
+    const WrestlerOnScreen them = view_.Opponent();
+    const Vector3 toThem = them.position - me.position;
     const float d = glm::length(Vector3(toThem.x, 0.0f, toThem.z));
-    const bool theyAttack = IsAttack(theirState);
+    const bool theyAttack = them.attacking;
 
     // Let go of a tapped strike, and of the guard once their blow is over.
     if (held_ != nullptr && !blocking_ && now >= releaseAt_) ReleaseButton();
@@ -226,7 +201,7 @@ void AutoplayBot::Fight() {
         if (now >= reactAt_) {
             answered_ = true;
             const float roll = Random::Value();
-            if (d < kAnswerRange && held_ == nullptr && !IsAttack(myState)) {
+            if (d < kAnswerRange && held_ == nullptr && !me.attacking) {
                 if (roll < kBlockChance) {
                     PressButton(block_);
                     blocking_ = true;
@@ -251,27 +226,27 @@ void AutoplayBot::Fight() {
             }
             break;
         case Plan::Combination:
-            if (strikesLeft_ == 0 && held_ == nullptr && !IsAttack(myState)) {
+            if (strikesLeft_ == 0 && held_ == nullptr && !me.attacking) {
                 plan_ = Plan::StepOut;
                 planUntil_ = now + Random::Range(0.5f, 1.4f);
             }
             break;
         case Plan::StepOut:
-            if (now >= planUntil_ && myStats.Stamina > 30.0f) plan_ = Plan::Approach;
+            if (now >= planUntil_ && view_.PlayerStamina() > 30.0f) plan_ = Plan::Approach;
             break;
     }
 
     // Footwork; near the ropes, circle back toward the middle.
     Vector2 stick{0.0f};
-    if (!blocking_ && !IsDown(myState)) {
+    if (!blocking_ && !me.down) {
         if (plan_ == Plan::StepOut)
             stick.x = d < kWatch ? -1.0f : 0.0f;
         else if (d > kEngage)
             stick.x = 1.0f;
     }
-    const Vector3 pos = me->Position();
+    const Vector3 pos = me.position;
     if (glm::length(Vector3(pos.x, 0.0f, pos.z)) > kRopeWorry && !blocking_) {
-        const float towardMiddle = glm::dot(me->Right(), -pos);
+        const float towardMiddle = glm::dot(me.right, -pos);
         stick.y = towardMiddle > 0.0f ? 0.8f : -0.8f;  // dragging down steps to the right
     }
     if (stick.x != 0.0f || stick.y != 0.0f)
@@ -281,7 +256,7 @@ void AutoplayBot::Fight() {
 
     // Strike when in reach, at a thumb's pace.
     if (plan_ == Plan::Combination && strikesLeft_ > 0 && held_ == nullptr && !button_.down &&
-        now >= nextAttackAt_ && d <= kStrike && myState == "Locomotion" && !IsDown(theirState)) {
+        now >= nextAttackAt_ && d <= kStrike && me.inStance && !them.down) {
         PressButton(Random::Value() < 0.6f ? punch_ : kick_);
         --strikesLeft_;
         releaseAt_ = now + Random::Range(0.08f, 0.16f);
@@ -338,22 +313,20 @@ void AutoplayBot::TapRestart() {
     if (++restartFrames_ > 30 * 60) {
         current_ = BoutReport{};
         current_.bout = static_cast<int>(reports_.size()) + 1;
-        roster_ = nullptr;
+        view_ = BoutView{};
         FinishBout("None");
-        gaveUp_ = true;
+        GiveUp("bout " + std::to_string(current_.bout) + " did not begin within 30 s of a restart");
         return;
     }
-    const UI* screens = UI::ui_Intance.Get();
-    if (!screens) return;
+    if (!view_.Shown()) return;
     if (tapFrames_ == 0) {
-        const char* name =
-            screens->winPanel->ActiveSelf() ? hud::kWinRestartButton : hud::kFailRestartButton;
-        GameObject* restart = Engine::Get().Find(name);
+        GameObject* restart =
+            view_.Control(view_.WinPanelShown() ? hud::kWinRestartButton : hud::kFailRestartButton);
         if (!restart) return;
         Vector2 at = Ui().ScreenCenterOf(restart);
         // A prompt lying over the button is dismissed first, as a thumb would.
         if (Ui().HitTest(at) != restart && Ui().HitTest(at) != nullptr) {
-            if (GameObject* later = Engine::Get().Find(hud::kRateLaterButton))
+            if (GameObject* later = view_.Control(hud::kRateLaterButton))
                 at = Ui().ScreenCenterOf(later);
         }
         Feed().TouchDown(kButtonFinger, at);
@@ -368,17 +341,14 @@ void AutoplayBot::TapRestart() {
 
 void AutoplayBot::FinishBout(const std::string& winner) {
     current_.winner = winner;
-    if (!current_.koAt) {
-        if (roster_ != nullptr) {
-            if (const User_Stats* p = roster_->PlayerFighter()->GetComponent<User_Stats>())
-                current_.playerHealth = p->Health;
-            if (const User_Stats* e = roster_->EnemyFighter()->GetComponent<User_Stats>())
-                current_.enemyHealth = e->Health;
-        }
+    if (!current_.koAt && view_.Shown()) {
+        current_.playerHealth = view_.PlayerHealth();
+        current_.enemyHealth = view_.OpponentHealth();
     }
-    current_.mode = PlayerPrefs::GetInt("Mode");
-    current_.level = StoredLevel(current_.mode);
-    current_.coins = PlayerPrefs::GetInt("Coin");
+    const CareerOnScreen career = BoutView::Career();
+    current_.mode = career.mode;
+    current_.level = career.level;
+    current_.coins = career.coins;
     reports_.push_back(current_);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // Plays the player's side of bouts through the on-screen controls only, as a thumb would:
 // touches on the joystick (finger 1) and taps and holds on the punch, kick, block and dodge
-// buttons (finger 2). It watches the game like a player watches the screen (distance to the
-// opponent, its own stamina, the opponent winding up) to decide, and draws its variety from
-// the game's seeded random source. After each result screen it taps the restart button, which
-// leads through the loading screen into the next bout, and it keeps one report per bout.
+// buttons (finger 2). It sees the bout only through `BoutView`, as a player sees the screen
+// (the bars, the clock, the panels, the wrestlers' places and moves), and draws its variety
+// from the game's seeded random source. After each result screen it taps the restart button,
+// which leads through the loading screen into the next bout, and it keeps one report per bout.
+// Every wait has a cap: a run that cannot go on gives up with a reason.
 //
 //   AutoplayBot bot(/*playerActive=*/true);
 //   while (!bot.Finished(10)) {
@@ -19,11 +20,9 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "scenes/BoutView.h"
 
 namespace tb {
-
-class FKManage;
-class LevelManager;
 
 // The outcome of one bout.
 struct BoutReport {
@@ -54,8 +53,11 @@ class AutoplayBot {
     bool Finished(int bouts) const;
     // One report per finished (or given-up) bout, in order.
     const std::vector<BoutReport>& Reports() const { return reports_; }
-    // A bout ran past its time cap (its report says winner=None).
+    // A wait ran past its cap: a bout without a result (its report says winner=None), or no
+    // bout on the screen at the start or after a restart.
     bool GaveUp() const { return gaveUp_; }
+    // Why, in one line.
+    const std::string& GaveUpReason() const { return gaveUpReason_; }
 
   private:
     enum class Phase { Waiting, Fighting, KnockedOut, Restarting };
@@ -75,25 +77,30 @@ class AutoplayBot {
     void ReleaseButton();
     void TapRestart();
     void FinishBout(const std::string& winner);
+    void GiveUp(std::string reason);
     void ReleaseAll();
     double BoutSeconds() const;
 
     bool playerActive_;
     double boutTimeCap_;
     Phase phase_ = Phase::Waiting;
-    Ref<LevelManager> roster_;  // the roster of the bout being played
+    BoutView view_;        // the bout being played
+    long waitFrames_ = 0;  // before the first bout came up
     double boutStart_ = 0.0;
     long boutFrames_ = 0;
     std::vector<BoutReport> reports_;
     BoutReport current_;
     bool gaveUp_ = false;
+    std::string gaveUpReason_;
 
-    // The current bout's match director and controls.
-    Ref<FKManage> director_;
+    // The current bout's controls and clock.
     Ref<GameObject> punch_;
     Ref<GameObject> kick_;
     Ref<GameObject> block_;
     Ref<GameObject> dodge_;
+    std::string clockAtStart_;
+    bool bellRung_ = false;
+    long resultFrames_ = 0;  // a result panel has been read for
 
     // Thumbs.
     Finger stick_;

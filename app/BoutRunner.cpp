@@ -31,8 +31,7 @@ int RunBouts(const Options& options) {
         std::fflush(stdout);
     }
     if (bot.GaveUp()) {
-        std::fprintf(stderr, "turnbuckle: bout %zu gave no result within %.0f s of game time\n",
-                     bot.Reports().size(), AutoplayBot::kBoutTimeCap);
+        std::fprintf(stderr, "turnbuckle: autoplay stopped: %s\n", bot.GaveUpReason().c_str());
         return 1;
     }
     return 0;

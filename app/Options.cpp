@@ -1,13 +1,14 @@
 #include "app/Options.h"
 
 #include <charconv>
-#include <cstdlib>
+#include <cmath>
 #include <string_view>
 
 namespace tb {
 
 namespace {
 
+// Plain decimal only: from_chars takes no sign, spaces or "0x" prefix, and reports overflow.
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
     const char* end = text.data() + text.size();
@@ -15,12 +16,17 @@ bool ParseNumber(std::string_view text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// A count of frames, 1 (or 0) up to `most`.
+bool ParseCount(std::string_view text, long least, long most, long& out) {
+    return ParseNumber(text, out) && out >= least && out <= most;
+}
+
+// Decimal seconds; "inf", "nan" and values beyond a double (1e400) are refused, as is "0x10".
 bool ParseSeconds(std::string_view text, double& out) {
-    // from_chars for double is fine in libstdc++ 11+, but strtod keeps it portable.
-    std::string copy(text);
-    char* end = nullptr;
-    out = std::strtod(copy.c_str(), &end);
-    return end && *end == '\0' && !copy.empty() && out >= 0.0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::general);
+    return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0.0 &&
+           out <= kMaxSeconds;
 }
 
 bool ParseSize(std::string_view text, int& w, int& h) {
@@ -37,8 +43,8 @@ const char* UsageText() {
            "  --help                 show this text and exit\n"
            "  --version              print the version and exit\n"
            "  --headless             run without a window (fixed frame time of 1/60 s)\n"
-           "  --seconds S            stop after S seconds of game time\n"
-           "  --frames N             stop after N frames\n"
+           "  --seconds S            stop after S seconds of game time (0 to 10000000)\n"
+           "  --frames N             stop after N frames (0 to 2147483647)\n"
            "  --seed N               seed the random source (repeatable runs)\n"
            "  --data-dir DIR         keep the saved settings in DIR\n"
            "  --print-settings       print every stored key as key=value, sorted, and exit\n"
@@ -48,9 +54,12 @@ const char* UsageText() {
            "  --windowed             run in a window (default)\n"
            "  --fullscreen           run full screen\n"
            "  --size WxH             window size in pixels (default 1280x720)\n"
-           "  --screenshot FILE.png  write the last frame as a PNG (use with --frames)\n"
-           "  --bench-frames N       draw N frames and print frame-time statistics\n"
-           "  --verbose              print debug log lines\n";
+           "  --screenshot FILE.png  write the last frame as a PNG (with --frames; window only)\n"
+           "  --bench-frames N       draw N frames (1 to 1000000), print frame-time statistics\n"
+           "                         (window only)\n"
+           "  --verbose              print debug log lines\n"
+           "environment:\n"
+           "  TB_ASSET_DIR=DIR       read the game's assets from DIR, not the built-in folder\n";
 }
 
 ParseResult ParseOptions(int argc, const char* const* argv) {
@@ -86,11 +95,13 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             o.fullscreen = true;
         } else if (arg == "--seconds") {
             double s = 0;
-            if (!value(v) || !ParseSeconds(v, s)) return fail(arg, "needs a number of seconds");
+            if (!value(v) || !ParseSeconds(v, s))
+                return fail(arg, "needs a decimal number of seconds from 0 to 10000000");
             o.seconds = s;
         } else if (arg == "--frames") {
             long n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n < 0) return fail(arg, "needs a frame count");
+            if (!value(v) || !ParseCount(v, 0, kMaxFrames, n))
+                return fail(arg, "needs a decimal frame count from 0 to 2147483647");
             o.frames = n;
         } else if (arg == "--seed") {
             unsigned long n = 0;
@@ -115,12 +126,18 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             o.screenshot = std::string(v);
         } else if (arg == "--bench-frames") {
             long n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n < 1) return fail(arg, "needs a frame count");
+            if (!value(v) || !ParseCount(v, 1, kMaxBenchFrames, n))
+                return fail(arg, "needs a decimal frame count from 1 to 1000000");
             o.benchFrames = n;
         } else {
             return fail(arg, "unknown option");
         }
     }
+    // Both only mean something where frames are drawn.
+    if (o.headless && !o.screenshot.empty())
+        return fail("--screenshot", "needs a window; it cannot be used with --headless");
+    if (o.headless && o.benchFrames > 0)
+        return fail("--bench-frames", "needs a window; it cannot be used with --headless");
     return r;
 }
 

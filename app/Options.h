@@ -5,6 +5,11 @@
 
 namespace tb {
 
+// Limits of the numeric options; larger values are refused rather than cut or run forever.
+inline constexpr long kMaxFrames = 2147483647;  // what the window build counts in an int
+inline constexpr long kMaxBenchFrames = 1000000;
+inline constexpr double kMaxSeconds = 10000000.0;
+
 struct Options {
     bool help = false;
     bool version = false;
@@ -22,8 +27,8 @@ struct Options {
     bool fullscreen = false;
     int width = 1280;
     int height = 720;
-    std::string screenshot;
-    long benchFrames = 0;
+    std::string screenshot;  // never with headless
+    long benchFrames = 0;    // never with headless
 };
 
 struct ParseResult {

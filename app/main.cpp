@@ -1,15 +1,18 @@
 // turnbuckle: the game's program. Parses the command line, opens the settings store, registers
 // the scenes and runs the frame loop headless or in a window.
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <random>
 
 #include "app/AutoplayBot.h"
 #include "app/BoutRunner.h"
 #include "app/Options.h"
+#include "platform/ControllerAsset.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/SceneRegistry.h"
@@ -57,12 +60,22 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path dataDir =
         o.dataDir.empty() ? tb::DefaultDataDir() : std::filesystem::path(o.dataDir);
-    tb::SettingsStore::Get().Open(dataDir);
+    tb::SettingsStore& store = tb::SettingsStore::Get();
     if (o.printSettings) {
-        for (const auto& [key, value] : tb::SettingsStore::Get().AllSorted())
+        // Looking must not touch: no folder made, no damaged file moved, no lock taken.
+        if (!store.OpenForReading(dataDir)) return 1;
+        for (const auto& [key, value] : store.AllSorted())
             std::printf("%s=%s\n", key.c_str(), value.c_str());
         return 0;
     }
+    store.Open(dataDir);
+    tb::Analytics::SetDataDir(dataDir);
+
+    // Every controller asset is checked before the first scene: a broken one would otherwise
+    // surface as a half-built scene. Each failure is one line naming the file and the field.
+    if (const char* assets = std::getenv("TB_ASSET_DIR"); assets && *assets)
+        tb::ControllerAssets::directory = (std::filesystem::path(assets) / "controllers").string();
+    if (!tb::ControllerAssets::LoadAll().empty()) return 1;
 
     tb::Random::InitState(o.seed ? *o.seed : std::random_device{}());
     tb::RegisterScenes();
@@ -93,10 +106,15 @@ int main(int argc, char** argv) {
         w.height = o.height;
         w.fullscreen = o.fullscreen;
         w.screenshotPath = o.screenshot;
-        w.frames = o.frames ? static_cast<int>(*o.frames) : 0;
+        w.frames = o.frames ? static_cast<int>(*o.frames) : 0;  // both within int, see Options
         w.benchFrames = static_cast<int>(o.benchFrames);
         if (bot) w.beforeFrame = [&bot] { bot->BeforeFrame(); };
         return tb::RunWindowModule(w);
+    }
+    if (!tb::HasWindowModule() && (!o.screenshot.empty() || o.benchFrames > 0)) {
+        std::fprintf(stderr, "turnbuckle: %s: needs a window, and this build has none\n",
+                     o.screenshot.empty() ? "--bench-frames" : "--screenshot");
+        return 2;
     }
     if (!o.headless) std::fprintf(stderr, "turnbuckle: built without a window; running headless\n");
     return RunHeadless(o, bot ? &*bot : nullptr);

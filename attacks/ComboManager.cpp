@@ -1,5 +1,7 @@
 #include "attacks/ComboManager.h"
 
+#include "attacks/ChairTarget.h"
+#include "bout/AnimationNames.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/Math.h"
@@ -25,6 +27,7 @@ void TakePose(const Ref<GameObject>& to, const Ref<GameObject>& from) {
 
 void ComboManager::Start() {
     if (cm_Instance == nullptr) cm_Instance = this;
+    record_Instance = cm_Instance;
 
     playerComboButton->SetActive(true);
     fillButton->SetActive(true);
@@ -50,7 +53,7 @@ void ComboManager::Start() {
 
     Animator& zoom = ControllerOf(cameraPivot);
     zoom.SetEnabled(true);
-    zoom.SetInteger("Zoom", 1);
+    zoom.SetInteger(anim::kZoom, 1);
 
     const LevelManager& roster = *LevelManager::level_Manager;
     TempValue1st = roster.playerRand;
@@ -89,12 +92,12 @@ void ComboManager::Update() {
         if (tauntOfEnemy) {
             tauntDelay = true;
             tauntOfEnemy = false;
-            ControllerOf(player).SetInteger("PlayerTaunt", Random::Range(1, 4));
+            ControllerOf(player).SetInteger(anim::kPlayerTaunt, Random::Range(1, 4));
             Invoke("EnemyTaunt", 2.0f, [this] { EnemyTaunt(); });
         }
         if (tauntOfPlayer) {
             tauntOfPlayer = false;
-            ControllerOf(opponent).SetInteger("EnemyTaunt", Random::Range(1, 4));
+            ControllerOf(opponent).SetInteger(anim::kEnemyTaunt, Random::Range(1, 4));
             Invoke("PlayerTauntDelay", 2.0f, [this] { PlayerTauntDelay(); });
         }
     }
@@ -144,6 +147,12 @@ void ComboManager::RoundEnd(const std::string& _winner) {
     isRoundEned = true;
 }
 
+GameObject& ComboManager::FurnitureCameraTarget(const GameObject& comboModel) const {
+    ChairTarget* target = comboModel.GetComponent<ChairTarget>();
+    if (!target) throw MissingReference("CameraRig: combo model has no ChairTarget");
+    return *target->cameraTarget;
+}
+
 void ComboManager::WaitForLoser() {
     // Scheduled only by the round-end staging, which comes later.
 }
@@ -159,12 +168,12 @@ void ComboManager::SecondEnemyCall() {
 // --- Taunt resets and zoom ----------------------------------------------------------------
 
 void ComboManager::EnemyTaunt() {
-    ControllerOf(LevelManager::level_Manager->PlayerFighter()).SetInteger("PlayerTaunt", 0);
+    ControllerOf(LevelManager::level_Manager->PlayerFighter()).SetInteger(anim::kPlayerTaunt, 0);
     tauntDelay = false;
 }
 
 void ComboManager::PlayerTauntDelay() {
-    ControllerOf(LevelManager::level_Manager->EnemyFighter()).SetInteger("EnemyTaunt", 0);
+    ControllerOf(LevelManager::level_Manager->EnemyFighter()).SetInteger(anim::kEnemyTaunt, 0);
 }
 
 void ComboManager::CameraZoomIn() {

@@ -1,12 +1,13 @@
 #pragma once
 // Director of every scripted two-wrestler sequence (combos, hammer, furniture, tag swap, taunts,
-// round end) and, through its public fields, the bout's shared record of which sequence is
-// under way. Other components reach it through `cm_Instance` at the moment of use.
+// round end) and, through its public fields and those of `ComboRecord`, the bout's shared record of
+// which sequence is under way. Other components reach it through `cm_Instance` at the moment of
+// use.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
+#include "bout/ComboRecord.h"
 #include "platform/ControllerAsset.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -20,7 +21,7 @@ class RotationTween;
 
 using ControllerRef = std::shared_ptr<const ControllerAsset>;
 
-class ComboManager : public Component {
+class ComboManager : public ComboRecord {
   public:
     // --- Scene data --------------------------------------------------------------------------
     std::vector<ControllerRef> comboPlayersAnimator;  // attacker side of each combo pair
@@ -29,7 +30,6 @@ class ComboManager : public Component {
     ControllerRef entryRev;
     ControllerRef hammerAttack;
     ControllerRef hammerAttackRev;
-    Ref<GameObject> cameraPivot;  // its controller has the integer "Zoom": 1 fight, 2 close
     const AudioClip* hammerPain = nullptr;
     ControllerRef winner;
     ControllerRef loser;
@@ -54,7 +54,6 @@ class ComboManager : public Component {
     static inline Ref<ComboManager> cm_Instance;
 
     // --- Working state -----------------------------------------------------------------------
-    int enemyComboCounter = 0;  // opponent's landed blows since the last combo attempt
     int randAnimator = 0;       // combo pair of the next combo
     int hammerAttackCount = 0;  // 1 close swing, 2 heavy swing, 0 none yet
     int comboRandForEnemy = 0;
@@ -62,14 +61,9 @@ class ComboManager : public Component {
     int TempValuse2nd = 0;
     int TempValue1st_E = 0;  // opponent side's indices at the bout start
     int TempValuse2nd_E = 0;
-    bool tauntOfEnemy = false;  // the player landed a blow: the player taunts when apart
     bool ComboDisabler = false;
-    bool tauntOfPlayer = false;  // the opponent landed a blow: the opponent taunts when apart
-    bool tauntDelay = false;     // the player's taunt is playing
     bool isComboActive = false;
     bool isPostioned = false;
-    bool forEnemyReaction = false;   // a blow just landed: approach moves are held
-    bool forPlayerReaction = false;  // the player's blow just landed
     bool isComboOver = false;
     bool isEntryCombo = false;
     bool isPlayerInside = false;
@@ -79,7 +73,6 @@ class ComboManager : public Component {
     bool hammerButtonClick = false;
     bool hammerButtonClickByPlayer = false;
     bool hammerAttackHappening = false;
-    bool isHammerAttackHappend = false;
     bool isEnemyAttacking = false;
     bool isChairButtonPressed = false;
     bool isChairNear = false;
@@ -88,7 +81,6 @@ class ComboManager : public Component {
     bool isChairNear_Enemy = false;
     bool isTableNear_Enemy = false;
     bool isStairNear_Enemy = false;
-    bool chairAttackPressed = false;
     bool isEnemyChairAttack = false;
     bool isRoundEned = false;
     bool isSecondCall = false;
@@ -96,10 +88,7 @@ class ComboManager : public Component {
     bool isSecondCallForEnemy = false;
     bool isEnemyEnter = false;
     bool IsAttackByEnemy = false;
-    float cameraViewValue = 45.0f;  // main camera field of view while `cameraPivot` is active
-    std::string comboPerson;
     std::string hammerPerson;
-    std::string chairTablePerson;
     std::string winnerPerson;
     Ref<RotationTween> rot;  // tweens last added to `_Camera` by the camera return
     Ref<PositionTween> pos;
@@ -123,7 +112,8 @@ class ComboManager : public Component {
     void OnAttackComplete();
     void PainByHammer();
     // Health watch of a knocked-out fighter: starts the round-end staging for the winner.
-    void RoundEnd(const std::string& _winner);
+    void RoundEnd(const std::string& _winner) override;
+    GameObject& FurnitureCameraTarget(const GameObject& comboModel) const override;
     void SecondPlayerCall();
     void SecondEnemyCall();
     void CameraZoomIn();

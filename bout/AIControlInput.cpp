@@ -1,6 +1,7 @@
 #include "bout/AIControlInput.h"
 
-#include "attacks/ComboManager.h"
+#include "bout/AnimationNames.h"
+#include "bout/ComboRecord.h"
 #include "bout/User_Stats.h"
 #include "platform/Random.h"
 #include "state/HealthManagerAccordingLevel.h"
@@ -35,7 +36,8 @@ void AIControlInput::Update() {
     Target = own.Target;
     if (!(own.Health > 0.0f)) return;
 
-    if (Anim->GetFloat("Busy") == 0.0f && !ComboManager::cm_Instance->forEnemyReaction) Steer();
+    if (Anim->GetFloat(anim::kBusy) == 0.0f && !ComboRecord::record_Instance->forEnemyReaction)
+        Steer();
 
     // Seen by the next frame's steering.
     Stamina = own.Health >= own.Stamina ? own.Stamina / own.Health : own.Health / own.Stamina;
@@ -94,11 +96,11 @@ void AIControlInput::ChooseAttack() {
 
     if (own.Health > 15.0f) {
         const User_Stats& target = RecordOf(Target);
-        const bool targetAttacking = ControllerOf(Target).GetFloat("Attacking") != 0.0f;
+        const bool targetAttacking = ControllerOf(Target).GetFloat(anim::kAttacking) != 0.0f;
         if (target.Block || target.Dodge) {
             if (targetAttacking) {
                 own.Kick = own.Punch = own.Block = false;
-                Anim->SetTrigger("Reset");
+                Anim->SetTrigger(anim::kReset);
             } else if (!punched) {
                 // A kick breaks the guard.
                 own.Kick = true;

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "attacks/ChairTarget.h"
-#include "attacks/ComboManager.h"
+#include "bout/ComboRecord.h"
 #include "bout/FKManage.h"
 #include "bout/User_Stats.h"
 #include "platform/Engine.h"
@@ -47,7 +46,7 @@ void CameraRig::Update() {
         Player = director.LocalPlayer;
         Enemy = director.Enemy;
 
-        const ComboManager& combos = *ComboManager::cm_Instance;
+        const ComboRecord& combos = *ComboRecord::record_Instance;
         const LevelManager& roster = *LevelManager::level_Manager;
         GameObject& rig = *gameObject;
         if (combos.isHammerAttackHappend) {
@@ -68,9 +67,7 @@ void CameraRig::Update() {
                 const Ref<GameObject> victim = combos.chairTablePerson == "Player"
                                                    ? roster.EnemyCombo()
                                                    : roster.PlayerCombo();
-                ChairTarget* target = victim->GetComponent<ChairTarget>();
-                if (!target) throw MissingReference("CameraRig: combo model has no ChairTarget");
-                TurnToward(rig, *target->cameraTarget, kSequenceTurn);
+                TurnToward(rig, combos.FurnitureCameraTarget(*victim), kSequenceTurn);
             }
             EaseTowardMidpoint(*roster.PlayerCombo(), *roster.EnemyCombo());
         } else {

@@ -3,9 +3,10 @@
 #include <cctype>
 #include <cstdio>
 
-#include "attacks/ComboManager.h"
 #include "bout/AIControlInput.h"
+#include "bout/AnimationNames.h"
 #include "bout/CameraRig.h"
+#include "bout/ComboRecord.h"
 #include "bout/IKControl.h"
 #include "bout/LeftAndroidController.h"
 #include "platform/Animator.h"
@@ -65,6 +66,13 @@ std::string Upper(std::string s) {
 
 }  // namespace
 
+Animator& FKManage::PlayerAnimator() const {
+    const Ref<GameObject> player = LevelManager::level_Manager->PlayerFighter();
+    Animator* anim = player->GetComponent<Animator>();
+    if (!anim) throw MissingReference("FKManage: player fighter has no Animator");
+    return *anim;
+}
+
 User_Stats& FKManage::PlayerStats() const {
     User_Stats* stats = LocalPlayer->GetComponent<User_Stats>();
     if (!stats) throw MissingReference("FKManage: player fighter has no User_Stats");
@@ -84,8 +92,8 @@ void FKManage::Start() {
 
     if (!OnlineReward) Player1Name = "Player Name Offline";
     if (IntroAct) {
-        AnimatorOf(*LocalPlayer).SetTrigger("Intro2");
-        AnimatorOf(*Enemy).SetTrigger("Intro");
+        AnimatorOf(*LocalPlayer).SetTrigger(anim::kIntro2);
+        AnimatorOf(*Enemy).SetTrigger(anim::kIntro);
     }
     if (!RandomPlayerName.empty())
         Player2Name =
@@ -251,7 +259,7 @@ void FKManage::EndOfRound() {
         EndScreenUI->SetActive(false);
         if (RoundStarted) {
             GameScreenUI->SetActive(true);
-            const ComboManager& combos = *ComboManager::cm_Instance;
+            const ComboRecord& combos = *ComboRecord::record_Instance;
             if (combos.cameraPivot->ActiveInHierarchy())
                 MainCamera().fieldOfView = combos.cameraViewValue;
         }
@@ -321,7 +329,7 @@ void FKManage::MobileInput() {
     player.Speed = -direction.y;
     player.Dir = direction.x;
     if (player.Speed != 0.0f || player.Dir != 0.0f) {
-        AnimatorOf(*LocalPlayer).SetInteger("PlayerTaunt", 0);
+        AnimatorOf(*LocalPlayer).SetInteger(anim::kPlayerTaunt, 0);
     }
 }
 
@@ -353,6 +361,16 @@ void FKManage::BlockFunc(int value) {
 
 void FKManage::DodgeFunc(int value) {
     PlayerStats().Dodge = value == 1;
+}
+
+void FKManage::BlockButton(int value) {
+    BlockFunc(value);
+    PlayerAnimator().SetBool(anim::kBlock, value == 1);
+}
+
+void FKManage::DodgeButton(int value) {
+    DodgeFunc(value);
+    if (value == 1) PlayerAnimator().SetTrigger(anim::kDodgeStep);
 }
 
 void FKManage::WaitForWhile() {

@@ -112,6 +112,10 @@ class FKManage : public Component {
     void KickFunc(int value);
     void BlockFunc(int value);
     void DodgeFunc(int value);
+    // The block and dodge buttons: the intent, shown on the player's fighter at once ("Block"
+    // held while the button is, "DodgeStep" as it goes down).
+    void BlockButton(int value);
+    void DodgeButton(int value);
     // Ends the attack-button lockout (delayed call "WaitForWhile").
     void WaitForWhile();
     // Drop a held attack intent without touching the lockout.
@@ -126,6 +130,7 @@ class FKManage : public Component {
     void ApplyNames();
     void IntroShots();
     User_Stats& PlayerStats() const;
+    Animator& PlayerAnimator() const;
     void EaseCamStore(Vector3 position, const Ref<GameObject>& rotation);
 
     std::string spaced1_;

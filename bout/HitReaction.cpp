@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "attacks/ComboManager.h"
+#include "bout/AnimationNames.h"
 #include "bout/CameraRig.h"
+#include "bout/ComboRecord.h"
 #include "bout/FKManage.h"
 #include "bout/User_Stats.h"
 #include "bout/VFXManager.h"
-#include "frontend/LevelSelection.h"
-#include "frontend/UI.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
@@ -66,8 +65,8 @@ void HitReaction::Update() {
     Animator* targetAnim = U_S->Target->GetComponent<Animator>();
     if (!targetAnim) throw MissingReference("HitReaction: target has no Animator");
     stateInfo = targetAnim->GetCurrentAnimatorStateInfo(0);
-    AllowHit = !(stateInfo.IsName("GetUpSupine") || stateInfo.IsName("GetUpProne") ||
-                 stateInfo.IsName("Fall"));
+    AllowHit = !(stateInfo.IsName(anim::kGetUpSupine) || stateInfo.IsName(anim::kGetUpProne) ||
+                 stateInfo.IsName(anim::kFall));
 }
 
 void HitReaction::SetDamage(float HitDamage) {
@@ -101,16 +100,16 @@ void HitReaction::HitReact(int HitID) {
     }
 
     // A target in the middle of its own attack takes the damage without a reaction.
-    if (victimAnim->GetFloat("Attacking") == 0.0f) {
-        victimAnim->SetFloat("HitID", static_cast<float>(HitID));
-        victimAnim->SetTrigger("Hit");
+    if (victimAnim->GetFloat(anim::kAttacking) == 0.0f) {
+        victimAnim->SetFloat(anim::kHitID, static_cast<float>(HitID));
+        victimAnim->SetTrigger(anim::kHit);
     }
 
     if (Online) {
         hitHappend = false;
     } else {
         hitHappend = true;
-        ComboManager& combos = *ComboManager::cm_Instance;
+        ComboRecord& combos = *ComboRecord::record_Instance;
         if (gameObject->CompareTag("Enemy")) {
             combos.enemyComboCounter += 1;
             combos.forEnemyReaction = true;
@@ -120,7 +119,7 @@ void HitReaction::HitReact(int HitID) {
             combos.forPlayerReaction = true;
             combos.tauntOfEnemy = true;
             combos.forEnemyReaction = true;
-            if (LevelSelection::levelSelection_Instance->mobileController->ActiveInHierarchy()) {
+            if (mobileController->ActiveInHierarchy()) {
                 Invoke("DelayForWhile", 1.5f, [this] { DelayForWhile(); });
                 Invoke("DelayForWhilePlayer", 2.0f, [this] { DelayForWhilePlayer(); });
             }
@@ -183,7 +182,7 @@ void HitReaction::HealthWatch() {
     }
     if (knockOutSettled_) return;
     const std::string winner = gameObject->CompareTag("Player") ? "Enemy" : "Player";
-    ComboManager::cm_Instance->RoundEnd(winner);
+    ComboRecord::record_Instance->RoundEnd(winner);
     knockOutSettled_ = true;
     name = gameObject->CompareTag("Player") ? "Player" : "Enemy";
     Invoke("WinLoosePanel", kPanelDelay, [this] { WinLoosePanel(); });
@@ -191,21 +190,21 @@ void HitReaction::HealthWatch() {
 }
 
 void HitReaction::Wait() {
-    ComboManager& combos = *ComboManager::cm_Instance;
+    ComboRecord& combos = *ComboRecord::record_Instance;
     combos.forEnemyReaction = false;
     combos.forPlayerReaction = false;
 }
 
 void HitReaction::DelayForWhile() {
-    ComboManager::cm_Instance->forPlayerReaction = false;
+    ComboRecord::record_Instance->forPlayerReaction = false;
 }
 
 void HitReaction::DelayForWhileEnemy() {
-    ComboManager::cm_Instance->forEnemyReaction = false;
+    ComboRecord::record_Instance->forEnemyReaction = false;
 }
 
 void HitReaction::DelayForWhilePlayer() {
-    ComboManager& combos = *ComboManager::cm_Instance;
+    ComboRecord& combos = *ComboRecord::record_Instance;
     combos.forPlayerReaction = false;
     combos.forEnemyReaction = false;
 }
@@ -224,11 +223,9 @@ void HitReaction::StopSlowMo() {
 }
 
 void HitReaction::WinLoosePanel() {
-    UI& screens = *UI::ui_Intance;
-    if (name == "Player")
-        screens.onFail();
-    else
-        screens.onLevelComplete();
+    const std::function<void()>& show = name == "Player" ? onPlayerLost : onPlayerWon;
+    if (!show) throw MissingReference("HitReaction: no result screen wired");
+    show();
 }
 
 void HitReaction::PlayRandom(const std::vector<const AudioClip*>& clips, float volume) {

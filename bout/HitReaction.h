@@ -2,6 +2,7 @@
 // Hit resolution of one fighting model: the attacker's clips raise SetDamage, HitReact and
 // InitiationOfParticle; this component decides whether the blow lands, is blocked or misses,
 // and watches its own fighter's health to settle the knock-out.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,12 @@ class HitReaction : public Component {
     Ref<GameObject> leftKickHit;
     Ref<GameObject> rightKickHit;
     Ref<GameObject> particleAtHit;
+    // The on-screen controller: a blow on the player holds the reactions back only while the
+    // touch controls are shown.
+    Ref<GameObject> mobileController;
+    // The result screens the knock-out hands over to: this fighter's side lost / won.
+    std::function<void()> onPlayerLost;
+    std::function<void()> onPlayerWon;
 
     // Runs once before the first frame step: finds the own record and the match director.
     void Start() override;

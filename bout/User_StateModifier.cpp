@@ -1,5 +1,6 @@
 #include "bout/User_StateModifier.h"
 
+#include "bout/AnimationNames.h"
 #include "bout/User_Stats.h"
 #include "platform/ActiveRagdoll.h"
 #include "platform/Animator.h"
@@ -14,7 +15,7 @@ void User_StateModifier::Start() {
 }
 
 void User_StateModifier::Update() {
-    const bool attacking = anim->GetFloat("Attacking") != 0.0f;
+    const bool attacking = anim->GetFloat(anim::kAttacking) != 0.0f;
     ActiveRagdoll& behaviour = *PuppetBehaviour;
     behaviour.normalMode = RagdollMode::Kinematic;
     // Harder to knock over in the middle of an attack.

@@ -1,6 +1,7 @@
 #include "bout/User_Stats.h"
 
-#include "attacks/ComboManager.h"
+#include "bout/AnimationNames.h"
+#include "bout/ComboRecord.h"
 #include "bout/HitReaction.h"
 #include "platform/Input.h"
 #include "platform/Math.h"
@@ -47,15 +48,15 @@ void User_Stats::RefreshTarget() {
 void User_Stats::Update() {
     Animator& a = *anim;
     stateInfo = a.GetCurrentAnimatorStateInfo(0);
-    a.SetFloat("X", InvertedControl ? -Speed : Speed);
-    a.SetFloat("Y", InvertedControl ? -Dir : Dir);
-    a.SetBool("Dodge", stateInfo.IsName("Locomotion"));
-    a.SetBool("Punch", Punch);
-    a.SetBool("Kick", Kick);
-    a.SetFloat("Style", static_cast<float>(styleID));
+    a.SetFloat(anim::kX, InvertedControl ? -Speed : Speed);
+    a.SetFloat(anim::kY, InvertedControl ? -Dir : Dir);
+    a.SetBool(anim::kDodge, stateInfo.IsName(anim::kLocomotion));
+    a.SetBool(anim::kPunch, Punch);
+    a.SetBool(anim::kKick, Kick);
+    a.SetFloat(anim::kStyle, static_cast<float>(styleID));
 
-    if (a.GetBool("Punch")) actionID = 0;
-    if (a.GetBool("Kick")) {
+    if (a.GetBool(anim::kPunch)) actionID = 0;
+    if (a.GetBool(anim::kKick)) {
         actionID = 1;
         staminaReductionValue = 35.0f;
     } else {
@@ -80,7 +81,7 @@ void User_Stats::FixedUpdate() {
         ForwardStep();
     } else {
         stateInfo = anim->GetCurrentAnimatorStateInfo(0);
-        if (stateInfo.IsName("Locomotion")) TurnTowardTarget();
+        if (stateInfo.IsName(anim::kLocomotion)) TurnTowardTarget();
     }
 
     if (SetStamina) RunStaminaEconomy();
@@ -103,7 +104,7 @@ void User_Stats::ReadKeyboard() {
     Dir = Input::GetAxis("Horizontal");
     stateInfo = anim->GetCurrentAnimatorStateInfo(0);
 
-    if (anim->GetFloat("Attacking") == 1.0f || Stamina <= 10.0f) {
+    if (anim->GetFloat(anim::kAttacking) == 1.0f || Stamina <= 10.0f) {
         Punch = false;
         Kick = false;
         return;
@@ -116,7 +117,7 @@ void User_Stats::ReadKeyboard() {
 
 void User_Stats::BackwardStep() {
     if (!gameObject->CompareTag("Enemy") && !gameObject->CompareTag("Player")) return;
-    if (ComboManager::cm_Instance->forEnemyReaction) return;
+    if (ComboRecord::record_Instance->forEnemyReaction) return;
     if (SquaredDistanceToTarget() < DistanceToStay * DistanceToStay)
         gameObject->Translate(kBack * Time::deltaTime, Space::Self);
 }
@@ -124,14 +125,14 @@ void User_Stats::BackwardStep() {
 void User_Stats::ForwardStep() {
     bool held;
     if (gameObject->CompareTag("Enemy"))
-        held = ComboManager::cm_Instance->forEnemyReaction;
+        held = ComboRecord::record_Instance->forEnemyReaction;
     else if (gameObject->CompareTag("Player"))
-        held = ComboManager::cm_Instance->forPlayerReaction;
+        held = ComboRecord::record_Instance->forPlayerReaction;
     else
         return;
     if (held) return;
     if (SquaredDistanceToTarget() > DistanceToStay * DistanceToStay &&
-        anim->GetFloat("Attacking") != 0.0f)
+        anim->GetFloat(anim::kAttacking) != 0.0f)
         gameObject->Translate(kForward * (Time::deltaTime * LungeFactorFor(Stamina)), Space::Self);
 }
 
@@ -144,7 +145,7 @@ void User_Stats::TurnTowardTarget() {
 }
 
 void User_Stats::RunStaminaEconomy() {
-    if (anim->GetFloat("Attacking") != 0.0f) {
+    if (anim->GetFloat(anim::kAttacking) != 0.0f) {
         if (Stamina >= 0.0f) Stamina -= Time::deltaTime * staminaReductionValue;
     } else if (Stamina <= Health) {
         Stamina += Time::deltaTime * staminaReductionValue * 5.0f;

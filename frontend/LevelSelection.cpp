@@ -7,6 +7,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
 #include "state/LevelManager.h"
+#include "state/ModeKeys.h"
 
 namespace tb {
 
@@ -28,13 +29,13 @@ void LevelSelection::OnEnable() {
     mobileControllerDummy->SetActive(false);
     Time::timeScale = 1.0f;
 
-    p1->sprite = At(playerImages, PlayerPrefs::GetInt("PlayerID"));
+    p1->sprite = At(playerImages, PlayerPrefs::GetIndex("PlayerID", playerImages.size()));
     if (PlayerPrefs::GetInt("Players") == 1) {
         ShowNamedSprite(*E1, enemyImages, PlayerPrefs::GetString("Enemy1"));
         p2->SetEnabled(false);
         E2->SetEnabled(false);
     } else {
-        p2->sprite = At(playerImages, PlayerPrefs::GetInt("S_Player"));
+        p2->sprite = At(playerImages, PlayerPrefs::GetIndex("S_Player", playerImages.size()));
         ShowNamedSprite(*E1, enemyImages, PlayerPrefs::GetString("Enemy1"));
         ShowNamedSprite(*E2, enemyImages, PlayerPrefs::GetString("Enemy2"));
     }
@@ -48,25 +49,10 @@ void LevelSelection::Start() {
 
     enemyIsCalled = false;
 
-    const char* event = nullptr;
-    const char* levelKey = nullptr;
-    switch (PlayerPrefs::GetInt("Mode")) {
-        case 1:
-            event = "E_LevelStart";
-            levelKey = "E_LevelNumber";
-            break;
-        case 2:
-            event = "M_LevelStart";
-            levelKey = "M_LevelNumber";
-            break;
-        case 3:
-            event = "H_LevelStart";
-            levelKey = "H_LevelNumber";
-            break;
-        default:
-            return;
-    }
-    Analytics::Get().CustomEvent(event, {{"GamePlay", PlayerPrefs::GetInt(levelKey)}});
+    const ModeKeys keys = KeysOfMode(PlayerPrefs::GetInt("Mode"));
+    if (!keys.levelStartEvent) return;
+    Analytics::Get().CustomEvent(keys.levelStartEvent,
+                                 {{"GamePlay", PlayerPrefs::GetInt(keys.levelNumber)}});
 }
 
 void LevelSelection::Update() {

@@ -11,31 +11,11 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "state/HealthManagerAccordingLevel.h"
+#include "state/ModeKeys.h"
 
 namespace tb {
 
 namespace {
-
-// The per-mode keys and events of the career; nullptr fields for a mode outside 1 to 3.
-struct ModeKeys {
-    const char* levelNumber = nullptr;
-    const char* unlockLevel = nullptr;
-    const char* winEvent = nullptr;
-    const char* failEvent = nullptr;
-};
-
-ModeKeys KeysOfMode(int mode) {
-    switch (mode) {
-        case 1:
-            return {"E_LevelNumber", "E_UnlockLevel", "E_LevelWin", "E_LevelFail"};
-        case 2:
-            return {"M_LevelNumber", "M_UnlockLevel", "M_LevelWin", "M_LevelFail"};
-        case 3:
-            return {"H_LevelNumber", "H_UnlockLevel", "H_LevelWin", "H_LevelFail"};
-        default:
-            return {};
-    }
-}
 
 // The service reports only a video watched to its end; it may do so after the scene is gone.
 void ShowRewardedVideo(UI& ui) {
@@ -111,7 +91,7 @@ void UI::onLevelComplete() {
 
 void UI::WaitingForComplete() {
     const int coins = HealthManagerAccordingLevel::h_Instance->coins;
-    PlayerPrefs::SetInt("Coin", PlayerPrefs::GetInt("Coin") + coins);
+    PlayerPrefs::SetInt("Coin", SaturatingAdd(PlayerPrefs::GetInt("Coin"), coins));
     totalRewardOfLevel->text = std::to_string(coins);
 
     ShowRewardedVideo(*this);
@@ -121,7 +101,8 @@ void UI::WaitingForComplete() {
         const int level = PlayerPrefs::GetInt(keys.levelNumber);
         const int unlocked = PlayerPrefs::GetInt(keys.unlockLevel);
         // Winning the highest open level opens the next one.
-        if (level + 1 == unlocked) PlayerPrefs::SetInt(keys.unlockLevel, unlocked + 1);
+        if (SaturatingAdd(level, 1) == unlocked)
+            PlayerPrefs::SetInt(keys.unlockLevel, SaturatingAdd(unlocked, 1));
         Analytics::Get().CustomEvent(keys.winEvent, {{"GamePlay", level}});
     }
 
@@ -137,7 +118,7 @@ void UI::WaitingForComplete() {
 
 void UI::RateOnComplete() {
     Time::timeScale = 0.0f;
-    const int count = PlayerPrefs::GetInt("GAMEOVER_COUNT", 0) + 1;
+    const int count = SaturatingAdd(PlayerPrefs::GetInt("GAMEOVER_COUNT", 0), 1);
     if (count >= 3) {
         ratePanel->SetActive(true);
         PlayerPrefs::SetInt("GAMEOVER_COUNT", 0);
@@ -185,27 +166,13 @@ void UI::onRestart() {
 }
 
 void UI::OnNext() {
-    const char* target = nullptr;
-    switch (PlayerPrefs::GetInt("Mode")) {
-        case 1:
-            target = "Level Selection";
-            if (PlayerPrefs::GetInt("E_LevelNumber") == 4) {  // the fifth Easy level opens Medium
-                PlayerPrefs::SetInt("M_Unlock", 1);
-                target = "Modes Selection";
-            }
-            break;
-        case 2:
-            target = "Level Selection";
-            if (PlayerPrefs::GetInt("M_LevelNumber") == 9) {  // the tenth Medium level opens Hard
-                PlayerPrefs::SetInt("H_Unlock", 1);
-                target = "Modes Selection";
-            }
-            break;
-        case 3:
-            target = "Level Selection";
-            break;
-        default:
-            return;
+    const ModeKeys keys = KeysOfMode(PlayerPrefs::GetInt("Mode"));
+    if (!keys.levelNumber) return;
+    const char* target = "Level Selection";
+    // The fifth Easy level opens Medium, the tenth Medium level opens Hard.
+    if (keys.nextModeUnlock && PlayerPrefs::GetInt(keys.levelNumber) == keys.opensNextModeAt) {
+        PlayerPrefs::SetInt(keys.nextModeUnlock, 1);
+        target = "Modes Selection";
     }
     ResetBanner();
     Engine::Get().LoadScene(target);

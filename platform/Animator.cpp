@@ -481,40 +481,23 @@ void Animator::AnimationStep() {
 // --- System ------------------------------------------------------------------------------------
 
 void AnimationSystem::AnimationUpdate() {
-    updating_ = true;
-    // Animators created during the pass wait for the next frame.
-    const size_t count = animators_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Animator* a = animators_[i];
-        if (!a || !a->gameObject || !a->IsActiveAndEnabled()) continue;
-        if (a->onlyForDrawing && !drawing_) continue;
-        Engine::Get().Guarded("animation step", a, [a] { a->AnimationStep(); });
-    }
-    updating_ = false;
-    if (holes_) {
-        std::erase(animators_, nullptr);
-        holes_ = false;
-    }
+    animators_.Pass([this](Animator& a) {
+        if (!a.gameObject || !a.IsActiveAndEnabled()) return;
+        if (a.onlyForDrawing && !drawing_) return;
+        Engine::Get().Guarded("animation step", &a, [&a] { a.AnimationStep(); });
+    });
 }
 
 void AnimationSystem::Register(Animator* animator) {
-    animators_.push_back(animator);
+    animators_.Add(animator);
 }
 
 void AnimationSystem::Unregister(Animator* animator) {
-    auto it = std::find(animators_.begin(), animators_.end(), animator);
-    if (it == animators_.end()) return;
-    if (updating_) {
-        *it = nullptr;  // the pass is walking by index
-        holes_ = true;
-    } else {
-        animators_.erase(it);
-    }
+    animators_.Remove(animator);
 }
 
 size_t AnimationSystem::Count() const {
-    return static_cast<size_t>(std::count_if(animators_.begin(), animators_.end(),
-                                             [](const Animator* a) { return a != nullptr; }));
+    return animators_.Count();
 }
 
 }  // namespace tb

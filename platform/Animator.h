@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/ControllerAsset.h"
 #include "platform/Engine.h"
 #include "platform/Math.h"
@@ -198,10 +199,8 @@ class AnimationSystem : public System {
     void SetDrawing(bool on) { drawing_ = on; }
 
   private:
-    std::vector<Animator*> animators_;
+    ComponentRegistry<Animator> animators_;
     bool drawing_ = false;
-    bool updating_ = false;
-    bool holes_ = false;
 };
 
 }  // namespace tb

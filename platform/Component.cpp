@@ -13,35 +13,35 @@ void Component::SetEnabled(bool on) {
 }
 
 void Component::Invoke(std::string_view name, float delay, std::function<void()> call) {
-    Engine::Get().ScheduleCall(this, name, delay, 0.0f, std::move(call));
+    Engine::Get().GetScheduler().ScheduleCall(this, name, delay, 0.0f, std::move(call));
 }
 
 void Component::InvokeRepeating(std::string_view name, float delay, float rate,
                                 std::function<void()> call) {
-    Engine::Get().ScheduleCall(this, name, delay, rate, std::move(call));
+    Engine::Get().GetScheduler().ScheduleCall(this, name, delay, rate, std::move(call));
 }
 
 void Component::CancelInvoke(std::string_view name) {
-    Engine::Get().CancelCalls(this, name, false);
+    Engine::Get().GetScheduler().CancelCalls(this, name, false);
 }
 void Component::CancelInvoke() {
-    Engine::Get().CancelCalls(this, {}, true);
+    Engine::Get().GetScheduler().CancelCalls(this, {}, true);
 }
 bool Component::IsInvoking(std::string_view name) const {
-    return Engine::Get().HasCall(this, name);
+    return Engine::Get().GetScheduler().HasCall(this, name);
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine, std::string_view name) {
-    return Engine::Get().StartRoutine(this, std::move(routine), name);
+    return Engine::Get().GetScheduler().StartRoutine(this, std::move(routine), name);
 }
 void Component::StopCoroutine(RoutineHandle handle) {
-    Engine::Get().StopRoutine(this, handle);
+    Engine::Get().GetScheduler().StopRoutine(this, handle);
 }
 void Component::StopCoroutine(std::string_view name) {
-    Engine::Get().StopRoutines(this, name, false);
+    Engine::Get().GetScheduler().StopRoutines(this, name, false);
 }
 void Component::StopAllCoroutines() {
-    Engine::Get().StopRoutines(this, {}, true);
+    Engine::Get().GetScheduler().StopRoutines(this, {}, true);
 }
 
 void Component::OnAnimationEvent(std::string name,

@@ -1,6 +1,8 @@
 #include "platform/ControllerAsset.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -36,6 +38,31 @@ namespace {
 
 using Json = nlohmann::json;
 constexpr std::string_view kAnyState = "Any State";
+// Beyond these a clip or a cross-fade would never end within a bout.
+constexpr float kMaxSeconds = 3600.0f;
+constexpr float kMaxStateSpeed = 100.0f;
+
+// Keeps the head and the tail of a long text: a file nested a million deep, or a name a
+// megabyte long, still makes a line one can read.
+std::string Shorten(const std::string& text, size_t max) {
+    if (text.size() <= max) return text;
+    constexpr std::string_view kGap = " ... ";
+    const size_t head = (max - kGap.size()) / 2;
+    const size_t tail = max - kGap.size() - head;
+    return text.substr(0, head) + std::string(kGap) + text.substr(text.size() - tail);
+}
+
+std::runtime_error AssetError(const std::string& file, const std::string& path,
+                              const std::string& what) {
+    return std::runtime_error(Shorten(file, 80) + ": " + Shorten(path, 120) + ": " +
+                              Shorten(what, 180));
+}
+
+std::string FormatNumber(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
 
 // --- Syntax errors with the field they happened in -------------------------------------------
 
@@ -119,7 +146,7 @@ class Reader {
     explicit Reader(std::string file) : file_(std::move(file)) {}
 
     [[noreturn]] void Fail(const std::string& path, const std::string& what) const {
-        throw std::runtime_error(file_ + ": " + path + ": " + what);
+        throw AssetError(file_, path, what);
     }
 
     static std::string Field(const std::string& path, std::string_view key) {
@@ -153,10 +180,20 @@ class Reader {
     }
     float Number(const Json& v, const std::string& path) const {
         if (!v.is_number()) Fail(path, "expected a number");
-        return v.get<float>();
+        // Converting a double beyond the float range is undefined, and infinity passes every
+        // later check.
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(FLT_MAX))
+            Fail(path, FormatNumber(d) + " is out of range");
+        return static_cast<float>(d);
     }
     int Integer(const Json& v, const std::string& path) const {
         if (!v.is_number_integer()) Fail(path, "expected an integer");
+        if (v.is_number_unsigned()) {
+            if (v.get<unsigned long long>() > static_cast<unsigned long long>(INT32_MAX))
+                Fail(path, "integer out of range");
+            return static_cast<int>(v.get<unsigned long long>());
+        }
         const auto n = v.get<long long>();
         if (n < INT32_MIN || n > INT32_MAX) Fail(path, "integer out of range");
         return static_cast<int>(n);
@@ -194,12 +231,6 @@ class Reader {
   private:
     std::string file_;
 };
-
-std::string FormatNumber(float v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
 
 // --- The controller document ------------------------------------------------------------------
 
@@ -291,6 +322,9 @@ class ControllerParser {
                 r_.Fail(Reader::Field(path, "name"), "duplicate state '" + state.name + "'");
             state.speed = r_.OptNumber(s, path, "speed", 1.0f);
             if (state.speed < 0.0f) r_.Fail(Reader::Field(path, "speed"), "must not be negative");
+            if (state.speed > kMaxStateSpeed)
+                r_.Fail(Reader::Field(path, "speed"),
+                        "must be at most " + FormatNumber(kMaxStateSpeed));
             ReadClip(r_.Require(s, path, "clip"), Reader::Field(path, "clip"), state);
             asset_.states.push_back(std::move(state));
         }
@@ -305,6 +339,9 @@ class ControllerParser {
         if (!(clip.length > 0.0f))
             r_.Fail(Reader::Field(path, "length"),
                     "must be greater than 0 (got " + FormatNumber(clip.length) + ")");
+        if (clip.length > kMaxSeconds)
+            r_.Fail(Reader::Field(path, "length"),
+                    "must be at most " + FormatNumber(kMaxSeconds) + " seconds");
         clip.frameRate = r_.OptNumber(c, path, "frameRate", 30.0f);
         if (!(clip.frameRate > 0.0f))
             r_.Fail(Reader::Field(path, "frameRate"), "must be greater than 0");
@@ -455,6 +492,9 @@ class ControllerParser {
             def.duration = r_.OptNumber(t, path, "duration", 0.0f);
             if (def.duration < 0.0f)
                 r_.Fail(Reader::Field(path, "duration"), "must not be negative");
+            if (def.duration > kMaxSeconds)
+                r_.Fail(Reader::Field(path, "duration"),
+                        "must be at most " + FormatNumber(kMaxSeconds) + " seconds");
             def.canTransitionToSelf = r_.OptBool(t, path, "canTransitionToSelf", false);
             if (const Json* conds = r_.Optional(t, "conditions"))
                 ReadConditions(*conds, Reader::Field(path, "conditions"), def);
@@ -547,10 +587,11 @@ std::string StemOf(std::string_view name) {
 std::shared_ptr<const ControllerAsset> LoadFile(const std::filesystem::path& path) {
     const std::string fileName = path.filename().string();
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(fileName + ": cannot open " + path.string());
+    if (!in) throw std::runtime_error(Shorten(fileName + ": cannot open " + path.string(), 400));
     std::ostringstream text;
     text << in.rdbuf();
-    if (in.bad()) throw std::runtime_error(fileName + ": cannot read " + path.string());
+    if (in.bad())
+        throw std::runtime_error(Shorten(fileName + ": cannot read " + path.string(), 400));
     return ControllerAssets::Parse(text.str(), fileName);
 }
 
@@ -591,8 +632,7 @@ std::shared_ptr<const ControllerAsset> ControllerAssets::Parse(std::string_view 
     const std::string file(fileName);
     PathTracker tracker;
     if (!Json::sax_parse(text.begin(), text.end(), &tracker) || !tracker.error.empty()) {
-        throw std::runtime_error(file + ": " + tracker.errorPath + ": malformed JSON (" +
-                                 tracker.error + ")");
+        throw AssetError(file, tracker.errorPath, "malformed JSON (" + tracker.error + ")");
     }
     const Json doc = Json::parse(text.begin(), text.end());
     return std::make_shared<const ControllerAsset>(ControllerParser(doc, file).Run());

@@ -1,6 +1,8 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -12,32 +14,65 @@ namespace {
 constexpr int kMaxPhysicsStepsPerFrame = 16;  // a stall must not snowball into a spiral
 constexpr double kStepEpsilon = 1e-7;
 
+// --- Faults inside callbacks ------------------------------------------------------------------
+
+constexpr double kFaultLinePeriod = 1.0;  // unscaled seconds between lines of one callback
+
+struct FaultBudget {
+    std::string type;
+    std::string what;
+    double lastLineAt;
+    int heldBack;
+};
+std::vector<FaultBudget> faultBudgets;
+
+const char* ObjectName(const Component* owner) {
+    return owner && owner->gameObject ? owner->gameObject->name.c_str() : "?";
+}
+
+void ReportQuiet(const char* what, const Component* owner, const char* message) {
+    Log::Debug("ENGINE: %s of %s on '%s' stopped: %s", what, owner ? owner->TypeName() : "?",
+               ObjectName(owner), message);
+}
+
+void ReportLoud(const char* what, const Component* owner, const char* message) {
+    const char* type = owner ? owner->TypeName() : "?";
+    FaultBudget* budget = nullptr;
+    for (auto& b : faultBudgets)
+        if (b.type == type && b.what == what) budget = &b;
+    const double now = Time::unscaledTime;
+    if (budget && now >= budget->lastLineAt && now < budget->lastLineAt + kFaultLinePeriod) {
+        ++budget->heldBack;
+        return;
+    }
+    const int heldBack = budget ? budget->heldBack : 0;
+    if (budget) {
+        budget->lastLineAt = now;
+        budget->heldBack = 0;
+    } else {
+        faultBudgets.push_back(FaultBudget{type, what, now, 0});
+    }
+    if (heldBack > 0)
+        Log::Error("ENGINE: %s of %s on '%s' failed: %s (%d more since the last line)", what, type,
+                   ObjectName(owner), message, heldBack);
+    else
+        Log::Error("ENGINE: %s of %s on '%s' failed: %s", what, type, ObjectName(owner), message);
+}
+
 }  // namespace
 
-void LogCaught(const char* what, const Component* owner, const char* message) {
-    const char* object = owner && owner->gameObject ? owner->gameObject->name.c_str() : "?";
-    Log::Debug("ENGINE: %s of %s on '%s' stopped: %s", what, owner ? owner->TypeName() : "?",
-               object, message);
-}
-
-// --- Routine waits ----------------------------------------------------------------------------
-
-std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
-    clock = Clock::Scaled;
-    wakeAt = Time::time + static_cast<double>(w.seconds);
-    waitFrame = Time::frameCount;
-    return {};
-}
-std::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
-    clock = Clock::Unscaled;
-    wakeAt = Time::unscaledTime + static_cast<double>(w.seconds);
-    waitFrame = Time::frameCount;
-    return {};
-}
-std::suspend_always Routine::promise_type::await_transform(NextFrame) {
-    clock = Clock::Frame;
-    waitFrame = Time::frameCount;
-    return {};
+void ReportFault(const char* what, const Component* owner, const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const MissingReference& e) {
+        ReportQuiet(what, owner, e.what());
+    } catch (const std::out_of_range& e) {
+        ReportQuiet(what, owner, e.what());
+    } catch (const std::exception& e) {
+        ReportLoud(what, owner, e.what());
+    } catch (...) {
+        ReportLoud(what, owner, "unknown exception");
+    }
 }
 
 // --- Engine ------------------------------------------------------------------------------------
@@ -51,6 +86,16 @@ Engine& Engine::Get() {
 }
 
 void Engine::Reset() {
+    if (Busy()) {
+        Log::Warning("ENGINE: reset asked for inside a frame; it happens at the end of the frame");
+        resetRequested_ = true;
+        return;
+    }
+    ResetNow();
+}
+
+void Engine::ResetNow() {
+    resetRequested_ = false;
     UnloadAll();
     systems_.clear();
     activeScene_.clear();
@@ -68,9 +113,17 @@ void Engine::Reset() {
     Time::frameCount = 0;
     Time::inFixedStep = false;
     Input::Reset();
+    faultBudgets.clear();
 }
 
 GameObject* Engine::CreateObject(const GameObjectDef& def) {
+    // Refused rather than left to a walk over objects that are going away.
+    if (tearingDown_)
+        throw std::logic_error("cannot create object '" + def.name +
+                               "' while the scene is torn down");
+    if (def.parent && def.parent->dying_)
+        throw std::logic_error("cannot create object '" + def.name + "' under '" +
+                               def.parent->name + "' while it is destroyed");
     auto owned = std::make_unique<GameObject>(def);
     GameObject* raw = owned.get();
     objects_.push_back(std::move(owned));
@@ -156,7 +209,7 @@ void Engine::RefreshActivation(GameObject* object) {
     for (size_t i = 0; i < componentCount && i < object->components_.size(); ++i) {
         Component* c = object->components_[i].get();
         if (c->destroyed_) continue;
-        if (!active) StopRoutines(c, {}, true);
+        if (!active) scheduler_.StopRoutines(c, {}, true);
         SetActiveAndEnabled(c, c->enabled_ && active);
     }
     const size_t childCount = object->children_.size();
@@ -218,6 +271,15 @@ void Engine::ForEachComponent(const std::vector<Component*>& list, F&& f) {
 // --- Frame -------------------------------------------------------------------------------------
 
 void Engine::Step(float frameTime) {
+    if (inFrame_) {
+        Log::Error("ENGINE: a frame was asked for from inside a frame; ignored");
+        return;
+    }
+    struct FrameScope {
+        bool& flag;
+        explicit FrameScope(bool& f) : flag(f) { flag = true; }
+        ~FrameScope() { flag = false; }
+    } scope(inFrame_);
     ++frame_;
     Time::frameCount = frame_;
     Time::unscaledDeltaTime = frameTime;
@@ -248,8 +310,7 @@ void Engine::Step(float frameTime) {
                      [this](Component* c) { Guarded("frame step", c, [c] { c->Update(); }); });
 
     // 5. Delayed calls, then timed sequences.
-    RunDelayedCalls();
-    RunRoutines();
+    scheduler_.RunDue();
 
     // 6. Animation.
     ForEachSystem([](System& s) { s.AnimationUpdate(); });
@@ -280,131 +341,12 @@ void Engine::RunPhysicsSteps() {
             Guarded("physics step", c, [c] { c->FixedUpdate(); });
         });
         ForEachSystem([](System& s) { s.PhysicsStep(); });
-        Input::PhysicsStepDone();
         Time::inFixedStep = false;
         Time::deltaTime = frameDelta;
     }
+    Input::PhysicsPhaseDone(steps, Time::timeScale <= 0.0f);
     if (physicsAccumulator_ < 0.0) physicsAccumulator_ = 0.0;
     physicsStepsLastFrame_ = steps;
-}
-
-// --- Delayed calls -----------------------------------------------------------------------------
-
-long Engine::ScheduleCall(Component* owner, std::string_view name, float delay, float rate,
-                          std::function<void()> call) {
-    const long seq = nextCallSeq_++;
-    calls_.push_back(ScheduledCall{owner, std::string(name), Time::time + std::max(0.0f, delay),
-                                   rate, seq, std::move(call)});
-    return seq;
-}
-
-void Engine::CancelCalls(const Component* owner, std::string_view name, bool all) {
-    for (auto& c : calls_)
-        if (c.owner == owner && (all || c.name == name)) c.dead = true;
-}
-
-bool Engine::HasCall(const Component* owner, std::string_view name) const {
-    for (const auto& c : calls_)
-        if (!c.dead && c.owner == owner && (name.empty() || c.name == name)) return true;
-    return false;
-}
-
-void Engine::RunDelayedCalls() {
-    for (;;) {
-        size_t best = calls_.size();
-        for (size_t i = 0; i < calls_.size(); ++i) {
-            const auto& c = calls_[i];
-            if (c.dead || c.due > Time::time) continue;
-            if (best == calls_.size() || c.due < calls_[best].due ||
-                (c.due == calls_[best].due && c.seq < calls_[best].seq))
-                best = i;
-        }
-        if (best == calls_.size()) break;
-        ScheduledCall& due = calls_[best];
-        Component* owner = due.owner;
-        std::function<void()> call = due.call;  // the vector may grow while it runs
-        if (due.rate > 0.0f) {
-            due.due += static_cast<double>(due.rate);
-            due.seq = nextCallSeq_++;
-        } else {
-            due.dead = true;
-        }
-        Guarded("delayed call", owner, call);
-    }
-    std::erase_if(calls_, [](const ScheduledCall& c) { return c.dead; });
-}
-
-// --- Timed sequences ---------------------------------------------------------------------------
-
-RoutineHandle Engine::StartRoutine(Component* owner, Routine routine, std::string_view name) {
-    Routine::Handle h = routine.Release();
-    if (!h) return {};
-    if (!owner->gameObject || !owner->gameObject->ActiveInHierarchy() || owner->destroyed_) {
-        Log::Debug("ENGINE: sequence '%.*s' of %s not started: object is switched off",
-                   static_cast<int>(name.size()), name.data(), owner->TypeName());
-        h.destroy();
-        return {};
-    }
-    const long id = nextRoutineId_++;
-    routines_.push_back(RunningRoutine{owner, std::string(name), id, h});
-    ResumeRoutine(routines_.back());
-    return RoutineHandle{id};
-}
-
-void Engine::ResumeRoutine(RunningRoutine& r) {
-    const long id = r.id;
-    Routine::Handle h = r.handle;
-    Component* owner = r.owner;
-    h.resume();  // may start routines and so move `r`
-    if (h.promise().error) {
-        try {
-            std::rethrow_exception(h.promise().error);
-        } catch (const std::exception& e) {
-            LogCaught("timed sequence", owner, e.what());
-        } catch (...) {
-            LogCaught("timed sequence", owner, "unknown error");
-        }
-        h.promise().error = nullptr;
-    }
-    if (h.done() || h.promise().error) {
-        for (auto& other : routines_)
-            if (other.id == id) other.dead = true;
-    }
-}
-
-void Engine::StopRoutine(const Component* owner, RoutineHandle handle) {
-    for (auto& r : routines_)
-        if (r.owner == owner && r.id == handle.id) r.dead = true;
-}
-
-void Engine::StopRoutines(const Component* owner, std::string_view name, bool all) {
-    for (auto& r : routines_)
-        if (r.owner == owner && (all || r.name == name)) r.dead = true;
-}
-
-void Engine::RunRoutines() {
-    const size_t count = routines_.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (routines_[i].dead) continue;
-        const auto& p = routines_[i].handle.promise();
-        if (p.waitFrame >= Time::frameCount) continue;
-        bool due = false;
-        switch (p.clock) {
-            case Routine::Clock::Scaled:
-                due = Time::time + kStepEpsilon >= p.wakeAt;
-                break;
-            case Routine::Clock::Unscaled:
-                due = Time::unscaledTime + kStepEpsilon >= p.wakeAt;
-                break;
-            case Routine::Clock::Frame:
-                due = true;
-                break;
-            case Routine::Clock::None:
-                due = true;
-                break;
-        }
-        if (due) ResumeRoutine(routines_[i]);
-    }
 }
 
 // --- End of frame, destroy, scenes -------------------------------------------------------------
@@ -435,13 +377,12 @@ void Engine::FinishFrame() {
             if (GameObject* o = ref.Get()) DestroyNow(o);
     }
     // Finished or stopped routines: their frames are suspended now, so freeing is safe.
-    for (auto& r : routines_)
-        if (r.dead && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
-    std::erase_if(routines_, [](const RunningRoutine& r) { return r.dead; });
+    scheduler_.FreeStopped();
 
+    if (resetRequested_) {
+        ResetNow();
+        return;
+    }
     if (requestedScene_) {
         const SceneEntry* entry = requestedScene_;
         requestedScene_ = nullptr;
@@ -458,8 +399,7 @@ void Engine::DestroyComponentNow(Component* c) {
     }
     Guarded("destroy", c, [c] { c->OnDestroy(); });
     c->destroyed_ = true;
-    CancelCalls(c, {}, true);
-    StopRoutines(c, {}, true);
+    scheduler_.Forget(c);
     std::erase(components_, c);
     std::erase(fixedUpdates_, c);
     std::erase(updates_, c);
@@ -468,28 +408,26 @@ void Engine::DestroyComponentNow(Component* c) {
 }
 
 void Engine::DestroyNow(GameObject* object) {
+    object->dying_ = true;
     // Children first, so a parent's destroy hook still sees a consistent subtree.
     while (!object->children_.empty())
         DestroyNow(object->children_.back());
-    for (auto& c : object->components_)
-        DestroyComponentNow(c.get());
+    // By index: a destroy hook may add a component here, which then goes too.
+    for (size_t i = 0; i < object->components_.size(); ++i)
+        DestroyComponentNow(object->components_[i].get());
     if (object->parent_) {
         auto& siblings = object->parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
         object->parent_ = nullptr;
     }
-    // Free routine frames now: they may hold pointers into the object.
-    for (auto& r : routines_)
-        if (r.dead && r.handle && r.owner && r.owner->gameObject == object) {
-            r.handle.destroy();
-            r.handle = {};
-        }
-    std::erase_if(routines_, [](const RunningRoutine& r) { return r.dead && !r.handle; });
+    scheduler_.FreeStopped(object);
     std::erase_if(objects_, [object](const auto& p) { return p.get() == object; });
 }
 
 void Engine::UnloadAll() {
     ForEachSystem([](System& s) { s.OnSceneUnload(); });
+    const bool wasTearingDown = tearingDown_;
+    tearingDown_ = true;
     // Destroy roots in reverse creation order; children go with their roots.
     while (!objects_.empty()) {
         GameObject* root = nullptr;
@@ -501,10 +439,8 @@ void Engine::UnloadAll() {
         if (!root) root = objects_.back().get();
         DestroyNow(root);
     }
-    for (auto& r : routines_)
-        if (r.handle) r.handle.destroy();
-    routines_.clear();
-    calls_.clear();
+    tearingDown_ = wasTearingDown;
+    scheduler_.Clear();
     pendingStarts_.clear();
     pendingDestroys_.clear();
     pendingComponentDestroys_.clear();
@@ -563,6 +499,12 @@ void Engine::LoadSceneImmediate(std::string_view name) {
     const SceneEntry* s = FindScene(name);
     if (!s) {
         Log::Error("SCENE: no scene named '%.*s'", static_cast<int>(name.size()), name.data());
+        return;
+    }
+    if (Busy()) {
+        Log::Warning("SCENE: '%s' asked for inside a frame; it loads at the end of the frame",
+                     s->name.c_str());
+        requestedScene_ = s;
         return;
     }
     UnloadAll();

@@ -12,7 +12,11 @@
 //   7. LateUpdate
 //   8. systems' PlatformUpdate (tweens, path followers)
 //   9. systems' Draw (window build only)
-//  10. deferred destroys, then a requested scene load
+//  10. deferred destroys, then a requested scene load (or reset)
+//
+// The object list is never changed under a walk: a scene load or reset asked for from inside a
+// frame waits for its end, and objects cannot be created while a scene is torn down.
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +27,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
+#include "platform/Scheduler.h"
 
 namespace tb {
 
@@ -58,12 +63,14 @@ class Engine {
     static Engine& Get();
 
     // Destroys every object and pending call; keeps registered scenes. For tests and quitting.
+    // Asked for from inside a frame, it happens at the end of that frame.
     void Reset();
 
-    // Runs one frame; frameTime is unscaled seconds.
+    // Runs one frame; frameTime is unscaled seconds. Not from inside a frame.
     void Step(float frameTime);
 
     // --- Objects ---------------------------------------------------------------------------
+    // Throws std::logic_error while the scene is torn down or under a parent being destroyed.
     GameObject* CreateObject(const GameObjectDef& def = {});
     // Copies a template into the scene at a world pose.
     GameObject* Instantiate(const Prefab& prefab, Vector3 position, const Quaternion& rotation,
@@ -88,7 +95,8 @@ class Engine {
     // Requests a load; it happens at the end of the current frame. Unknown names are logged.
     void LoadScene(std::string_view name);
     void LoadScene(int buildIndex);
-    // Builds a scene right now (start-up and tests); activations run at the next frame.
+    // Builds a scene right now (start-up and tests); activations run at the next frame. Asked
+    // for from inside a frame, it waits for the end of that frame like LoadScene.
     void LoadSceneImmediate(std::string_view name);
     const std::string& ActiveSceneName() const { return activeScene_; }
     int ActiveSceneBuildIndex() const;
@@ -101,9 +109,11 @@ class Engine {
     S* FindSystem() const;
 
     // --- Services for the platform layer ----------------------------------------------------
-    // Runs a callback; a missing reference or bad index inside it is logged and swallowed.
+    // Runs a callback and stops any fault at it (see ReportFault).
     template <class F>
     void Guarded(const char* what, const Component* owner, F&& f);
+    // Delayed calls and timed sequences.
+    Scheduler& GetScheduler() { return scheduler_; }
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
@@ -115,32 +125,9 @@ class Engine {
     void OnComponentAttached(Component* c);
     void OnActiveChanged(GameObject* root);
     void OnEnabledChanged(Component* c);
-    long ScheduleCall(Component* owner, std::string_view name, float delay, float rate,
-                      std::function<void()> call);
-    void CancelCalls(const Component* owner, std::string_view name, bool all);
-    bool HasCall(const Component* owner, std::string_view name) const;
-    RoutineHandle StartRoutine(Component* owner, Routine routine, std::string_view name);
-    void StopRoutine(const Component* owner, RoutineHandle handle);
-    void StopRoutines(const Component* owner, std::string_view name, bool all);
 
   private:
     Engine();
-    struct ScheduledCall {
-        Component* owner;
-        std::string name;
-        double due;
-        float rate;  // <= 0: once
-        long seq;
-        std::function<void()> call;
-        bool dead = false;
-    };
-    struct RunningRoutine {
-        Component* owner;
-        std::string name;
-        long id;
-        Routine::Handle handle;
-        bool dead = false;
-    };
     struct SceneEntry {
         std::string name;
         int buildIndex;
@@ -151,10 +138,10 @@ class Engine {
     void SetActiveAndEnabled(Component* c, bool on);
     void RunStarts();
     void RunPhysicsSteps();
-    void RunDelayedCalls();
-    void RunRoutines();
-    void ResumeRoutine(RunningRoutine& r);
     void FinishFrame();
+    void ResetNow();
+    // Inside a frame, a scene build or a tear-down: the object list must not change under them.
+    bool Busy() const { return inFrame_ || building_ || tearingDown_; }
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* c);
     void UnloadAll();
@@ -176,32 +163,36 @@ class Engine {
     std::vector<Component*> pendingStarts_;
     std::vector<std::pair<Ref<GameObject>, double>> pendingDestroys_;  // due on the scaled clock
     std::vector<Ref<Component>> pendingComponentDestroys_;
-    std::vector<ScheduledCall> calls_;
-    std::vector<RunningRoutine> routines_;
+    Scheduler scheduler_;
     std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
     std::vector<SceneEntry> scenes_;
     std::string activeScene_;
     int activeBuildIndex_ = -1;
     const SceneEntry* requestedScene_ = nullptr;
     bool building_ = false;
+    bool inFrame_ = false;
+    bool tearingDown_ = false;
+    bool resetRequested_ = false;
     bool activationPending_ = false;
     bool quitRequested_ = false;
     double physicsAccumulator_ = 0.0;
     long frame_ = 0;
     long nextSerial_ = 1;
-    long nextCallSeq_ = 1;
-    long nextRoutineId_ = 1;
     int physicsStepsLastFrame_ = 0;
 };
 
-void LogCaught(const char* what, const Component* owner, const char* message);
+// Reports a fault stopped around one callback (`what`, "frame step" say) of `owner`. A missing
+// reference or an index out of range is the step stopping where the game expects it may: a
+// debug line. Anything else is a fault to see: an error line naming the component and the
+// callback, at most one per second per callback, counting the ones held back.
+void ReportFault(const char* what, const Component* owner, const std::exception_ptr& error);
 
 template <class F>
 void Engine::Guarded(const char* what, const Component* owner, F&& f) {
     try {
         f();
-    } catch (const std::exception& e) {
-        LogCaught(what, owner, e.what());
+    } catch (...) {
+        ReportFault(what, owner, std::current_exception());
     }
 }
 

@@ -140,6 +140,7 @@ class GameObject : public Object {
     // descendants are unknown too.
     mutable signed char activeState_ = -1;
     bool destroyRequested_ = false;
+    bool dying_ = false;  // its destroy is running
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

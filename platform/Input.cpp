@@ -17,7 +17,8 @@ constexpr int kMouseFingerId = 1000;
 struct Snapshot {
     std::vector<std::pair<std::string, float>> axes;
     std::vector<std::string> held, down, up;
-    // Presses not yet seen by a physics step: a frame may run none, and a press must not be lost.
+    // Presses since the last frame that ran a physics step: a frame may run none, and a press
+    // must not be lost.
     std::vector<std::string> downForPhysics;
     std::vector<std::string> releaseNext;  // taps release on the following frame
     std::vector<Touch> touches;
@@ -226,8 +227,8 @@ bool Input::GetButton(std::string_view name) {
 bool Input::GetButtonDown(std::string_view name) {
     return Contains(Time::inFixedStep ? snap.downForPhysics : snap.down, name);
 }
-void Input::PhysicsStepDone() {
-    snap.downForPhysics.clear();
+void Input::PhysicsPhaseDone(int stepsRun, bool timeFrozen) {
+    if (stepsRun > 0 || timeFrozen) snap.downForPhysics.clear();
 }
 bool Input::GetButtonUp(std::string_view name) {
     return Contains(snap.up, name);

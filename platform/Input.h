@@ -64,9 +64,11 @@ class Input {
     // Engine entry point: turns the feed into this frame's snapshot (frame start).
     static void Sample();
     static void Reset();
-    // Engine entry point: runs after each physics step. Inside a physics step "went down" means
-    // since the previous physics step, so a press in a frame without one is not lost.
-    static void PhysicsStepDone();
+    // Engine entry point: runs after the frame's physics steps (zero or more). Inside a physics
+    // step "went down" means since the last frame that ran one, so every step of a frame sees its
+    // presses and a frame without a step hands them on. A frame with frozen time drops them: a
+    // press made during a pause belongs to the pause panel, not to the fight.
+    static void PhysicsPhaseDone(int stepsRun, bool timeFrozen);
 
     static float GetAxis(std::string_view name);
     static bool GetButton(std::string_view name);

@@ -89,33 +89,18 @@ void PathFollower::Arrive(int index) {
 // --- System ------------------------------------------------------------------------------------
 
 void PathSystem::PlatformUpdate() {
-    updating_ = true;
-    const size_t count = followers_.size();
-    for (size_t i = 0; i < count; ++i) {
-        PathFollower* p = followers_[i];
-        if (!p || !p->gameObject || !p->IsActiveAndEnabled()) continue;
-        Engine::Get().Guarded("path step", p, [p] { p->PathStep(); });
-    }
-    updating_ = false;
-    if (holes_) {
-        std::erase(followers_, nullptr);
-        holes_ = false;
-    }
+    followers_.Pass([](PathFollower& p) {
+        if (!p.gameObject || !p.IsActiveAndEnabled()) return;
+        Engine::Get().Guarded("path step", &p, [&p] { p.PathStep(); });
+    });
 }
 
 void PathSystem::Register(PathFollower* p) {
-    followers_.push_back(p);
+    followers_.Add(p);
 }
 
 void PathSystem::Unregister(PathFollower* p) {
-    auto it = std::find(followers_.begin(), followers_.end(), p);
-    if (it == followers_.end()) return;
-    if (updating_) {
-        *it = nullptr;
-        holes_ = true;
-    } else {
-        followers_.erase(it);
-    }
+    followers_.Remove(p);
 }
 
 }  // namespace tb

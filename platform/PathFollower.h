@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Math.h"
 
@@ -72,9 +73,7 @@ class PathSystem : public System {
     void Unregister(PathFollower* p);
 
   private:
-    std::vector<PathFollower*> followers_;
-    bool updating_ = false;
-    bool holes_ = false;
+    ComponentRegistry<PathFollower> followers_;
 };
 
 }  // namespace tb

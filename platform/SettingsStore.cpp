@@ -1,11 +1,15 @@
 #include "platform/SettingsStore.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <memory>
@@ -21,6 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFileName = "settings.db";
+constexpr const char* kLockName = "settings.lock";
 constexpr int kBusyTimeoutMs = 1000;
 constexpr int kKindInt = 0;
 constexpr int kKindText = 1;
@@ -103,6 +108,51 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+bool IsFull(int rc) {
+    return (rc & 0xff) == SQLITE_FULL;
+}
+
+// "file:" URI of a path, for opening with query parameters.
+std::string FileUri(const fs::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || (c != 0 && std::strchr("/._-~", c));
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri;
+}
+
+enum class Lock { Held, Busy, Unavailable };
+
+// Takes the advisory lock that keeps two running games off one data folder. A folder where
+// the lock file cannot be made (read-only) has no lock; the database open then decides.
+Lock TakeLock(const fs::path& dir, int& fd) {
+    fd = ::open((dir / kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return Lock::Unavailable;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Held;
+    const int err = errno;
+    ::close(fd);
+    fd = -1;
+    return err == EWOULDBLOCK ? Lock::Busy : Lock::Unavailable;
+}
+
+constexpr const char* kProblemFull = "Progress cannot be saved until disk space is freed.";
+constexpr const char* kProblemFailing =
+    "Progress cannot be saved right now; the game keeps trying.";
+constexpr const char* kProblemReadOnly = "Progress is not being saved: the save file is read-only.";
+constexpr const char* kProblemOtherGame =
+    "Progress is not being saved: another Turnbuckle is using the same save folder.";
+constexpr const char* kProblemNoFile =
+    "Progress is not being saved: the save folder cannot be used.";
+
 int32_t ClampToInt32(sqlite3_int64 v) {
     return static_cast<int32_t>(std::clamp<sqlite3_int64>(v, std::numeric_limits<int32_t>::min(),
                                                           std::numeric_limits<int32_t>::max()));
@@ -131,16 +181,33 @@ bool SettingsStore::Open(const fs::path& dir) {
             "STORE: cannot create data folder %s (%s); settings are kept in memory and will not "
             "be saved",
             dir.c_str(), ec.message().c_str());
+        problem_ = kProblemNoFile;
         return false;
     }
 
     const fs::path file = dir / kFileName;
+    if (TakeLock(dir, lockFd_) == Lock::Busy) {
+        return OpenWithoutSaving(file, "another Turnbuckle is running on this data folder",
+                                 kProblemOtherGame);
+    }
     std::string why;
-    const FileState state = OpenFile(file, why);
+    const FileState state = OpenFile(file, Access::ReadWrite, why);
     if (state == FileState::Ok) return true;
+    if (state == FileState::ReadOnly) {
+        return OpenWithoutSaving(file, "the file is read-only", kProblemReadOnly);
+    }
     if (state == FileState::Unusable) {
+        // A file that can still be read (a read-only folder) keeps the player's career.
+        std::string readWhy;
+        if (Exists(file) && OpenFile(file, Access::ReadOnly, readWhy) == FileState::Ok) {
+            Log::Error("STORE: cannot write %s (%s); progress is loaded but will not be saved",
+                       file.c_str(), why.c_str());
+            problem_ = kProblemReadOnly;
+            return false;
+        }
         Log::Error("STORE: cannot open %s (%s); settings are kept in memory and will not be saved",
                    file.c_str(), why.c_str());
+        problem_ = kProblemNoFile;
         return false;
     }
 
@@ -151,14 +218,16 @@ bool SettingsStore::Open(const fs::path& dir) {
             "STORE: %s is damaged (%s) and could not be moved aside (%s); settings are kept in "
             "memory and will not be saved",
             file.c_str(), why.c_str(), moveWhy.c_str());
+        problem_ = kProblemNoFile;
         return false;
     }
     std::string freshWhy;
-    if (OpenFile(file, freshWhy) != FileState::Ok) {
+    if (OpenFile(file, Access::ReadWrite, freshWhy) != FileState::Ok) {
         Log::Error(
             "STORE: %s was damaged (%s) and moved to %s, but a fresh store cannot be created (%s); "
             "settings are kept in memory and will not be saved",
             file.c_str(), why.c_str(), aside->c_str(), freshWhy.c_str());
+        problem_ = kProblemNoFile;
         return false;
     }
     Log::Warning("STORE: %s was damaged (%s); moved it to %s and started with fresh settings",
@@ -166,12 +235,60 @@ bool SettingsStore::Open(const fs::path& dir) {
     return true;
 }
 
-SettingsStore::FileState SettingsStore::OpenFile(const fs::path& file, std::string& why) {
+bool SettingsStore::OpenWithoutSaving(const fs::path& file, const char* reason,
+                                      std::string problem) {
+    problem_ = std::move(problem);
+    std::string why;
+    if (!Exists(file)) {
+        Log::Error("STORE: %s; this game starts with fresh settings and saves nothing", reason);
+        return false;
+    }
+    if (OpenFile(file, Access::ReadOnly, why) != FileState::Ok) {
+        Log::Error(
+            "STORE: %s and %s cannot be read (%s); settings are kept in memory and will "
+            "not be saved",
+            reason, file.c_str(), why.c_str());
+        return false;
+    }
+    Log::Error("STORE: %s: %s; progress is loaded but nothing will be saved", file.c_str(), reason);
+    return false;
+}
+
+bool SettingsStore::OpenForReading(const fs::path& dir) {
+    OpenInMemory();
+    const fs::path file = dir / kFileName;
+    if (!Exists(file)) return true;
+    std::string why;
+    switch (OpenFile(file, Access::ReadOnly, why)) {
+        case FileState::Ok:
+            return true;
+        case FileState::Damaged:
+            Log::Error("STORE: %s is damaged (%s); left as it is", file.c_str(), why.c_str());
+            return false;
+        default:
+            Log::Error("STORE: cannot read %s (%s)", file.c_str(), why.c_str());
+            return false;
+    }
+}
+
+SettingsStore::FileState SettingsStore::OpenFile(const fs::path& file, Access access,
+                                                 std::string& why) {
+    const bool readOnly = access == Access::ReadOnly;
     std::error_code sizeError;
-    const bool fresh = !fs::exists(file, sizeError) || fs::file_size(file, sizeError) == 0;
+    const bool fresh =
+        !readOnly && (!fs::exists(file, sizeError) || fs::file_size(file, sizeError) == 0);
     sqlite3* db = nullptr;
-    int rc =
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = SQLITE_OK;
+    if (readOnly) {
+        // Without a log beside it the file says everything; immutable then keeps SQLite from
+        // making its shared-memory file (or anything else) next to it.
+        std::string uri = FileUri(file) + "?mode=ro";
+        if (!Exists(WithSuffix(file, "-wal"))) uri += "&immutable=1";
+        rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    } else {
+        rc =
+            sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    }
     db_ = db;  // Also on failure, so that Close() releases the handle.
 
     // Classifies a failure: a file that is not a database, fails its check or has a layout we
@@ -182,7 +299,7 @@ SettingsStore::FileState SettingsStore::OpenFile(const fs::path& file, std::stri
             primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR;
         // Our SQL is fixed, so a plain SQL error means the tables are not the ones we made.
         why = OneLine(primary == SQLITE_ERROR ? "unexpected layout: " + what : what);
-        Close();
+        CloseFile();
         ints_.clear();
         texts_.clear();
         return damaged ? FileState::Damaged : FileState::Unusable;
@@ -194,7 +311,10 @@ SettingsStore::FileState SettingsStore::OpenFile(const fs::path& file, std::stri
     if (rc != SQLITE_OK) return fail(rc, errText(rc));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "file is read-only");
+    if (!readOnly && sqlite3_db_readonly(db, "main") == 1) {
+        fail(SQLITE_READONLY, "file is read-only");
+        return FileState::ReadOnly;
+    }
 
     auto prepare = [&](const char* sql, Stmt& out) {
         sqlite3_stmt* s = nullptr;
@@ -226,8 +346,10 @@ SettingsStore::FileState SettingsStore::OpenFile(const fs::path& file, std::stri
 
     // Only a file that is not ours yet gets the table; one whose layout we do not know is
     // judged before anything (the journal mode below included) changes it.
-    rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, errText(rc));
+    if (!readOnly) {
+        rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, errText(rc));
+    }
 
     {
         Stmt load;
@@ -249,6 +371,12 @@ SettingsStore::FileState SettingsStore::OpenFile(const fs::path& file, std::stri
             }
         }
         if (rc != SQLITE_DONE) return fail(rc, errText(rc));
+    }
+    if (readOnly) {
+        sqlite3_close_v2(db);
+        db_ = nullptr;
+        path_ = file;
+        return FileState::Ok;
     }
 
     Stmt putInt, putText;
@@ -273,9 +401,26 @@ void SettingsStore::OpenInMemory() {
     Close();
     ints_.clear();
     texts_.clear();
+    reportedIndexKeys_.clear();
 }
 
 void SettingsStore::Close() {
+    if (db_ && PendingWrites() > 0 && !SaveHeldBack()) {
+        Log::Error("STORE: %zu changed settings could not be saved to %s before closing (%s)",
+                   PendingWrites(), path_.c_str(), problem_.c_str());
+    }
+    CloseFile();
+    if (lockFd_ >= 0) ::close(lockFd_);  // closing releases the lock
+    lockFd_ = -1;
+    path_.clear();
+    failureReported_ = false;
+    problem_.clear();
+    noticeTaken_ = false;
+    pendingInts_.clear();
+    pendingTexts_.clear();
+}
+
+void SettingsStore::CloseFile() {
     sqlite3_finalize(putInt_);
     sqlite3_finalize(putText_);
     putInt_ = nullptr;
@@ -284,8 +429,6 @@ void SettingsStore::Close() {
     // handle goes with the last of them.
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
-    path_.clear();
-    writeFailed_ = false;
 }
 
 int32_t SettingsStore::GetInt(std::string_view key, int32_t fallback) const {
@@ -298,17 +441,31 @@ std::string SettingsStore::GetString(std::string_view key) const {
     return it == texts_.end() ? std::string() : it->second;
 }
 
+int32_t SettingsStore::GetIndex(std::string_view key, size_t count) {
+    const int32_t value = GetInt(key, 0);
+    if (value >= 0 && static_cast<size_t>(value) < count) return value;
+    if (reportedIndexKeys_.find(key) == reportedIndexKeys_.end()) {
+        reportedIndexKeys_.emplace(key);
+        Log::Warning("STORE: \"%.*s\" holds %d, outside 0..%zu; using 0",
+                     static_cast<int>(std::min<size_t>(key.size(), 200)), key.data(), value,
+                     count == 0 ? size_t{0} : count - 1);
+    }
+    return 0;
+}
+
+std::string SettingsStore::TakeSaveNotice() {
+    if (problem_.empty() || noticeTaken_) return {};
+    noticeTaken_ = true;
+    return problem_;
+}
+
 void SettingsStore::SetInt(std::string_view key, int32_t value) {
     if (auto it = ints_.find(key); it != ints_.end()) {
         it->second = value;
     } else {
         ints_.emplace(key, value);
     }
-    if (!putInt_) return;
-    const bool bound = sqlite3_bind_text64(putInt_, 1, TextOrEmpty(key), key.size(), SQLITE_STATIC,
-                                           SQLITE_UTF8) == SQLITE_OK &&
-                       sqlite3_bind_int(putInt_, 2, value) == SQLITE_OK;
-    Commit(putInt_, key, bound);
+    if (putInt_) Save(Kind::Int, key);
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
@@ -317,28 +474,114 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
     } else {
         texts_.emplace(key, value);
     }
-    if (!putText_) return;
-    const bool bound = sqlite3_bind_text64(putText_, 1, TextOrEmpty(key), key.size(), SQLITE_STATIC,
-                                           SQLITE_UTF8) == SQLITE_OK &&
-                       sqlite3_bind_text64(putText_, 2, TextOrEmpty(value), value.size(),
-                                           SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
-    Commit(putText_, key, bound);
+    if (putText_) Save(Kind::Text, key);
 }
 
-void SettingsStore::Commit(sqlite3_stmt* stmt, std::string_view key, bool bound) {
+int SettingsStore::Put(Kind kind, std::string_view key) {
+    sqlite3_stmt* stmt = kind == Kind::Int ? putInt_ : putText_;
+    bool bound = sqlite3_bind_text64(stmt, 1, TextOrEmpty(key), key.size(), SQLITE_STATIC,
+                                     SQLITE_UTF8) == SQLITE_OK;
+    if (kind == Kind::Int) {
+        bound = bound && sqlite3_bind_int(stmt, 2, GetInt(key)) == SQLITE_OK;
+    } else {
+        const auto it = texts_.find(key);
+        const std::string_view value = it == texts_.end() ? std::string_view() : it->second;
+        bound = bound && sqlite3_bind_text64(stmt, 2, TextOrEmpty(value), value.size(),
+                                             SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+    }
     // A value that cannot be bound (too long for SQLite) is never stepped: a half-bound row
     // would store null in its place.
-    const int rc = bound ? sqlite3_step(stmt) : SQLITE_TOOBIG;
-    if (rc != SQLITE_DONE && !writeFailed_) {
-        writeFailed_ = true;
-        Log::Error(
-            "STORE: cannot save \"%.*s\" to %s (%s); the game goes on with the value in memory, "
-            "further save errors are not reported",
-            static_cast<int>(std::min<size_t>(key.size(), 200)), key.data(), path_.c_str(),
-            bound ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    int rc = SQLITE_TOOBIG;
+    if (bound) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    return rc;
+}
+
+void SettingsStore::Save(Kind kind, std::string_view key) {
+    auto& pending = kind == Kind::Int ? pendingInts_ : pendingTexts_;
+    if (PendingWrites() == 0) {
+        int rc = Put(kind, key);
+        // A full disk is often only a log that has not been folded back into the file yet:
+        // fold it, which empties the log, and try once more.
+        if (IsFull(rc)) {
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            rc = Put(kind, key);
+        }
+        if (rc == SQLITE_OK) return;
+        if (rc == SQLITE_TOOBIG) {
+            ReportFailure(rc, key);  // can never be saved; holding it back would block the rest
+            return;
+        }
+        pending.emplace(key);
+        ReportFailure(rc, key);
+        return;
+    }
+    pending.emplace(key);
+    SaveHeldBack();
+}
+
+bool SettingsStore::SaveHeldBack() {
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    std::string_view failedKey;
+    auto putAll = [&](Kind kind, std::set<std::string, std::less<>>& keys) {
+        for (auto it = keys.begin(); rc == SQLITE_OK && it != keys.end();) {
+            rc = Put(kind, *it);
+            if (rc == SQLITE_TOOBIG) {
+                ReportFailure(rc, *it);
+                it = keys.erase(it);
+                rc = SQLITE_OK;
+            } else if (rc != SQLITE_OK) {
+                failedKey = *it;
+            } else {
+                ++it;
+            }
+        }
+    };
+    putAll(Kind::Int, pendingInts_);
+    putAll(Kind::Text, pendingTexts_);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string what = sqlite3_errmsg(db_);
+        // Nothing of a failed batch lands: the file keeps the progress it had.
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (failedKey.empty() && !pendingInts_.empty()) failedKey = *pendingInts_.begin();
+        if (failedKey.empty() && !pendingTexts_.empty()) failedKey = *pendingTexts_.begin();
+        ReportFailure(rc, failedKey, what.c_str());
+        return false;
+    }
+    const size_t saved = PendingWrites();
+    pendingInts_.clear();
+    pendingTexts_.clear();
+    if (failureReported_) {
+        Log::Warning("STORE: saving to %s works again; saved the %zu held-back value(s)",
+                     path_.c_str(), saved);
+    }
+    failureReported_ = false;
+    problem_.clear();
+    noticeTaken_ = false;
+    return true;
+}
+
+void SettingsStore::ReportFailure(int rc, std::string_view key, const char* what) {
+    if (rc == SQLITE_TOOBIG) {
+        Log::Error("STORE: cannot save \"%.*s\" to %s (%s); the value is kept in memory only",
+                   static_cast<int>(std::min<size_t>(key.size(), 200)), key.data(), path_.c_str(),
+                   sqlite3_errstr(rc));
+        return;
+    }
+    problem_ = IsFull(rc) ? kProblemFull : kProblemFailing;
+    if (failureReported_) return;
+    failureReported_ = true;
+    if (what == nullptr) what = sqlite3_errmsg(db_);
+    Log::Error(
+        "STORE: cannot save \"%.*s\" to %s (%s); the game goes on with the values in memory and "
+        "saves them with the next change that the disk takes",
+        static_cast<int>(std::min<size_t>(key.size(), 200)), key.data(), path_.c_str(), what);
 }
 
 std::vector<std::pair<std::string, std::string>> SettingsStore::AllSorted() const {

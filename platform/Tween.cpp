@@ -158,34 +158,19 @@ void FieldOfViewTween::CaptureCurrentAsFrom() {
 // --- System ------------------------------------------------------------------------------------
 
 void TweenSystem::PlatformUpdate() {
-    updating_ = true;
     // Tweens created during the pass (in a finish callback) start next frame.
-    const size_t count = tweens_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Tween* t = tweens_[i];
-        if (!t || !t->gameObject || !t->IsActiveAndEnabled() || !t->IsRunning()) continue;
-        Engine::Get().Guarded("tween step", t, [t] { t->TweenStep(); });
-    }
-    updating_ = false;
-    if (holes_) {
-        std::erase(tweens_, nullptr);
-        holes_ = false;
-    }
+    tweens_.Pass([](Tween& t) {
+        if (!t.gameObject || !t.IsActiveAndEnabled() || !t.IsRunning()) return;
+        Engine::Get().Guarded("tween step", &t, [&t] { t.TweenStep(); });
+    });
 }
 
 void TweenSystem::Register(Tween* t) {
-    tweens_.push_back(t);
+    tweens_.Add(t);
 }
 
 void TweenSystem::Unregister(Tween* t) {
-    auto it = std::find(tweens_.begin(), tweens_.end(), t);
-    if (it == tweens_.end()) return;
-    if (updating_) {
-        *it = nullptr;
-        holes_ = true;
-    } else {
-        tweens_.erase(it);
-    }
+    tweens_.Remove(t);
 }
 
 }  // namespace tb

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Math.h"
 
@@ -133,9 +134,7 @@ class TweenSystem : public System {
     void Unregister(Tween* t);
 
   private:
-    std::vector<Tween*> tweens_;
-    bool updating_ = false;
-    bool holes_ = false;
+    ComponentRegistry<Tween> tweens_;
 };
 
 }  // namespace tb

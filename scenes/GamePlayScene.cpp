@@ -3,6 +3,7 @@
 #include "attacks/ComboManager.h"
 #include "bout/CameraRig.h"
 #include "bout/FKManage.h"
+#include "bout/HitReaction.h"
 #include "bout/SelfDestruct.h"
 #include "bout/User_Stats.h"
 #include "bout/VFXManager.h"
@@ -18,6 +19,7 @@
 #include "scenes/HudBuilder.h"
 #include "scenes/RosterBuilder.h"
 #include "state/CrowdAndRingTexture.h"
+#include "state/FirstRun.h"
 #include "state/HealthManagerAccordingLevel.h"
 #include "state/LevelManager.h"
 
@@ -174,6 +176,15 @@ void WireLevelSetUp(LevelSelection& levelSetUp, const HudParts& hud, const Arena
     levelSetUp.enemyImages = OpponentPortraits();
 }
 
+// Hit resolution hands a knock-out to the result screens and checks the on-screen controller.
+void WireHits(GameObject* root, const HudParts& hud) {
+    for (HitReaction* hits : root->GetComponentsInChildren<HitReaction>(true)) {
+        hits->mobileController = hud.touchControls;
+        hits->onPlayerLost = [] { UI::ui_Intance->onFail(); };
+        hits->onPlayerWon = [] { UI::ui_Intance->onLevelComplete(); };
+    }
+}
+
 }  // namespace
 
 void BuildGamePlayScene() {
@@ -230,6 +241,7 @@ void BuildGamePlayScene() {
     WireCombos(*combos, hud, camera, arena);
     WireScreens(*screens, hud, music, sound);
     WireLevelSetUp(*levelSetUp, hud, arena);
+    WireHits(root, hud);
     WireHud(hud, *director, *screens, *combos);
 }
 
@@ -240,14 +252,8 @@ void PrepareDirectBoutStart() {
     if (PlayerPrefs::GetString("Enemy1").empty()) PlayerPrefs::SetString("Enemy1", "E1");
     if (PlayerPrefs::GetString("Enemy2").empty()) PlayerPrefs::SetString("Enemy2", "No_Enemy");
     if (PlayerPrefs::GetInt("E_UnlockLevel") == 0) PlayerPrefs::SetInt("E_UnlockLevel", 1);
-    // What the main menu writes on its first opening ("PlayerID" and the level numbers read 0,
-    // the first wrestler and level, when unset).
-    if (PlayerPrefs::GetInt("Coin") == 0) PlayerPrefs::SetInt("Coin", 500);
-    if (PlayerPrefs::GetInt("music") == 0) {
-        PlayerPrefs::SetString("Music", "On");
-        PlayerPrefs::SetString("Sound", "On");
-        PlayerPrefs::SetInt("music", 1);
-    }
+    // "PlayerID" and the level numbers read 0, the first wrestler and level, when unset.
+    WriteFirstRunDefaults();
 }
 
 }  // namespace tb

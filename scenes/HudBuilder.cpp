@@ -6,11 +6,13 @@
 #include "attacks/ComboManager.h"
 #include "bout/FKManage.h"
 #include "bout/LeftAndroidController.h"
-#include "frontend/KeyboardShortcuts.h"
 #include "frontend/UI.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/KeyboardShortcuts.h"
+#include "platform/PauseOnFocusLoss.h"
+#include "platform/SaveNotice.h"
 #include "platform/UI.h"
 #include "state/LevelManager.h"
 
@@ -120,10 +122,10 @@ SideHud BuildSide(GameObject* screen, float side) {
     h.spacedName = Label(screen, side > 0 ? "Player1NameUI" : "Player2NameUI",
                          {.anchor = corner, .position = {365 * side, 26}, .size = {420, 28}},
                          {.fontSize = 17, .color = Color::Rgb(255, 230, 150), .alignment = align});
-    h.health = Bar(screen, side > 0 ? "HealthBar" : "EnemyHealthBar",
+    h.health = Bar(screen, side > 0 ? hud::kHealthBar : hud::kEnemyHealthBar,
                    {.anchor = corner, .position = {365 * side, 58}, .size = {420, 28}},
                    Color::Rgb(70, 210, 80), toward);
-    h.stamina = Bar(screen, side > 0 ? "StaminaBar" : "EnemyStaminaBar",
+    h.stamina = Bar(screen, side > 0 ? hud::kStaminaBar : hud::kEnemyStaminaBar,
                     {.anchor = corner, .position = {325 * side, 86}, .size = {340, 14}},
                     Color::Rgb(250, 200, 40), toward);
     return h;
@@ -214,6 +216,11 @@ void BuildPanels(GameObject* parent, HudParts& parts) {
     GameObject* canvas = CreateObject({.name = "PanelsCanvas", .parent = parent});
     canvas->AddComponent<Canvas>(CanvasDef{.sortingOrder = 10});
 
+    // Over everything, also the frozen result panels: progress that cannot be saved.
+    canvas->AddComponent<SaveNotice>()->label = Label(
+        canvas, "SaveNotice", {.anchor = Anchor::Top, .position = {0, 40}, .size = {1100, 50}},
+        {.text = "", .fontSize = 30, .color = Color::Rgb(255, 200, 80), .bold = true});
+
     parts.counter =
         Label(canvas, "Counter", {.anchor = Anchor::Center, .size = {400, 220}},
               {.text = "1", .fontSize = 160, .color = Color::Rgb(255, 220, 60), .bold = true});
@@ -232,7 +239,7 @@ void BuildPanels(GameObject* parent, HudParts& parts) {
                                                             .raycastTarget = false});
 
     GameObject* win =
-        Window(canvas, "WinPanel", "LEVEL COMPLETE", {600, 500}, Color::Rgb(255, 220, 60));
+        Window(canvas, hud::kWinPanel, "LEVEL COMPLETE", {600, 500}, Color::Rgb(255, 220, 60));
     parts.winPanel = win->Parent();
     Label(win, "RewardCaption",
           {.anchor = Anchor::Center, .position = {-90, -95}, .size = {200, 50}},
@@ -248,7 +255,8 @@ void BuildPanels(GameObject* parent, HudParts& parts) {
         PanelButton(win, hud::kWinRestartButton, 80, "RESTART", Color::Rgb(50, 110, 220));
     parts.winHome = PanelButton(win, "WinHomeButton", 170, "HOME", Color::Rgb(90, 90, 110));
 
-    GameObject* fail = Window(canvas, "FailPanel", "YOU LOST", {600, 470}, Color::Rgb(240, 70, 60));
+    GameObject* fail =
+        Window(canvas, hud::kFailPanel, "YOU LOST", {600, 470}, Color::Rgb(240, 70, 60));
     parts.failPanel = fail->Parent();
     parts.failRestart =
         PanelButton(fail, hud::kFailRestartButton, -50, "RESTART", Color::Rgb(50, 110, 220));
@@ -276,13 +284,6 @@ void BuildPanels(GameObject* parent, HudParts& parts) {
 template <class T, class F>
 std::function<void()> On(T& component, F&& call) {
     return [ref = Ref<T>(&component), call]() { call(*ref); };
-}
-
-Animator& PlayerController() {
-    const Ref<GameObject> player = LevelManager::level_Manager->PlayerFighter();
-    Animator* anim = player->GetComponent<Animator>();
-    if (!anim) throw MissingReference("HUD: player fighter has no Animator");
-    return *anim;
 }
 
 void Bind(GameObject* button, std::function<void()> press, std::function<void()> release = {}) {
@@ -325,7 +326,7 @@ HudParts BuildHud(GameObject* parent) {
                                {.anchor = Anchor::Top, .position = {0, 44}, .size = {150, 62}});
     clock->AddComponent<Image>(
         ImageDef{.sprite = "panel", .color = kPanelColor, .raycastTarget = false});
-    parts.timer = Label(clock, "Timer", {.anchor = Anchor::Stretch},
+    parts.timer = Label(clock, hud::kTimer, {.anchor = Anchor::Stretch},
                         {.text = "3:0", .fontSize = 40, .bold = true});
     parts.pause = MakeButton(parts.gameScreen, hud::kPauseButton,
                              {.anchor = Anchor::Top, .position = {0, 118}, .size = {76, 56}},
@@ -364,23 +365,10 @@ void WireHud(const HudParts& hud, FKManage& director, UI& screens, ComboManager&
          On(director, [](FKManage& d) { d.PunchFunc(0); }));
     Bind(hud.kick, On(director, [](FKManage& d) { d.KickFunc(1); }),
          On(director, [](FKManage& d) { d.KickFunc(0); }));
-    Bind(hud.block,
-         On(director,
-            [](FKManage& d) {
-                d.BlockFunc(1);
-                PlayerController().SetBool("Block", true);
-            }),
-         On(director, [](FKManage& d) {
-             d.BlockFunc(0);
-             PlayerController().SetBool("Block", false);
-         }));
-    Bind(hud.dodge,
-         On(director,
-            [](FKManage& d) {
-                d.DodgeFunc(1);
-                PlayerController().SetTrigger("DodgeStep");
-            }),
-         On(director, [](FKManage& d) { d.DodgeFunc(0); }));
+    Bind(hud.block, On(director, [](FKManage& d) { d.BlockButton(1); }),
+         On(director, [](FKManage& d) { d.BlockButton(0); }));
+    Bind(hud.dodge, On(director, [](FKManage& d) { d.DodgeButton(1); }),
+         On(director, [](FKManage& d) { d.DodgeButton(0); }));
 
     BindClick(hud.combo, On(combos, [](ComboManager& c) { c.OnComboClick("Player"); }));
     BindClick(hud.hammer, On(combos, [](ComboManager& c) { c.HammerAttack("Player"); }));
@@ -402,17 +390,18 @@ void WireHud(const HudParts& hud, FKManage& director, UI& screens, ComboManager&
     BindClick(hud.rate, On(screens, [](UI& u) { u.onClickRate(); }));
     BindClick(hud.rateLater, On(screens, [](UI& u) { u.onClickLater(); }));
 
-    // Losing window focus mid-bout opens the pause panel, as the pause button would.
-    Input::onFocusLost = [ui = Ref<UI>(&screens), pause = Ref<GameObject>(hud.pause)] {
-        if (!ui || !pause || !pause->ActiveInHierarchy()) return;
-        if (ui->pausePanel && ui->pausePanel->ActiveInHierarchy()) return;
-        ui->onPause();
-    };
-
-    // Desktop keys press the same on-screen controls.
+    // Desktop adapters: losing window focus mid-bout taps the pause button; keys press the
+    // same on-screen controls and steer the joystick.
+    auto* focus = director.gameObject->AddComponent<PauseOnFocusLoss>();
+    focus->pauseButton = hud.pause;
+    focus->pausePanel = hud.pausePanel;
     auto* keys = director.gameObject->AddComponent<KeyboardShortcuts>();
     keys->bindings = {{"Punch", hud.punch}, {"Kick", hud.kick},   {"Block", hud.block},
                       {"Dodge", hud.dodge}, {"Combo", hud.combo}, {"Back", hud.pause}};
+    keys->steer = [](const Vector3& direction) {
+        if (LeftAndroidController* stick = LeftAndroidController::LeftController.Get())
+            stick->FinalDirection = direction;
+    };
 }
 
 }  // namespace tb

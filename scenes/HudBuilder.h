@@ -16,8 +16,15 @@ class Slider;
 class Text;
 class UI;
 
-// Object names of the controls a thumb (or the autoplay bot) presses.
+// Object names of the controls a thumb (or the autoplay bot) presses, and of what it watches.
 namespace hud {
+inline constexpr const char* kHealthBar = "HealthBar";
+inline constexpr const char* kStaminaBar = "StaminaBar";
+inline constexpr const char* kEnemyHealthBar = "EnemyHealthBar";
+inline constexpr const char* kEnemyStaminaBar = "EnemyStaminaBar";
+inline constexpr const char* kTimer = "Timer";
+inline constexpr const char* kWinPanel = "WinPanel";
+inline constexpr const char* kFailPanel = "FailPanel";
 inline constexpr const char* kJoystickArea = "JoystickArea";
 inline constexpr const char* kJoystickBase = "JoystickBase";
 inline constexpr const char* kPunchButton = "PunchButton";

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "platform/SettingsStore.h"
+#include "state/ModeKeys.h"
 
 namespace tb {
 
@@ -59,18 +60,17 @@ const std::array<TuningRow, 10> kHard{{
 
 // The stored mode's table and the level last started in it; an empty table for any other mode.
 std::span<const TuningRow> TableForStoredMode(int& level) {
-    switch (PlayerPrefs::GetInt("Mode")) {
+    const int mode = PlayerPrefs::GetInt("Mode");
+    const ModeKeys keys = KeysOfMode(mode);
+    if (!keys.levelNumber) return {};
+    level = PlayerPrefs::GetInt(keys.levelNumber);
+    switch (mode) {
         case 1:
-            level = PlayerPrefs::GetInt("E_LevelNumber");
             return kEasy;
         case 2:
-            level = PlayerPrefs::GetInt("M_LevelNumber");
             return kMedium;
-        case 3:
-            level = PlayerPrefs::GetInt("H_LevelNumber");
-            return kHard;
         default:
-            return {};
+            return kHard;
     }
 }
 

@@ -21,15 +21,17 @@ void LevelManager::OnEnable() {
 
 void LevelManager::Start() {
     const int format = PlayerPrefs::GetInt("Players");
+    // Stored indices are brought into the roster's range here: a hand-edited store must not
+    // leave the bout without its fighters.
     if (format == 1) {
-        playerRand = PlayerPrefs::GetInt("PlayerID");
+        playerRand = PlayerPrefs::GetIndex("PlayerID", players.size());
         const std::string enemy1 = PlayerPrefs::GetString("Enemy1");
         // No early exit: when two objects carry the stored name, the later one is chosen.
         for (size_t i = 0; i < enemySelector.size(); ++i)
             if (enemySelector[i]->name == enemy1) enemyRand_1 = static_cast<int>(i);
     } else if (format == 2) {
-        playerRand = PlayerPrefs::GetInt("PlayerID");
-        s_playerRand = PlayerPrefs::GetInt("S_Player");
+        playerRand = PlayerPrefs::GetIndex("PlayerID", players.size());
+        s_playerRand = PlayerPrefs::GetIndex("S_Player", s_Player.size());
         const std::string enemy1 = PlayerPrefs::GetString("Enemy1");
         const std::string enemy2 = PlayerPrefs::GetString("Enemy2");
         for (size_t i = 0; i < s_Enemy.size(); ++i) {

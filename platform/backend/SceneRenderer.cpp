@@ -151,9 +151,10 @@ void SceneRenderer::Shutdown() {
         gl::DeleteBuffers(1, &m.ibo);
         m = GpuMesh{};
     }
-    for (auto& [texture, cached] : textures_)
+    for (CachedTexture& cached : textures_)
         gl::DeleteTextures(1, &cached.id);
     textures_.clear();
+    batches_.clear();
     gl::DeleteTextures(1, &white_);
     gl::DeleteTextures(1, &softDot_);
     gl::DeleteBuffers(1, &instanceBuffer_);
@@ -224,16 +225,31 @@ GLuint SceneRenderer::MakeTexture(const Pixels& pixels, bool repeat, bool sharp)
 
 GLuint SceneRenderer::TextureFor(const Texture* texture) {
     if (texture == nullptr) return white_;
-    CachedTexture& cached = textures_[texture];
-    if (cached.revision != texture->revision || cached.id == 0) {
-        if (cached.id) gl::DeleteTextures(1, &cached.id);
-        Pixels pixels;
-        SynthesizeTexture(*texture, pixels);
-        // The crowd covers much of the screen behind the ring: sampled sharp.
-        cached.id = MakeTexture(pixels, true, texture->pattern == "crowd");
-        cached.revision = texture->revision;
+    for (CachedTexture& cached : textures_) {
+        if (cached.Shows(*texture)) {
+            cached.used = true;
+            return cached.id;
+        }
     }
-    return cached.id;
+    Pixels pixels;
+    SynthesizeTexture(*texture, pixels);
+    // The crowd covers much of the screen behind the ring: sampled sharp.
+    const GLuint id = MakeTexture(pixels, true, texture->pattern == "crowd");
+    textures_.push_back(CachedTexture{texture->pattern, texture->a, texture->b, texture->seed,
+                                      texture->tiles, id, true});
+    return textures_.back().id;
+}
+
+void SceneRenderer::OnSceneUnload() {
+    // Batches name GL textures; the next scene builds the ones it needs on its first frame.
+    batches_.clear();
+    std::erase_if(textures_, [](CachedTexture& cached) {
+        if (cached.used) return false;
+        gl::DeleteTextures(1, &cached.id);
+        return true;
+    });
+    for (CachedTexture& cached : textures_)
+        cached.used = false;
 }
 
 std::vector<SceneRenderer::Instance>& SceneRenderer::BatchFor(int mesh, GLuint texture, Pass pass) {

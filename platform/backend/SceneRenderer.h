@@ -3,7 +3,6 @@
 // figures posed from their Animators, blob shadows under the figures and particle bursts.
 // Instances are batched by mesh and texture and drawn with one instanced call per batch.
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Material.h"
@@ -35,9 +34,16 @@ class SceneRenderer {
     // Clears the frame and draws the scene seen by Camera::Main() into a viewport of the size.
     void Draw(int pixelWidth, int pixelHeight);
 
+    // Runs when the engine unloads the scene (through the window's drawing system): forgets the
+    // scene's batches and the texture images no frame has used since the previous unload.
+    void OnSceneUnload();
+
     // Counters of the last frame, for the benchmark's diagnostics.
     int DrawCallsLastFrame() const { return drawCalls_; }
     int InstancesLastFrame() const { return instances_; }
+    // Batches and texture images held, drawn from or not.
+    size_t BatchCount() const { return batches_.size(); }
+    size_t TextureCount() const { return textures_.size(); }
 
   private:
     enum MeshId {
@@ -78,9 +84,21 @@ class SceneRenderer {
         GLuint id = 0;
         GLint viewProj = -1, lightDir = -1, unlit = -1, tex = -1;
     };
+    // An image is a function of the texture's look alone, so that is the key: a texture made
+    // again with the same look (every scene load) finds its image, and no address that the
+    // allocator may hand to another texture is ever trusted.
     struct CachedTexture {
+        std::string pattern;
+        Color a, b;
+        int seed = 0;
+        int tiles = 0;
         GLuint id = 0;
-        int revision = -1;
+        bool used = false;  // drawn from since the last scene unload
+
+        bool Shows(const Texture& t) const {
+            return seed == t.seed && tiles == t.tiles && a == t.a && b == t.b &&
+                   pattern == t.pattern;
+        }
     };
 
     void Upload(int id, const MeshData& data);
@@ -105,7 +123,7 @@ class SceneRenderer {
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
     GLuint white_ = 0, softDot_ = 0;
-    std::unordered_map<const Texture*, CachedTexture> textures_;
+    std::vector<CachedTexture> textures_;  // a handful: searched in order
     std::vector<Batch> batches_;
     std::vector<size_t> order_;  // batches in drawing order
     FigureRigResult rig_;

@@ -320,7 +320,7 @@ std::vector<float> SynthesizeClip(std::string_view name, int rate) {
         Bell(b, rate, 3);
     } else if (name == "crowd") {
         const size_t loopLength = b.size();
-        b.resize(loopLength + Samples(0.5f, rate));
+        b.insert(b.end(), Samples(0.5f, rate), 0.0f);
         CrowdNoise(b, rate, 0.35f, 7);
         MakeLoopSeamless(b, loopLength);
     } else if (name == "cheer") {

@@ -35,6 +35,8 @@ class RenderSystem : public System {
   public:
     // Runs last in each engine Step.
     void Draw() override;
+    // Runs when the engine unloads the scene: the renderer lets go of what it held for it.
+    void OnSceneUnload() override;
     Frame* frame = nullptr;
 };
 
@@ -75,6 +77,10 @@ struct Frame {
 
 void RenderSystem::Draw() {
     if (frame != nullptr) frame->DrawAll();
+}
+
+void RenderSystem::OnSceneUnload() {
+    if (frame != nullptr) frame->scene.OnSceneUnload();
 }
 
 void SetCoreAttributes() {

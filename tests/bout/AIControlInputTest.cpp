@@ -131,8 +131,11 @@ TEST_F(AIControlInputTest, GuardedAttackingTargetResetsOwnController) {
     Stats(player).Block = true;
     Anim(player).SetFloat("Attacking", 1.0f);
     enemy->SetPosition({0.0f, 0.0f, 1.5f});
+    Anim(enemy).Play("Punch0");
     Frames(1);
-    EXPECT_TRUE(Anim(enemy).GetCurrentAnimatorStateInfo(0).IsName("Guard"));  // "Reset" fired
+    // "Reset" fired: the own attack is broken off toward the stance.
+    EXPECT_TRUE(Anim(enemy).IsInTransition(0));
+    EXPECT_TRUE(Anim(enemy).GetNextAnimatorStateInfo(0).IsName("Locomotion"));
     EXPECT_FALSE(Stats(enemy).Punch || Stats(enemy).Kick);
 }
 

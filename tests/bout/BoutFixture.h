@@ -27,27 +27,9 @@
 
 namespace tb::test {
 
+// The shipped fighter controller, as the bout scene gives it to every wrestler.
 inline std::shared_ptr<const ControllerAsset> BoutFighterController() {
-    static const auto asset = ControllerAssets::Parse(R"({
-      "parameters": [
-        { "name": "X", "type": "float" }, { "name": "Y", "type": "float" },
-        { "name": "Dodge", "type": "bool" }, { "name": "Punch", "type": "bool" },
-        { "name": "Kick", "type": "bool" }, { "name": "Style", "type": "float" },
-        { "name": "Attacking", "type": "float" }, { "name": "HitID", "type": "float" },
-        { "name": "Hit", "type": "trigger" }, { "name": "PlayerTaunt", "type": "int" },
-        { "name": "EnemyTaunt", "type": "int" }, { "name": "Intro", "type": "trigger" },
-        { "name": "Intro2", "type": "trigger" }
-      ],
-      "defaultState": "Locomotion",
-      "states": [
-        { "name": "Locomotion", "clip": { "length": 1, "loop": true } },
-        { "name": "Fall", "clip": { "length": 1, "loop": true } },
-        { "name": "GetUpProne", "clip": { "length": 1, "loop": true } },
-        { "name": "GetUpSupine", "clip": { "length": 1, "loop": true } }
-      ]
-    })",
-                                                      "bout_test_fighter.json");
-    return asset;
+    return ControllerAssets::Get("fighter");
 }
 
 class BoutFixture : public EngineFixture {
@@ -100,6 +82,7 @@ class BoutFixture : public EngineFixture {
         combos->cameraViewValue = 47.0f;
         combos->comboPerson = "Player";
         ComboManager::cm_Instance = combos;
+        ComboRecord::record_Instance = combos;
 
         effects = Record<VFXManager>("Effects");
         effects->punch_VFX = Effect("PunchVFX");
@@ -145,6 +128,9 @@ class BoutFixture : public EngineFixture {
         f.hits->HitSFXlow = {AudioClip::Get("hit")};
         f.hits->BlockSFXlow = {AudioClip::Get("block")};
         f.hits->HardHitBoom = AudioClip::Get("boom");
+        f.hits->mobileController = levelSetUp->mobileController;
+        f.hits->onPlayerLost = [] { UI::ui_Intance->onFail(); };
+        f.hits->onPlayerWon = [] { UI::ui_Intance->onLevelComplete(); };
         f.hits->rightPunchHit =
             Make({.name = tag + "RightFist", .parent = f.object, .position = {0.1f, 1.4f, 0.3f}});
         f.hits->leftKickHit =

@@ -1,7 +1,8 @@
 #pragma once
 // A bare bout for the fighter, AI and director tests: a roster with fighting models, the combo
-// director with its HUD pieces, and the level tuning. Fighters carry a tiny controller with the
-// fighter parameters; "Attacking" and "Busy" have no curves, so tests set them directly.
+// director with its HUD pieces, and the level tuning. Fighters carry the shipped fighter
+// controller; its clips drive "Attacking" and "Busy" in the animation phase, so a value a test
+// sets holds for the steps before it (or for good with the Animator switched off).
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,38 +19,14 @@
 
 namespace tb::test {
 
+// The shipped fighter controller, as the bout scene gives it to every wrestler.
 inline std::shared_ptr<const ControllerAsset> FighterController() {
-    static const auto asset = ControllerAssets::Parse(R"({
-      "parameters": [
-        {"name": "X", "type": "float"}, {"name": "Y", "type": "float"},
-        {"name": "Dodge", "type": "bool"}, {"name": "Punch", "type": "bool"},
-        {"name": "Kick", "type": "bool"}, {"name": "Style", "type": "float"},
-        {"name": "Attacking", "type": "float"}, {"name": "Busy", "type": "float"},
-        {"name": "HitID", "type": "float"}, {"name": "Hit", "type": "trigger"},
-        {"name": "Reset", "type": "trigger"},
-        {"name": "PlayerTaunt", "type": "int"}, {"name": "EnemyTaunt", "type": "int"}
-      ],
-      "defaultState": "Locomotion",
-      "states": [
-        {"name": "Locomotion", "clip": {"length": 1, "loop": true}},
-        {"name": "Guard", "clip": {"length": 1, "loop": true}}
-      ],
-      "transitions": [
-        {"from": "Any State", "to": "Guard", "conditions": [{"parameter": "Reset"}]}
-      ]
-    })",
-                                                      "test_fighter.json");
-    return asset;
+    return ControllerAssets::Get("fighter");
 }
 
+// The shipped camera-pivot controller.
 inline std::shared_ptr<const ControllerAsset> ZoomController() {
-    static const auto asset = ControllerAssets::Parse(R"({
-      "parameters": [{"name": "Zoom", "type": "int"}],
-      "defaultState": "Idle",
-      "states": [{"name": "Idle", "clip": {"length": 1, "loop": true}}]
-    })",
-                                                      "test_zoom.json");
-    return asset;
+    return ControllerAssets::Get("zoom");
 }
 
 class FighterBoutFixture : public EngineFixture {

@@ -33,7 +33,6 @@ struct BlowCase {
     bool attackerBlocks = false;
     bool targetBlocks = false;
     const char* targetState = "Locomotion";
-    float targetAttacking = 0.0f;
     bool targetAlive = true;
     // Expected:
     bool lands = false;
@@ -50,7 +49,7 @@ const BlowCase kBlowCases[] = {
     {.name = "TargetFalling", .targetState = "Fall"},
     {.name = "TargetGettingUpProne", .targetState = "GetUpProne"},
     {.name = "TargetGettingUpSupine", .targetState = "GetUpSupine"},
-    {.name = "TargetAttacking", .targetAttacking = 0.5f, .lands = true},
+    {.name = "TargetAttacking", .targetState = "Punch0", .lands = true},  // its curve: mid-attack
     {.name = "TargetDown", .targetAlive = false},
 };
 
@@ -61,7 +60,6 @@ TEST_P(BlowOutcome, DecidesBetweenLandBlockAndMiss) {
     enemy.object->SetPosition({c.distance, 0.0f, 0.0f});
     StartBout();
     enemy.anim->Play(c.targetState);
-    enemy.anim->SetFloat("Attacking", c.targetAttacking);
     Frames(1);  // the attacker sees the target's state
     player.stats->Block = c.attackerBlocks;
     enemy.stats->Block = c.targetBlocks;
@@ -155,6 +153,7 @@ TEST_F(HitReactionTest, PlayerBlowHoldsReactionsLongerWhileTouchControlsAreShown
 
     // Without the on-screen controller nothing clears them after the blow.
     levelSetUp->mobileController->SetActive(false);
+    enemy.object->SetPosition({0.3f, 0.0f, 0.0f});  // the first blow knocked it back
     PlayerStrikes(4.0f);
     Advance(2.5f);
     EXPECT_TRUE(combos->forPlayerReaction);

@@ -98,6 +98,24 @@ TEST_F(PlayerControlsTest, BlockAndDodgeFollowTheButton) {
     EXPECT_FALSE(director->onHitClick);  // neither touches the attack lockout
 }
 
+TEST_F(PlayerControlsTest, BlockAndDodgeButtonsShowOnTheFighterAtOnce) {
+    StartBout();
+    director->BlockButton(1);
+    EXPECT_TRUE(player.stats->Block);
+    EXPECT_TRUE(player.anim->GetBool("Block"));
+    director->BlockButton(0);
+    EXPECT_FALSE(player.stats->Block);
+    EXPECT_FALSE(player.anim->GetBool("Block"));
+
+    director->DodgeButton(1);
+    EXPECT_TRUE(player.stats->Dodge);
+    EXPECT_TRUE(player.anim->IsTriggerSet("DodgeStep"));
+    player.anim->ResetTrigger("DodgeStep");
+    director->DodgeButton(0);
+    EXPECT_FALSE(player.stats->Dodge);
+    EXPECT_FALSE(player.anim->IsTriggerSet("DodgeStep")) << "letting go steps nowhere";
+}
+
 TEST_F(PlayerControlsTest, TouchStepCopiesTheJoystickAndTurnsThePlayerBeforeTheBell) {
     BuildJoystick();
     director->ControlScheme = ControlSetUp::Mobile;

@@ -53,7 +53,7 @@ TEST_F(User_StatsTest, ParametersMirrorIntentsAndInvertBothAxesOnRequest) {
     EXPECT_TRUE(Anim(player).GetBool("Dodge"));  // in "Locomotion"
 
     s.InvertedControl = true;
-    Anim(player).Play("Guard");
+    Anim(player).Play("Block");
     Frames(1, kStep);
     EXPECT_FLOAT_EQ(Anim(player).GetFloat("X"), -0.5f);
     EXPECT_FLOAT_EQ(Anim(player).GetFloat("Y"), 1.0f);
@@ -102,6 +102,43 @@ TEST_F(User_StatsTest, KeyboardAcceptsAttacksOnlyAboveTenStaminaAndOutsideFullAt
     }
 }
 
+TEST_F(User_StatsTest, EveryKeyboardPunchReachesTheFighterWhateverTheFrameRate) {
+    // Frames of two and three physics steps, and 30 frames a second (one or two steps).
+    for (const float frame : {0.04f, 0.06f, 1.0f / 30.0f}) {
+        User_Stats& s = Stats(player);
+        s.SetInput = true;
+        s.Stamina = 100.0f;
+        int punches = 0;
+        for (int i = 0; i < 30; ++i) {
+            s.Stamina = 100.0f;
+            Input::Feed().TapButton("Punch");
+            Frames(1, frame);
+            punches += Anim(player).GetBool("Punch") ? 1 : 0;
+            Frames(1, frame);  // released
+            EXPECT_FALSE(Anim(player).GetBool("Punch")) << "frame " << frame;
+            // The shipped punch clip refuses a new blow while it plays.
+            for (int f = 0; f < 200 && Anim(player).GetFloat("Attacking") != 0.0f; ++f)
+                Frames(1, frame);
+        }
+        EXPECT_EQ(punches, 30) << "frame " << frame;
+    }
+}
+
+TEST_F(User_StatsTest, PunchPressedDuringAPauseDoesNotLandAfterTheResume) {
+    User_Stats& s = Stats(player);
+    s.SetInput = true;
+    s.Stamina = 100.0f;
+    Time::timeScale = 0.0f;
+    Input::Feed().TapButton("Punch");
+    Frames(5, kStep);
+    Time::timeScale = 1.0f;
+    for (int i = 0; i < 5; ++i) {
+        Frames(1, kStep);
+        EXPECT_FALSE(s.Punch) << "frame " << i;
+        EXPECT_FALSE(Anim(player).GetBool("Punch")) << "frame " << i;
+    }
+}
+
 TEST_F(User_StatsTest, KeyboardAxesMapVerticalToSpeedNegatedAndHorizontalToDir) {
     Stats(player).SetInput = true;
     Input::Feed().SetAxis("Vertical", 0.75f);
@@ -125,6 +162,8 @@ TEST_F(User_StatsTest, DrainRateFollowsBlowDamageAndStaysHighAfterAKick) {
         EXPECT_FLOAT_EQ(Stats(player).staminaReductionValue, c.rate) << "damage " << c.damage;
     }
 
+    // The controller stays put: its attack clips would set the blow damage themselves.
+    Anim(player).SetEnabled(false);
     Stats(player).Kick = true;
     Frames(1, kStep);
     EXPECT_EQ(Stats(player).actionID, 1);
@@ -143,6 +182,8 @@ TEST_F(User_StatsTest, AttackDrainsStaminaOnceBelowZeroThenStops) {
     Frames(1, kStep);
     s.SetStamina = true;
     s.Stamina = 0.1f;
+    // Held mid-attack: the controller's curves would otherwise end the attack after a frame.
+    Anim(player).SetEnabled(false);
     Anim(player).SetFloat("Attacking", 1.0f);
     Frames(1, kStep);
     EXPECT_NEAR(s.Stamina, 0.1f - 0.7f, 1e-5f);
@@ -231,7 +272,7 @@ TEST_F(User_StatsTest, BackwardStepIsHeldByEnemyReactionButOpponentSpacingIsNot)
 
 TEST_F(User_StatsTest, FreeFighterTurnsTowardTargetOnlyInLocomotion) {
     enemy->SetPosition({3.0f, 0.0f, 0.0f});
-    Anim(player).Play("Guard");
+    Anim(player).Play("Block");
     Frames(1, kStep);
     EXPECT_NEAR(EulerAngles(player->Rotation()).y, 0.0f, 1e-3f);
 

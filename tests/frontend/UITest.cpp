@@ -2,6 +2,7 @@
 // result panels, the rate prompt, the closing count, pause and the buttons that leave the bout.
 #include "frontend/UI.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,38 @@ TEST_F(UITest, RatePromptCountsEligibleWins) {
         EXPECT_EQ(PlayerPrefs::GetInt("GAMEOVER_COUNT"), c.countAfter);
         EXPECT_EQ(rate->ActiveSelf(), c.prompt);
         EXPECT_EQ(Time::timeScale, 0.0f);
+    }
+}
+
+TEST_F(UITest, StoredCountersNearTheIntegerLimitSaturateInsteadOfWrapping) {
+    // A hand-edited store (or a value clamped on load) sits at the top of the range.
+    struct Case {
+        const char* name;
+        int32_t coinBefore, coinAfter;
+        int32_t unlockedBefore, levelBefore, unlockedAfter;
+        int32_t countBefore;
+    };
+    constexpr int32_t kMax = INT32_MAX;
+    const Case cases[] = {
+        {"coins just below the limit", kMax - 10, kMax, 1, 0, 2, 0},
+        {"coins at the limit", kMax, kMax, 1, 0, 2, 0},
+        {"unlock count at the limit", 100, 350, kMax, kMax - 1, kMax, 0},
+        {"level number at the limit", 100, 350, kMax, kMax, kMax, 0},
+        {"rate counter at the limit", 100, 350, 1, 0, 2, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Get().Reset();
+        PlayerPrefs::SetInt("Coin", c.coinBefore);
+        PlayerPrefs::SetInt("GAMEOVER_COUNT", c.countBefore);
+        SetCareer(1, c.levelBefore, c.unlockedBefore);
+        BuildHud(250);
+        Win();
+        EXPECT_EQ(PlayerPrefs::GetInt("Coin"), c.coinAfter);
+        EXPECT_EQ(PlayerPrefs::GetInt("E_UnlockLevel"), c.unlockedAfter);
+        // A counter that cannot grow further has passed the prompt's threshold.
+        EXPECT_EQ(rate->ActiveSelf(), c.countBefore == kMax);
+        EXPECT_GE(PlayerPrefs::GetInt("GAMEOVER_COUNT"), 0);
     }
 }
 

@@ -402,10 +402,11 @@ class Reacher : public Component {
         a->SetIKPositionWeight(AvatarIKGoal::RightHand, 0.75f);
         a->SetIKPosition(AvatarIKGoal::RightHand, {1, 2, 3});
         a->SetLookAtWeight(2.0f);
-        movedBeforePass = gameObject->Position().z > 0.0f;
+        passZ.push_back(gameObject->Position().z);
     }
+    void LateUpdate() override { lateZ.push_back(gameObject->Position().z); }
     int calls = 0;
-    bool movedBeforePass = false;
+    std::vector<float> passZ, lateZ;  // where the object stood, frame by frame
 };
 
 TEST_F(AnimatorTest, InverseKinematicsPassRunsAfterRootMotionAndStartsFromClearedWeights) {
@@ -414,7 +415,15 @@ TEST_F(AnimatorTest, InverseKinematicsPassRunsAfterRootMotionAndStartsFromCleare
     auto* r = a->gameObject->AddComponent<Reacher>();
     Frames(3);
     EXPECT_EQ(r->calls, 3);
-    EXPECT_TRUE(r->movedBeforePass);
+    // Every frame's pass sees that frame's root motion already applied.
+    ASSERT_EQ(r->passZ.size(), 3u);
+    ASSERT_EQ(r->lateZ.size(), 3u);
+    float before = 0.0f;
+    for (size_t f = 0; f < 3; ++f) {
+        EXPECT_GT(r->passZ[f], before) << "frame " << f + 1;
+        EXPECT_FLOAT_EQ(r->passZ[f], r->lateZ[f]) << "frame " << f + 1;
+        before = r->lateZ[f];
+    }
     EXPECT_EQ(a->ik()[AvatarIKGoal::RightHand].positionWeight, 0.75f);
     EXPECT_EQ(a->GetIKPosition(AvatarIKGoal::RightHand), Vector3(1, 2, 3));
     EXPECT_EQ(a->ik().lookAtWeight, 1.0f);  // clamped

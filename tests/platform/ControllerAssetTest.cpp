@@ -184,8 +184,49 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TransitionWithoutCause", Edit("\"exitTime\": 0.9, ", ""),
                 "transitions[2]: a transition needs conditions or an exit time"},
         BadCase{"LoopNotBool", Edit("\"loop\": true", "\"loop\": 1"),
-                "states[0].clip.loop: expected true or false"}),
+                "states[0].clip.loop: expected true or false"},
+        // Numbers beyond what a float holds, or beyond what the game can play.
+        BadCase{"LengthBeyondFloat", Edit("\"length\": 0.6", "\"length\": 1e300"),
+                "states[1].clip.length: 1e+300 is out of range"},
+        BadCase{"LengthBeyondDouble", Edit("\"length\": 0.6", "\"length\": 1e400"),
+                "states[1].clip.length: malformed JSON (number overflow"},
+        BadCase{"LengthOfDays", Edit("\"length\": 0.6", "\"length\": 100000"),
+                "states[1].clip.length: must be at most 3600 seconds"},
+        BadCase{"NegativeBeyondFloat", Edit("\"default\": 0.5", "\"default\": -3.5e38"),
+                "parameters[0].default: -3.5e+38 is out of range"},
+        BadCase{"ExitTimeBeyondFloat", Edit("\"exitTime\": 0.9", "\"exitTime\": 1e39"),
+                "transitions[2].exitTime: 1e+39 is out of range"},
+        BadCase{"VelocityBeyondFloat", Edit("[0, 0, 1.2]", "[0, 0, 1e39]"),
+                "states[1].clip.rootMotion.velocity[2]: 1e+39 is out of range"},
+        BadCase{"EventTimeBeyondFloat", Edit("{\"time\": 0.3", "{\"time\": 1e39"),
+                "states[1].clip.events[0].time: 1e+39 is out of range"},
+        BadCase{"DurationOfDays", Edit("\"duration\": 0.2", "\"duration\": 1e9"),
+                "transitions[2].duration: must be at most 3600 seconds"},
+        BadCase{"SpeedBeyondPlay", Edit("\"speed\": 1.5", "\"speed\": 1e30"),
+                "states[1].speed: must be at most 100"},
+        BadCase{"IntegerBeyondSigned", Edit("\"default\": 3", "\"default\": 18446744073709551615"),
+                "parameters[1].default: integer out of range"},
+        BadCase{"IntegerBeyondInt", Edit("\"default\": 3", "\"default\": 2147483648"),
+                "parameters[1].default: integer out of range"}),
     [](const auto& info) { return info.param.label; });
+
+TEST(ControllerAssetTest, ErrorMessagesStayShortWhateverTheFileHolds) {
+    const std::string deep(200'000, '[');
+    const std::string longName(1'000'000, 'x');
+    const std::string longJunk = "{\"states\": [" + std::string(1'000'000, '7') + "x";
+    for (const std::string& text :
+         {deep, Edit("\"defaultState\": \"Idle\"", "\"defaultState\": \"" + longName + "\""),
+          longJunk}) {
+        try {
+            ControllerAssets::Parse(text, "bad.json");
+            FAIL() << "accepted";
+        } catch (const std::runtime_error& e) {
+            const std::string message = e.what();
+            EXPECT_THAT(message, StartsWith("bad.json: "));
+            EXPECT_LE(message.size(), 400u) << message.substr(0, 200);
+        }
+    }
+}
 
 class ControllerAssetFilesTest : public ::testing::Test {
   protected:

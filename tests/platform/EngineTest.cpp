@@ -1,10 +1,18 @@
 // Engine semantics the game logic leans on: callback order, first steps, activation, destroy,
-// scene reloads, delayed calls, timed sequences, missing references and physics step counts.
+// scene reloads, faults inside callbacks, changes of the scene from inside a frame, physics step
+// counts, input read in physics steps, and the order of one frame's phases.
 #include <algorithm>
+#include <new>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/Animator.h"
+#include "platform/ControllerAsset.h"
 #include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/Tween.h"
 #include "support/EngineFixture.h"
 
 namespace tb::test {
@@ -146,100 +154,6 @@ TEST_F(EngineTest, SceneReloadReplacesDestroyedStaticInstance) {
     Published::instance = nullptr;
 }
 
-class Caller : public Component {
-  public:
-    void Schedule(std::string n, float delay) {
-        Invoke(n, delay, [n] { journal.push_back(n); });
-    }
-};
-
-TEST_F(EngineTest, DelayedCallsFireInScheduleOrderAndCancelByName) {
-    auto* c = Make()->AddComponent<Caller>();
-    c->Schedule("second", 0.5f);
-    c->Schedule("first", 0.25f);
-    c->Schedule("tie-a", 0.5f);
-    c->Schedule("gone", 0.3f);
-    c->Schedule("gone", 0.4f);
-    c->CancelInvoke("gone");
-    Advance(1.0f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"first", "second", "tie-a"}));
-}
-
-TEST_F(EngineTest, DelayedCallsKeepFiringOnSwitchedOffObjectAndDieWithIt) {
-    GameObject* o = Make();
-    auto* c = o->AddComponent<Caller>();
-    c->InvokeRepeating("tick", 0.1f, 0.1f, [] { journal.push_back("tick"); });
-    o->SetActive(false);
-    Advance(0.35f);
-    EXPECT_EQ(journal.size(), 3u);
-    Engine::Get().Destroy(o);
-    Advance(0.5f);
-    EXPECT_EQ(journal.size(), 3u);
-}
-
-struct TimeScaleCase {
-    float scale;
-    float realSeconds;
-    bool fired;
-};
-
-TEST_F(EngineTest, DelayedCallsCountScaledTime) {
-    for (const TimeScaleCase tc :
-         {TimeScaleCase{1.0f, 1.1f, true}, TimeScaleCase{0.5f, 1.1f, false},
-          TimeScaleCase{0.5f, 2.1f, true}, TimeScaleCase{0.0f, 5.0f, false}}) {
-        Engine::Get().Reset();
-        journal.clear();
-        auto* c = Make()->AddComponent<Caller>();
-        Time::timeScale = tc.scale;
-        c->Schedule("x", 1.0f);
-        Advance(tc.realSeconds);
-        EXPECT_EQ(!journal.empty(), tc.fired)
-            << "scale " << tc.scale << " after " << tc.realSeconds;
-    }
-}
-
-class Sequencer : public Component {
-  public:
-    Routine Run() {
-        journal.push_back("begin");
-        co_await WaitForSeconds{1.0f};
-        journal.push_back("after-scaled");
-        co_await NextFrame{};
-        journal.push_back("after-frame");
-        co_await WaitForSecondsRealtime{1.0f};
-        journal.push_back("after-real");
-    }
-};
-
-TEST_F(EngineTest, TimedSequenceRunsAtOnceThenResumesOnItsClocks) {
-    auto* s = Make()->AddComponent<Sequencer>();
-    s->StartCoroutine(s->Run());
-    EXPECT_EQ(journal, (std::vector<std::string>{"begin"}));
-    Time::timeScale = 0.5f;
-    Advance(1.5f);
-    EXPECT_EQ(journal.size(), 1u);  // 0.75 scaled seconds so far
-    Advance(0.6f);
-    EXPECT_EQ(journal.size(), 3u);
-    Time::timeScale = 0.0f;  // the real clock runs on
-    Advance(1.1f);
-    EXPECT_EQ(journal.back(), "after-real");
-}
-
-TEST_F(EngineTest, TimedSequenceStopsWhenObjectIsSwitchedOffOrStopped) {
-    GameObject* o = Make();
-    auto* s = o->AddComponent<Sequencer>();
-    s->StartCoroutine(s->Run());
-    o->SetActive(false);
-    o->SetActive(true);
-    Advance(3.0f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"begin"}));
-    journal.clear();
-    RoutineHandle h = s->StartCoroutine(s->Run());
-    s->StopCoroutine(h);
-    Advance(3.0f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"begin"}));
-}
-
 class Faulty : public Component {
   public:
     Ref<GameObject> missing;
@@ -361,19 +275,402 @@ TEST_F(EngineTest, EulerConventionsMatchTheGameFrame) {
 class PhysicsReader : public Component {
   public:
     int seen = 0;
+    int seenInFrameSteps = 0;
     void FixedUpdate() override { seen += Input::GetButtonDown("Punch") ? 1 : 0; }
+    void Update() override { seenInFrameSteps += Input::GetButtonDown("Punch") ? 1 : 0; }
 };
 
-TEST_F(EngineTest, PressInAFrameWithoutPhysicsStepReachesTheNextPhysicsStepOnce) {
+TEST_F(EngineTest, PressInAFrameWithoutPhysicsStepIsHandedToTheNextFrameWithSteps) {
     auto* reader = Make()->AddComponent<PhysicsReader>();
     Engine::Get().Step(0.01f);  // no physics step yet
     Input::Feed().TapButton("Punch");
     Engine::Get().Step(0.005f);  // the press lands in a frame without a physics step
     ASSERT_EQ(Engine::Get().PhysicsStepsLastFrame(), 0);
-    Engine::Get().Step(0.05f);  // two physics steps: only the first sees the press
-    EXPECT_EQ(reader->seen, 1);
+    Engine::Get().Step(0.05f);  // three steps due: each sees the press as this frame's
+    ASSERT_EQ(Engine::Get().PhysicsStepsLastFrame(), 3);
+    EXPECT_EQ(reader->seen, 3);
     Frames(10);
-    EXPECT_EQ(reader->seen, 1);
+    EXPECT_EQ(reader->seen, 3);
+}
+
+TEST_F(EngineTest, PressReadsAsDownInEveryPhysicsStepOfItsFrame) {
+    struct Case {
+        float frame;
+        int steps;
+    };
+    for (const Case c : {Case{0.02f, 1}, Case{0.04f, 2}, Case{0.06f, 3}}) {
+        Engine::Get().Reset();
+        auto* reader = Make()->AddComponent<PhysicsReader>();
+        Frames(1, 0.02f);  // first steps
+        Input::Feed().TapButton("Punch");
+        Engine::Get().Step(c.frame);
+        ASSERT_EQ(Engine::Get().PhysicsStepsLastFrame(), c.steps) << "frame " << c.frame;
+        EXPECT_EQ(reader->seen, c.steps) << "frame " << c.frame;
+        Frames(3, c.frame);
+        EXPECT_EQ(reader->seen, c.steps) << "frame " << c.frame;
+    }
+}
+
+TEST_F(EngineTest, PressMadeWhileTimeIsFrozenNeverReachesPhysics) {
+    auto* reader = Make()->AddComponent<PhysicsReader>();
+    Frames(1);
+    Time::timeScale = 0.0f;
+    Input::Feed().TapButton("Punch");
+    Frames(1);
+    EXPECT_EQ(reader->seenInFrameSteps, 1);  // the pause panel's to read
+    Frames(2);
+    Time::timeScale = 1.0f;
+    Frames(10);
+    EXPECT_EQ(reader->seen, 0);
+
+    // A press waiting in a frame without a physics step is dropped by a pause, too.
+    Input::Feed().TapButton("Punch");
+    Engine::Get().Step(0.001f);
+    ASSERT_EQ(Engine::Get().PhysicsStepsLastFrame(), 0);
+    Time::timeScale = 0.0f;
+    Frames(1);
+    Time::timeScale = 1.0f;
+    Frames(10);
+    EXPECT_EQ(reader->seen, 0);
+}
+
+// Throws from its frame and late steps, every frame, in the way asked.
+class Thrower : public Component {
+  public:
+    enum class Kind { MissingReference, OutOfRange, Json, Allocation };
+    explicit Thrower(Kind k) : kind_(k) {}
+    void Update() override { Throw(); }
+    void LateUpdate() override { Throw(); }
+    const char* TypeName() const override { return "Thrower"; }
+
+  private:
+    void Throw() {
+        Ref<GameObject> missing;
+        std::vector<int> empty;
+        switch (kind_) {
+            case Kind::MissingReference:
+                missing->SetActive(true);
+                break;
+            case Kind::OutOfRange:
+                At(empty, 2) = 1;
+                break;
+            case Kind::Json:
+                parsed = nlohmann::json::parse("{\"truncated\": ");
+                break;
+            case Kind::Allocation:
+                throw std::bad_alloc();
+        }
+    }
+    Kind kind_;
+    nlohmann::json parsed;
+};
+
+int CountLines(const std::string& text, const std::string& needle) {
+    int n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(EngineTest, OnlyMissingReferencesAndBadIndicesAreQuietOtherFaultsAreErrorLines) {
+    struct Case {
+        const char* name;
+        Thrower::Kind kind;
+        bool loud;
+    };
+    const Case cases[] = {{"missing reference", Thrower::Kind::MissingReference, false},
+                          {"index out of range", Thrower::Kind::OutOfRange, false},
+                          {"JSON error", Thrower::Kind::Json, true},
+                          {"bad allocation", Thrower::Kind::Allocation, true}};
+    for (const Case& c : cases) {
+        Engine::Get().Reset();
+        Make({.name = "thrower"})->AddComponent<Thrower>(c.kind);
+        ::testing::internal::CaptureStderr();
+        Advance(2.0f);  // 120 faults in each callback
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        const int updates = CountLines(err, "frame step of Thrower on 'thrower'");
+        const int lates = CountLines(err, "late step of Thrower on 'thrower'");
+        if (!c.loud) {
+            EXPECT_EQ(err, "") << c.name;
+            continue;
+        }
+        // Each callback has its own budget, and a per-frame fault does not flood.
+        EXPECT_GE(updates, 1) << c.name << ": " << err;
+        EXPECT_GE(lates, 1) << c.name << ": " << err;
+        EXPECT_LE(updates, 3) << c.name << ": " << err;
+        EXPECT_LE(lates, 3) << c.name << ": " << err;
+    }
+}
+
+class FaultySequence : public Component {
+  public:
+    Routine Run() {
+        co_await NextFrame{};
+        throw std::runtime_error("bad state");
+    }
+    const char* TypeName() const override { return "FaultySequence"; }
+};
+
+TEST_F(EngineTest, FaultInATimedSequenceIsAnErrorLineNamingIt) {
+    auto* s = Make({.name = "seq"})->AddComponent<FaultySequence>();
+    s->StartCoroutine(s->Run());
+    ::testing::internal::CaptureStderr();
+    Frames(3);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CountLines(err, "timed sequence of FaultySequence on 'seq'"), 1) << err;
+    EXPECT_NE(err.find("bad state"), std::string::npos) << err;
+}
+
+// Asks for a scene change from one kind of callback, then carries on in that callback.
+class Loader : public Component {
+  public:
+    enum class From { FrameStep, DelayedCall, TimedSequence, AnimationEvent };
+    enum class What { Load, Reset };
+    Loader(From from, What what) : from_(from), what_(what) {}
+    void Start() override {
+        if (from_ == From::DelayedCall) Invoke("load", 0.01f, [this] { Request(); });
+        if (from_ == From::TimedSequence) StartCoroutine(Run());
+    }
+    void Update() override {
+        if (from_ == From::FrameStep && Time::frameCount == 2) Request();
+    }
+
+  private:
+    Routine Run() {
+        co_await NextFrame{};
+        Request();
+        co_await NextFrame{};
+        journal.push_back("sequence.resumed");
+    }
+    void Request() {
+        if (what_ == What::Load)
+            Engine::Get().LoadSceneImmediate("Next");
+        else
+            Engine::Get().Reset();
+        journal.push_back("requested");  // the callback goes on safely
+    }
+    From from_;
+    What what_;
+};
+
+TEST_F(EngineTest, SceneLoadOrResetFromACallbackWaitsForTheEndOfTheFrame) {
+    struct Case {
+        const char* name;
+        Loader::From from;
+        Loader::What what;
+    };
+    const Case cases[] = {
+        {"load from a frame step", Loader::From::FrameStep, Loader::What::Load},
+        {"load from a delayed call", Loader::From::DelayedCall, Loader::What::Load},
+        {"load from a timed sequence", Loader::From::TimedSequence, Loader::What::Load},
+        {"reset from a frame step", Loader::From::FrameStep, Loader::What::Reset},
+        {"reset from a timed sequence", Loader::From::TimedSequence, Loader::What::Reset},
+    };
+    for (const Case& c : cases) {
+        Engine::Get().Reset();
+        journal.clear();
+        Engine::Get().RegisterScene("First", 1, [&c] {
+            CreateObject({.name = "loader"})->AddComponent<Loader>(c.from, c.what);
+            CreateObject({.name = "later"})->AddComponent<Recorder>("later", 10);
+        });
+        Engine::Get().RegisterScene(
+            "Next", 2, [] { CreateObject({.name = "built"})->AddComponent<Recorder>("built"); });
+        Engine::Get().LoadSceneImmediate("First");
+        Frames(1);
+        journal.clear();
+        Frames(1);
+        // The rest of the frame ran on the old scene, then it went.
+        const std::vector<std::string> expected{"later.update", "later.late", "later.disable",
+                                                "later.destroy"};
+        std::vector<std::string> seen;
+        for (const auto& j : journal)
+            if (j.starts_with("later.") && j != "later.fixed") seen.push_back(j);
+        EXPECT_EQ(seen, expected) << c.name;
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "requested"), 1) << c.name;
+        if (c.what == Loader::What::Load) {
+            EXPECT_EQ(Engine::Get().ActiveSceneName(), "Next") << c.name;
+            EXPECT_NE(Engine::Get().Find("built"), nullptr) << c.name;
+        } else {
+            EXPECT_TRUE(Engine::Get().Objects().empty()) << c.name;
+            EXPECT_EQ(Engine::Get().ActiveSceneName(), "") << c.name;
+        }
+        Frames(2);  // nothing of the old scene runs again
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "sequence.resumed"), 0) << c.name;
+    }
+}
+
+// Tries to add to the scene while its object is being destroyed.
+class Reviver : public Component {
+  public:
+    void OnDestroy() override {
+        gameObject->AddComponent<Recorder>("added-while-dying");
+        CreateObject({.name = "orphan", .parent = gameObject});
+        journal.push_back("not reached");
+    }
+    const char* TypeName() const override { return "Reviver"; }
+};
+
+TEST_F(EngineTest, CreatingObjectsWhileTheSceneIsTornDownIsRefusedWithALine) {
+    Make({.name = "dying"})->AddComponent<Reviver>();
+    Make({.name = "other"})->AddComponent<Recorder>("other");
+    Frames(1);
+    journal.clear();
+    ::testing::internal::CaptureStderr();
+    Engine::Get().Reset();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Engine::Get().Objects().empty());
+    EXPECT_NE(err.find("destroy of Reviver on 'dying'"), std::string::npos) << err;
+    EXPECT_NE(err.find("orphan"), std::string::npos) << err;
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "not reached"), 0);
+    // Whatever was added to the dying object went with it, its hooks paired.
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "added-while-dying.enable"),
+              std::count(journal.begin(), journal.end(), "added-while-dying.destroy"));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "other.destroy"), 1);
+}
+
+// --- One frame's phases, in order --------------------------------------------------------------
+
+std::vector<std::string> phases;
+std::vector<float> eventZ, ikZ, lateZ;  // where the probe stood, frame by frame
+
+void Note(const std::string& what) {
+    phases.push_back(std::to_string(Time::frameCount) + " " + what);
+}
+
+class InputProbe : public System {
+  public:
+    void OnInputSampled() override { Note("input"); }
+};
+
+class PhaseTween : public Tween {
+  public:
+    PhaseTween() { duration = 100.0f; }
+
+  protected:
+    void Apply(float) override { Note("tween"); }
+    void CaptureCurrentAsFrom() override {}
+};
+
+// Writes the phases it takes part in, and where its object stood in the animation phases.
+class PhaseProbe : public Component {
+  public:
+    PhaseProbe() {
+        OnAnimationEvent("Step", [this](const AnimationEvent&) {
+            Note("animation event");
+            eventZ.push_back(gameObject->Position().z);
+        });
+    }
+    void Start() override {
+        Note("first step");
+        StartCoroutine(Run());
+    }
+    void FixedUpdate() override {
+        Note("physics step");
+        EXPECT_FLOAT_EQ(Time::deltaTime, 0.02f);
+        EXPECT_TRUE(Time::inFixedStep);
+    }
+    void OnTriggerEnter(Collider&) override { Note("trigger enter"); }
+    void Update() override {
+        Note("frame step");
+        EXPECT_FLOAT_EQ(Time::deltaTime, 0.04f);
+        Invoke("call", 0.0f, [] { Note("delayed call"); });
+        if (Time::frameCount == 2) {
+            Engine::Get().Destroy(doomed);
+            Engine::Get().LoadScene("Next");
+        }
+    }
+    void OnAnimatorIK() override {
+        Note("inverse kinematics");
+        ikZ.push_back(gameObject->Position().z);
+    }
+    void LateUpdate() override {
+        Note("late step");
+        lateZ.push_back(gameObject->Position().z);
+    }
+    void OnDestroy() override { Note("probe destroyed"); }
+
+    GameObject* doomed = nullptr;
+
+  private:
+    Routine Run() {
+        for (;;) {
+            co_await NextFrame{};
+            Note("timed sequence");
+        }
+    }
+};
+
+class Mortal : public Component {
+  public:
+    void OnDestroy() override { Note("doomed destroyed"); }
+};
+
+constexpr const char* kStepper = R"({
+  "parameters": [],
+  "defaultState": "Walk",
+  "states": [ {"name": "Walk", "clip": {"length": 1, "loop": true,
+      "events": [{"time": 0, "name": "Step"}, {"time": 0.05, "name": "Step"}],
+      "rootMotion": {"velocity": [0, 0, 1]}}} ]
+})";
+
+TEST_F(EngineTest, FrameRunsItsPhasesInContractOrder) {
+    phases.clear();
+    eventZ.clear();
+    ikZ.clear();
+    lateZ.clear();
+    Engine::Get().GetSystem<InputProbe>();
+    GameObject* doomed = Make({.name = "doomed"});
+    doomed->AddComponent<Mortal>();
+    Make({.name = "zone"})
+        ->AddComponent<Collider>(ColliderDef{.size = {10, 10, 10}, .isTrigger = true});
+    GameObject* o = Make({.name = "probe"});
+    o->AddComponent<Collider>(ColliderDef{.shape = ColliderShape::Sphere});
+    o->AddComponent<Animator>(
+        AnimatorDef{.controller = ControllerAssets::Parse(kStepper, "stepper.json")});
+    o->AddComponent<PhaseProbe>()->doomed = doomed;
+    o->AddComponent<PhaseTween>();
+    Engine::Get().RegisterScene("Next", 7, [] { Note("next scene built"); });
+
+    Frames(2, 0.04f);  // two physics steps a frame
+
+    const std::vector<std::string> expected{"1 input",
+                                            "1 first step",
+                                            "1 physics step",
+                                            "1 trigger enter",
+                                            "1 physics step",
+                                            "1 frame step",
+                                            "1 delayed call",
+                                            "1 animation event",
+                                            "1 inverse kinematics",
+                                            "1 late step",
+                                            "1 tween",
+                                            "2 input",
+                                            "2 physics step",
+                                            "2 physics step",
+                                            "2 frame step",
+                                            "2 delayed call",
+                                            "2 timed sequence",
+                                            "2 animation event",
+                                            "2 inverse kinematics",
+                                            "2 late step",
+                                            "2 tween",
+                                            "2 doomed destroyed",
+                                            "2 probe destroyed",
+                                            "2 next scene built"};
+    EXPECT_EQ(phases, expected);
+
+    // Events see the object where the previous frame left it; root motion moves it before the
+    // inverse-kinematics pass, which sees what the late step sees.
+    ASSERT_EQ(lateZ.size(), 2u);
+    ASSERT_EQ(eventZ.size(), 2u);
+    ASSERT_EQ(ikZ.size(), 2u);
+    float before = 0.0f;
+    for (size_t f = 0; f < 2; ++f) {
+        EXPECT_FLOAT_EQ(eventZ[f], before) << "frame " << f + 1;
+        EXPECT_GT(lateZ[f], before) << "frame " << f + 1;
+        EXPECT_FLOAT_EQ(ikZ[f], lateZ[f]) << "frame " << f + 1;
+        before = lateZ[f];
+    }
 }
 
 }  // namespace

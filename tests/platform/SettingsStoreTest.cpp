@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -92,6 +93,146 @@ bool KilledBySigkill(pid_t pid) {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return false;
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// A disk that can run full: a VFS over the default one whose writes fail with "database or
+// disk is full" while `full` is set and the write would make a file longer. Overwriting what a
+// file already holds and shortening it still work, as on a real full disk.
+class FullDiskVfs {
+  public:
+    FullDiskVfs() {
+        base_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *base_;
+        vfs_.zName = "tb-full-disk";
+        vfs_.szOsFile = static_cast<int>(sizeof(File)) + base_->szOsFile;
+        vfs_.pAppData = this;
+        vfs_.xOpen = &Open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~FullDiskVfs() {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(base_, 1);
+    }
+    FullDiskVfs(const FullDiskVfs&) = delete;
+    FullDiskVfs& operator=(const FullDiskVfs&) = delete;
+
+    bool full = false;
+    int refused = 0;  // writes refused so far
+
+  private:
+    struct File {
+        sqlite3_file base;
+        FullDiskVfs* disk;
+        sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+    };
+    static File* Of(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
+
+    static int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
+                    int* outFlags) {
+        auto* disk = static_cast<FullDiskVfs*>(vfs->pAppData);
+        File* f = Of(file);
+        f->disk = disk;
+        const int rc = disk->base_->xOpen(disk->base_, name, f->real(), flags, outFlags);
+        if (rc != SQLITE_OK || f->real()->pMethods == nullptr) {
+            f->base.pMethods = nullptr;
+            return rc;
+        }
+        // Every method forwards to the real file; xWrite checks for room first.
+        disk->methods_ = *f->real()->pMethods;
+        disk->methods_.xClose = [](sqlite3_file* x) {
+            return Of(x)->real()->pMethods->xClose(Of(x)->real());
+        };
+        disk->methods_.xRead = [](sqlite3_file* x, void* b, int n, sqlite3_int64 o) {
+            return Of(x)->real()->pMethods->xRead(Of(x)->real(), b, n, o);
+        };
+        disk->methods_.xWrite = [](sqlite3_file* x, const void* b, int n, sqlite3_int64 o) {
+            File* self = Of(x);
+            sqlite3_int64 size = 0;
+            self->real()->pMethods->xFileSize(self->real(), &size);
+            if (self->disk->full && o + n > size) {
+                ++self->disk->refused;
+                return SQLITE_FULL;
+            }
+            return self->real()->pMethods->xWrite(self->real(), b, n, o);
+        };
+        disk->methods_.xTruncate = [](sqlite3_file* x, sqlite3_int64 n) {
+            return Of(x)->real()->pMethods->xTruncate(Of(x)->real(), n);
+        };
+        disk->methods_.xSync = [](sqlite3_file* x, int fl) {
+            return Of(x)->real()->pMethods->xSync(Of(x)->real(), fl);
+        };
+        disk->methods_.xFileSize = [](sqlite3_file* x, sqlite3_int64* n) {
+            return Of(x)->real()->pMethods->xFileSize(Of(x)->real(), n);
+        };
+        disk->methods_.xLock = [](sqlite3_file* x, int l) {
+            return Of(x)->real()->pMethods->xLock(Of(x)->real(), l);
+        };
+        disk->methods_.xUnlock = [](sqlite3_file* x, int l) {
+            return Of(x)->real()->pMethods->xUnlock(Of(x)->real(), l);
+        };
+        disk->methods_.xCheckReservedLock = [](sqlite3_file* x, int* r) {
+            return Of(x)->real()->pMethods->xCheckReservedLock(Of(x)->real(), r);
+        };
+        disk->methods_.xFileControl = [](sqlite3_file* x, int op, void* a) {
+            return Of(x)->real()->pMethods->xFileControl(Of(x)->real(), op, a);
+        };
+        disk->methods_.xSectorSize = [](sqlite3_file* x) {
+            return Of(x)->real()->pMethods->xSectorSize(Of(x)->real());
+        };
+        disk->methods_.xDeviceCharacteristics = [](sqlite3_file* x) {
+            return Of(x)->real()->pMethods->xDeviceCharacteristics(Of(x)->real());
+        };
+        disk->methods_.xShmMap = [](sqlite3_file* x, int pg, int sz, int ext, void volatile** p) {
+            return Of(x)->real()->pMethods->xShmMap(Of(x)->real(), pg, sz, ext, p);
+        };
+        disk->methods_.xShmLock = [](sqlite3_file* x, int off, int n, int fl) {
+            return Of(x)->real()->pMethods->xShmLock(Of(x)->real(), off, n, fl);
+        };
+        disk->methods_.xShmBarrier = [](sqlite3_file* x) {
+            Of(x)->real()->pMethods->xShmBarrier(Of(x)->real());
+        };
+        disk->methods_.xShmUnmap = [](sqlite3_file* x, int del) {
+            return Of(x)->real()->pMethods->xShmUnmap(Of(x)->real(), del);
+        };
+        disk->methods_.xFetch = [](sqlite3_file* x, sqlite3_int64 o, int n, void** p) {
+            return Of(x)->real()->pMethods->xFetch(Of(x)->real(), o, n, p);
+        };
+        disk->methods_.xUnfetch = [](sqlite3_file* x, sqlite3_int64 o, void* p) {
+            return Of(x)->real()->pMethods->xUnfetch(Of(x)->real(), o, p);
+        };
+        f->base.pMethods = &disk->methods_;
+        return SQLITE_OK;
+    }
+
+    sqlite3_vfs* base_ = nullptr;
+    sqlite3_vfs vfs_{};
+    sqlite3_io_methods methods_{};
+};
+
+// The integer stored in the file under `key` (as another program would read it), or nullopt.
+std::optional<int64_t> StoredInt(const fs::path& file, const char* key) {
+    sqlite3* db = nullptr;
+    std::optional<int64_t> out;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT ival FROM kv WHERE key = ?1 AND kind = 0", -1, &s,
+                               nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(s) == SQLITE_ROW) out = sqlite3_column_int64(s, 0);
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// Names in a folder, sorted.
+std::vector<std::string> Listing(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 class SettingsStoreTest : public ::testing::Test {
@@ -432,6 +573,242 @@ TEST_F(SettingsStoreTest, WriteFailureIsReportedOnceAndValueStaysInMemory) {
     SettingsStore again;
     OpenClean(again);
     EXPECT_EQ(again.GetInt("Coin"), 4);
+}
+
+TEST_F(SettingsStoreTest,
+       FullDiskKeepsTheLastSavedProgressAndSavesTheHeldBackWritesOnceThereIsRoom) {
+    FullDiskVfs disk;
+    SettingsStore store;
+    OpenClean(store);
+    store.SetInt("Coin", 100);
+    store.SetString("Enemy1", "E1");
+    for (int i = 0; i < 20; ++i)
+        store.SetInt("P" + std::to_string(i), i);
+
+    disk.full = true;
+    testing::internal::CaptureStderr();
+    for (int win = 1; win <= 5; ++win)
+        store.SetInt("Coin", 100 + win * 250);  // wins the disk refuses
+    store.SetString("Enemy1", "E7");
+    store.SetInt("E_UnlockLevel", 3);  // a key the file has never held
+    std::vector<std::string> lines = Lines(testing::internal::GetCapturedStderr());
+    ASSERT_GT(disk.refused, 0) << "the disk never ran full";
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+    EXPECT_TRUE(lines[0].starts_with("STORE: ")) << lines[0];
+    EXPECT_NE(lines[0].find("full"), std::string::npos) << lines[0];
+    EXPECT_EQ(store.GetInt("Coin"), 1350) << "the game goes on with the value in memory";
+    EXPECT_EQ(store.PendingWrites(), 3u);
+    // The player is told once; the file keeps the last progress saved whole.
+    EXPECT_EQ(store.SaveProblem(), "Progress cannot be saved until disk space is freed.");
+    EXPECT_EQ(store.TakeSaveNotice(), store.SaveProblem());
+    EXPECT_EQ(store.TakeSaveNotice(), "");
+    EXPECT_EQ(StoredInt(File(), "Coin"), 100);
+    EXPECT_EQ(StoredInt(File(), "E_UnlockLevel"), std::nullopt);
+    EXPECT_EQ(QuickCheck(File()), "ok");
+
+    // Space is freed: the next write brings every held-back value with it.
+    disk.full = false;
+    testing::internal::CaptureStderr();
+    store.SetInt("GAMEOVER_COUNT", 1);
+    lines = Lines(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(lines.size(), 1u) << testing::PrintToString(lines);  // saving works again
+    EXPECT_EQ(store.PendingWrites(), 0u);
+    EXPECT_EQ(store.SaveProblem(), "");
+    EXPECT_EQ(StoredInt(File(), "Coin"), 1350);
+
+    // A second full spell is told again, and one that clears before quitting is saved at close.
+    disk.full = true;
+    testing::internal::CaptureStderr();
+    store.SetInt("Coin", 1600);
+    EXPECT_EQ(Lines(testing::internal::GetCapturedStderr()).size(), 1u);
+    EXPECT_NE(store.TakeSaveNotice(), "");
+    disk.full = false;
+    store.Close();
+
+    SettingsStore again;
+    OpenClean(again);
+    EXPECT_EQ(again.GetInt("Coin"), 1600);
+    EXPECT_EQ(again.GetString("Enemy1"), "E7");
+    EXPECT_EQ(again.GetInt("E_UnlockLevel"), 3);
+    EXPECT_EQ(again.GetInt("GAMEOVER_COUNT"), 1);
+    EXPECT_EQ(again.GetInt("P19"), 19);
+}
+
+TEST_F(SettingsStoreTest, SecondStoreOnALockedFolderLoadsTheProgressAndSavesNothing) {
+    SettingsStore first;
+    OpenClean(first);
+    first.SetInt("Coin", 500);
+
+    SettingsStore second;
+    bool opened = true;
+    const std::vector<std::string> lines = Lines(OpenCapturing(second, dir_, &opened));
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+    EXPECT_TRUE(lines[0].starts_with("STORE: ")) << lines[0];
+    EXPECT_NE(lines[0].find("another Turnbuckle"), std::string::npos) << lines[0];
+    EXPECT_EQ(second.GetInt("Coin"), 500);
+    EXPECT_NE(second.TakeSaveNotice(), "");
+
+    // Both play on; only the first one's progress reaches the file.
+    for (int win = 1; win <= 20; ++win) {
+        first.SetInt("Coin", 500 + win * 100);
+        second.SetInt("Coin", 500 + win);
+    }
+    second.Close();
+    first.Close();
+    SettingsStore after;
+    OpenClean(after);  // the lock went with the first store
+    EXPECT_EQ(after.GetInt("Coin"), 2500);
+    EXPECT_TRUE(DamagedFiles().empty());
+}
+
+// Runs `body` as an unprivileged user when the tests run as root, where file modes do not
+// stop writes; returns its exit status (0 when every check inside held).
+template <class Body>
+int RunUnprivileged(Body body) {
+    const pid_t pid = Spawn([&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        _exit(body());
+    });
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+TEST_F(SettingsStoreTest, ReadOnlyStoreIsLoadedWithSavingOffAndSaidOnce) {
+    struct Case {
+        const char* name;
+        fs::perms folder;
+        fs::perms file;
+    };
+    const fs::perms r = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms x = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    const Case cases[] = {
+        {"read-only file", fs::perms::all, r},
+        {"read-only folder", r | x, r | fs::perms::owner_write},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(dir_, fs::perms::all);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        {
+            SettingsStore store;
+            OpenClean(store);
+            store.SetInt("Coin", 12100);
+            store.SetString("Enemy1", "E7");
+        }
+        std::error_code ec;
+        fs::remove(dir_ / "settings.lock", ec);
+        fs::permissions(File(), c.file);
+        fs::permissions(dir_, c.folder);
+        const std::string before = ReadAll(File());
+        const fs::path log =
+            fs::temp_directory_path() / ("tb-store-ro-" + std::to_string(getpid()));
+
+        const int status = RunUnprivileged([&] {
+            if (!freopen(log.c_str(), "w", stderr)) return 80;
+            SettingsStore store;
+            if (store.Open(dir_)) return 81;  // saving must be off
+            if (store.GetInt("Coin") != 12100 || store.GetString("Enemy1") != "E7") return 82;
+            if (store.TakeSaveNotice().empty() || !store.TakeSaveNotice().empty()) return 83;
+            store.SetInt("Coin", 1);
+            store.SetString("Enemy1", "E2");
+            store.Close();
+            std::fflush(stderr);
+            return 0;
+        });
+        fs::permissions(dir_, fs::perms::all);
+        EXPECT_EQ(status, 0);
+        const std::vector<std::string> lines = Lines(ReadAll(log));
+        fs::remove(log, ec);
+        ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+        EXPECT_TRUE(lines[0].starts_with("STORE: ")) << lines[0];
+        EXPECT_NE(lines[0].find("read-only"), std::string::npos) << lines[0];
+        EXPECT_TRUE(ReadAll(File()) == before) << "the read-only file was changed";
+        EXPECT_TRUE(DamagedFiles().empty());
+    }
+}
+
+TEST_F(SettingsStoreTest, OpenForReadingChangesNothingOnDisk) {
+    // A missing folder stays missing.
+    SettingsStore reader;
+    EXPECT_TRUE(reader.OpenForReading(dir_ / "absent"));
+    EXPECT_TRUE(reader.AllSorted().empty());
+    EXPECT_FALSE(fs::exists(dir_ / "absent"));
+
+    // A good store is read as it stands, without companions or a lock appearing.
+    {
+        SettingsStore store;
+        OpenClean(store);
+        store.SetInt("Coin", 700);
+    }
+    std::error_code ec;
+    fs::remove(dir_ / "settings.lock", ec);
+    std::vector<std::string> files = Listing(dir_);
+    std::string before = ReadAll(File());
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(reader.OpenForReading(dir_));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(reader.AllSorted(), (Entries{{"Coin", "700"}}));
+    reader.SetInt("Coin", 1);
+    reader.Close();
+    EXPECT_EQ(Listing(dir_), files);
+    EXPECT_TRUE(ReadAll(File()) == before);
+
+    // A damaged store is reported in one line and left where it is.
+    Overwrite(File(), 0, std::string(100, '\x5A'));
+    files = Listing(dir_);
+    before = ReadAll(File());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(reader.OpenForReading(dir_));
+    const std::vector<std::string> lines = Lines(testing::internal::GetCapturedStderr());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("STORE: ")) << lines[0];
+    EXPECT_EQ(Listing(dir_), files);
+    EXPECT_TRUE(ReadAll(File()) == before);
+}
+
+TEST_F(SettingsStoreTest, IndexOutsideItsArrayReadsAsTheFirstEntryWithOneLinePerKey) {
+    SettingsStore store;
+    store.OpenInMemory();
+    struct Case {
+        const char* key;
+        int32_t stored;
+        size_t count;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"InRange", 10, 11, 10}, {"First", 0, 11, 0},        {"PastEnd", 11, 11, 0},
+        {"Negative", -1, 11, 0}, {"Huge", INT32_MAX, 11, 0}, {"Lowest", INT32_MIN, 11, 0},
+        {"EmptyArray", 0, 0, 0}, {"Unset", 0, 3, 0},
+    };
+    for (const Case& c : cases) {
+        if (std::string_view(c.key) != "Unset") store.SetInt(c.key, c.stored);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(store.GetIndex(c.key, c.count), c.expected) << c.key;
+        EXPECT_EQ(store.GetIndex(c.key, c.count), c.expected) << c.key;
+        const bool outside = c.stored < 0 || static_cast<size_t>(c.stored) >= c.count;
+        EXPECT_EQ(Lines(testing::internal::GetCapturedStderr()).size(), outside ? 1u : 0u) << c.key;
+        EXPECT_EQ(store.GetInt(c.key, -7), std::string_view(c.key) == "Unset" ? -7 : c.stored)
+            << "the stored value is left as it is";
+    }
+}
+
+TEST(SaturatingAdd, HoldsAtTheLimitsOfTheStoredIntegers) {
+    struct Case {
+        int32_t a, b, sum;
+    };
+    const Case cases[] = {
+        {500, 250, 750},
+        {INT32_MAX - 10, 250, INT32_MAX},
+        {INT32_MAX, 1, INT32_MAX},
+        {INT32_MIN, -1, INT32_MIN},
+        {INT32_MIN, INT32_MAX, -1},
+        {-5, 3, -2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
 
 TEST(SettingsStoreDefaultDataDir, FollowsAbsoluteXdgDataHomeElseHome) {

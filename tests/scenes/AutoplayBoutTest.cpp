@@ -119,6 +119,7 @@ TEST_F(AutoplayBoutTest, ABoutWithoutAResultIsGivenUpAndReportedWithoutAWinner) 
         Frames(1);
     }
     ASSERT_TRUE(bot.GaveUp());
+    EXPECT_EQ(bot.GaveUpReason(), "bout 1 gave no result within 20 s of game time");
     ASSERT_EQ(bot.Reports().size(), 1u);
     const BoutReport& r = bot.Reports().front();
     EXPECT_EQ(r.winner, "None");
@@ -127,6 +128,19 @@ TEST_F(AutoplayBoutTest, ABoutWithoutAResultIsGivenUpAndReportedWithoutAWinner) 
     EXPECT_EQ(FormatBoutReport(r),
               "bout 1: winner=None ko_at=none player_health=100.0 enemy_health=100.0 mode=1 "
               "level=1 coins=500");
+}
+
+class AutoplayWithoutABoutTest : public EngineFixture {};
+
+TEST_F(AutoplayWithoutABoutTest, NoBoutOnTheScreenEndsTheRunWithAReasonInsteadOfWaitingForever) {
+    AutoplayBot bot(true);
+    for (int frame = 0; frame < 61 * 60 && !bot.Finished(1); ++frame) {
+        bot.BeforeFrame();
+        Frames(1);
+    }
+    ASSERT_TRUE(bot.GaveUp());
+    EXPECT_TRUE(bot.Reports().empty());
+    EXPECT_EQ(bot.GaveUpReason(), "no bout came up on the screen within 60 s");
 }
 
 TEST(BoutReportTest, ALineCarriesTheResultWithFixedDecimals) {

@@ -75,7 +75,9 @@ TEST_F(BoutDeterminismTest, SeededBoutReplaysToTheSameStateHash) {
     SettingsStore::Get().OpenInMemory();
     const uint64_t second = PlaySeededBout(42, 45.0f);
     EXPECT_EQ(first, second) << "the same seed played differently";
-    constexpr uint64_t kGoldenHash = 0xcd45aaf39dfc32b8ull;
+    // The bot starts on the running clock, one frame after the bell it used to read off the
+    // match director.
+    constexpr uint64_t kGoldenHash = 0x989bbe35ba9b35d2ull;
     EXPECT_EQ(first, kGoldenHash) << "state hash changed: 0x" << std::hex << first;
 }
 

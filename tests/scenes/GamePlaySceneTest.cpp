@@ -1,6 +1,10 @@
 // The bout scene as built: direct starts, the wrestlers switched on, the controls under a thumb.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,8 +13,10 @@
 #include "frontend/UI.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
+#include "platform/Text.h"
 #include "platform/Time.h"
 #include "platform/UISystem.h"
 #include "scenes/GamePlayScene.h"
@@ -95,6 +101,86 @@ TEST_F(GamePlaySceneTest, TheStoredWrestlerAndOpponentAreTheOnlyFightersSwitched
     ASSERT_NE(enemy, nullptr);
     EXPECT_EQ(enemy->Target, roster.PlayerFighter()) << "fighters face each other";
     EXPECT_NE(LeftAndroidController::LeftController, nullptr) << "the touch controls are on";
+}
+
+TEST_F(GamePlaySceneTest, StoredIndicesOutOfRangeFallBackToTheFirstWrestlerWithOneLineEach) {
+    // A hand-edited store: the indices every roster and portrait reader uses lie outside 0..10.
+    struct Case {
+        const char* name;
+        int32_t player, partner;
+    };
+    const Case cases[] = {
+        {"far too large", 57, 4},
+        {"negative", -1, 99},
+        {"one past the end", 11, INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Get().Reset();
+        SettingsStore::Get().OpenInMemory();
+        PrepareDirectBoutStart();
+        PlayerPrefs::SetInt("Players", 2);
+        PlayerPrefs::SetString("Enemy2", "E6");
+        PlayerPrefs::SetInt("PlayerID", c.player);
+        PlayerPrefs::SetInt("S_Player", c.partner);
+        Log::threshold = LogLevel::Debug;  // the engine's caught faults are debug lines
+        testing::internal::CaptureStderr();
+        StartBout();
+        Advance(10.0f);  // past the bell: director, AI and combo director all run
+        const std::string log = testing::internal::GetCapturedStderr();
+        Log::threshold = LogLevel::Warning;
+
+        const LevelManager& roster = *LevelManager::level_Manager;
+        const int expectedPartner = c.partner >= 0 && c.partner <= 10 ? c.partner : 0;
+        EXPECT_EQ(roster.playerRand, 0);
+        EXPECT_EQ(roster.s_playerRand, expectedPartner);
+        EXPECT_TRUE(roster.PlayerFighter()->ActiveInHierarchy()) << "the bout has its fighter";
+        EXPECT_TRUE(roster.s_Player[static_cast<size_t>(expectedPartner)]->ActiveSelf());
+        // One line per bad key, and no fault repeating frame after frame.
+        const size_t badKeys = expectedPartner == c.partner ? 1u : 2u;
+        std::vector<std::string> lines;
+        std::istringstream in(log);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.starts_with("STORE: "); }),
+                  static_cast<long>(badKeys))
+            << log;
+        EXPECT_LT(lines.size(), 20u) << log;
+    }
+}
+
+TEST_F(GamePlaySceneTest, ProgressThatCannotBeSavedIsToldOnScreenOnceAlsoWhileFrozen) {
+    // Another game holds the save folder, so this one saves nothing.
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tb-notice-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const std::filesystem::path dir = tmpl;
+    SettingsStore other;
+    Log::threshold = LogLevel::Silent;
+    ASSERT_TRUE(other.Open(dir));
+    EXPECT_FALSE(SettingsStore::Get().Open(dir));
+    Log::threshold = LogLevel::Warning;
+
+    PrepareDirectBoutStart();
+    StartBout();
+    Frames(1);
+    const GameObject* notice = Engine::Get().Find("SaveNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->ActiveInHierarchy());
+    EXPECT_EQ(notice->GetComponent<Text>()->text, SettingsStore::Get().SaveProblem());
+    EXPECT_NE(notice->GetComponent<Text>()->text, "");
+
+    Time::timeScale = 0.0f;  // a result screen: the notice still goes after real seconds
+    Advance(7.0f);
+    EXPECT_FALSE(notice->ActiveInHierarchy());
+    Time::timeScale = 1.0f;
+    Engine::Get().LoadSceneImmediate("GamePlay");  // the next bout: told once is enough
+    Frames(2);
+    EXPECT_EQ(Engine::Get().Find("SaveNotice"), nullptr) << "shown again";
+
+    SettingsStore::Get().OpenInMemory();
+    other.Close();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(GamePlaySceneTest, ATapOnEachControlLandsOnThatControl) {

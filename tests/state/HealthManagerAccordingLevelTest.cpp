@@ -26,25 +26,42 @@ struct Row {
     int coins;
 };
 
-TEST_F(HealthManagerAccordingLevelTest, StoredModeAndLevelPickTheRowAndKeepCellsLeaveSceneValues) {
+TEST_F(HealthManagerAccordingLevelTest,
+       EveryStoredModeAndLevelPicksItsRowAndKeepCellsLeaveSceneValues) {
     struct Case {
         int mode;
         int level;
         Row want;
     };
+    // Every row of the three tables; 9 and 999 are the scene values a "keep" cell leaves.
     const Case cases[] = {
         {1, 0, {3.0f, 8.0f, 9.0f, 5.0f, 100}},  // hammer kept, chair from the first step
+        {1, 1, {2.8f, 8.0f, 9.0f, 5.0f, 100}},
+        {1, 2, {2.7f, 7.0f, 9.0f, 5.0f, 120}},
         {1, 3, {2.6f, 7.0f, 9.0f, 5.0f, 130}},
         {1, 4, {2.5f, 6.0f, 8.0f, 8.0f, 150}},
         {1, 5, {2.3f, 5.0f, 8.0f, 8.0f, 150}},
-        {1, 7, {9.0f, 9.0f, 9.0f, 5.0f, 999}},  // easy has no row past level 5
+        {1, 6, {9.0f, 9.0f, 9.0f, 5.0f, 999}},  // easy has no row past level 5
+        {1, 7, {9.0f, 9.0f, 9.0f, 5.0f, 999}},
         {2, 0, {2.0f, 6.0f, 7.0f, 7.0f, 100}},
         {2, 1, {1.5f, 5.5f, 6.5f, 6.5f, 150}},
+        {2, 2, {1.2f, 5.0f, 6.0f, 6.0f, 150}},
+        {2, 3, {1.0f, 5.0f, 5.5f, 5.5f, 160}},
+        {2, 4, {1.0f, 5.0f, 5.5f, 5.5f, 170}},
+        {2, 5, {0.9f, 5.0f, 5.0f, 5.0f, 180}},
+        {2, 6, {0.9f, 4.5f, 4.5f, 4.5f, 170}},
         {2, 7, {1.0f, 4.0f, 4.0f, 4.0f, 100}},
+        {2, 8, {1.0f, 4.0f, 4.0f, 4.0f, 170}},
         {2, 9, {1.0f, 3.7f, 3.7f, 3.7f, 160}},
         {3, 0, {0.8f, 4.0f, 4.0f, 4.0f, 150}},
+        {3, 1, {0.7f, 4.0f, 4.0f, 4.0f, 150}},
+        {3, 2, {1.0f, 3.5f, 3.5f, 3.5f, 160}},
         {3, 3, {0.9f, 3.25f, 3.25f, 3.25f, 200}},
+        {3, 4, {0.9f, 3.0f, 3.0f, 3.0f, 200}},
+        {3, 5, {0.8f, 2.7f, 2.7f, 2.7f, 300}},
+        {3, 6, {0.9f, 2.4f, 2.4f, 2.4f, 300}},
         {3, 7, {0.5f, 2.4f, 2.4f, 2.4f, 300}},
+        {3, 8, {0.5f, 2.0f, 2.0f, 2.0f, 300}},
         {3, 9, {0.7f, 2.0f, 2.0f, 2.0f, 300}},
         {0, 0, {9.0f, 9.0f, 9.0f, 5.0f, 999}},   // mode never chosen
         {4, 0, {9.0f, 9.0f, 9.0f, 5.0f, 999}},   // no such mode

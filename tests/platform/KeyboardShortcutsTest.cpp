@@ -1,7 +1,6 @@
 // Desktop keys play the touch scheme through the on-screen buttons' own bindings.
-#include "frontend/KeyboardShortcuts.h"
+#include "platform/KeyboardShortcuts.h"
 
-#include "bout/LeftAndroidController.h"
 #include "platform/Button.h"
 #include "platform/Input.h"
 #include "support/EngineFixture.h"
@@ -49,18 +48,22 @@ TEST_F(KeyboardShortcutsTest, BackKeyTapsItsButton) {
 }
 
 TEST_F(KeyboardShortcutsTest, ArrowsSteerTheJoystickUntilLetGo) {
-    auto* stick = Make({.name = "Stick"})->AddComponent<LeftAndroidController>();
-    LeftAndroidController::LeftController = stick;
+    Vector3 stick(0.0f);
+    int calls = 0;
+    keys->steer = [&](const Vector3& direction) {
+        stick = direction;
+        ++calls;
+    };
     Input::Feed().SetAxis("Horizontal", 1.0f);
     Input::Feed().SetAxis("Vertical", 1.0f);
     Frames(2);
-    EXPECT_NEAR(glm::length(stick->FinalDirection), 1.0f, 1e-4f);
-    EXPECT_GT(stick->FinalDirection.y, 0.0f);
+    EXPECT_NEAR(glm::length(stick), 1.0f, 1e-4f);
+    EXPECT_GT(stick.y, 0.0f);
     Input::Feed().SetAxis("Horizontal", 0.0f);
     Input::Feed().SetAxis("Vertical", 0.0f);
-    Frames(1);
-    EXPECT_EQ(stick->FinalDirection, Vector3(0.0f));
-    LeftAndroidController::LeftController = nullptr;
+    Frames(2);
+    EXPECT_EQ(stick, Vector3(0.0f));
+    EXPECT_EQ(calls, 3) << "two frames steered, then one let-go; idle frames leave the stick";
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
-#include "frontend/KeyboardShortcuts.h"
+#include "platform/KeyboardShortcuts.h"
 
 #include <cmath>
 
-#include "bout/LeftAndroidController.h"
 #include "platform/Button.h"
 #include "platform/Input.h"
 
@@ -25,19 +24,17 @@ void KeyboardShortcuts::Update() {
         if (up) button->Release();
     }
 
-    if (!steerJoystick) return;
-    LeftAndroidController* stick = LeftAndroidController::LeftController.Get();
-    if (!stick) return;
+    if (!steer) return;
     const float x = Input::GetAxis("Horizontal");
     const float y = Input::GetAxis("Vertical");
     if (std::fabs(x) > 0.01f || std::fabs(y) > 0.01f) {
         Vector3 dir(x, y, 0.0f);
         const float len = glm::length(dir);
         if (len > 1.0f) dir /= len;
-        stick->FinalDirection = dir;
+        steer(dir);
         steering_ = true;
     } else if (steering_) {
-        stick->FinalDirection = Vector3(0.0f);
+        steer(Vector3(0.0f));
         steering_ = false;
     }
 }

@@ -1,0 +1,103 @@
+// The 3D renderer across scene loads: what it holds for one scene goes with that scene, and a
+// texture made again with the same look (every load) keeps its image. Needs a GL context; SDL's
+// offscreen driver gives one on Mesa without a display, and the test is skipped where none opens.
+#ifdef TB_HAS_BACKEND
+
+#include "platform/backend/SceneRenderer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <algorithm>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/Services.h"
+#include "platform/SettingsStore.h"
+#include "platform/backend/GL.h"
+#include "scenes/GamePlayScene.h"
+#include "scenes/SceneRegistry.h"
+#include "support/EngineFixture.h"
+
+namespace tb::test {
+namespace {
+
+class SceneRendererTest : public EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+#if defined(__SANITIZE_ADDRESS__)
+        // The graphics driver's own leftovers cannot be told from ours once it is unloaded.
+        __lsan_disable();
+#endif
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        window_ =
+            SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window_ != nullptr) context_ = SDL_GL_CreateContext(window_);
+        if (context_ == nullptr) GTEST_SKIP() << "no GL context: " << SDL_GetError();
+        SDL_GL_MakeCurrent(window_, context_);
+        ASSERT_EQ(backend::gl::Load(SDL_GL_GetProcAddress), "");
+        std::string error;
+        ASSERT_TRUE(renderer_.Init(error)) << error;
+        Services::UseRecordingFakes();
+        RegisterScenes();
+    }
+    void TearDown() override {
+        renderer_.Shutdown();
+        if (context_ != nullptr) SDL_GL_DeleteContext(context_);
+        if (window_ != nullptr) SDL_DestroyWindow(window_);
+        SDL_Quit();
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
+        Services::UseDesktop();
+        EngineFixture::TearDown();
+    }
+
+    // Loads the bout scene afresh (as a restart does) and draws a few of its frames.
+    void LoadAndDraw() {
+        renderer_.OnSceneUnload();  // what the engine's unload tells the window's drawing system
+        Engine::Get().LoadSceneImmediate("GamePlay");
+        for (int i = 0; i < 3; ++i) {
+            Engine::Get().Step(kFrame);
+            renderer_.Draw(kWidth, kHeight);
+        }
+    }
+
+    static constexpr int kWidth = 320, kHeight = 180;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    backend::SceneRenderer renderer_;
+};
+
+TEST_F(SceneRendererTest, ReloadingTheSceneHoldsOnlyWhatTheCurrentSceneDraws) {
+    PrepareDirectBoutStart();
+    LoadAndDraw();
+    const size_t firstLoad = renderer_.BatchCount();
+    ASSERT_GT(firstLoad, 0u);
+    ASSERT_GT(renderer_.TextureCount(), 0u) << "the arena has textured surfaces";
+    // Each load dresses the crowd and the ring at random from the arena's looks, so the
+    // counts vary a little; they must not grow with the number of loads.
+    size_t most = 0;
+    for (int reload = 0; reload < 30; ++reload) {
+        LoadAndDraw();
+        most = std::max(most, renderer_.BatchCount());
+        EXPECT_LE(renderer_.TextureCount(), Texture::All().size());
+    }
+    EXPECT_LE(most, firstLoad + 3) << "batches of earlier loads are still held";
+}
+
+}  // namespace
+}  // namespace tb::test
+
+#endif  // TB_HAS_BACKEND
