@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <atomic>
 #include <climits>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "app/AutoplayBot.h"
@@ -15,6 +18,27 @@
 #include "platform/SettingsStore.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/SceneRegistry.h"
+
+// Every allocation of the benchmark program is counted (see BM_BoutAllocations).
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+// GCC takes the replaced operator new for the library's and warns about free() here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
 
 namespace tb {
 namespace {
@@ -105,6 +129,27 @@ void BM_BoutPhysicsStep(benchmark::State& state) {
     Engine::Get().Reset();
 }
 BENCHMARK(BM_BoutPhysicsStep)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Allocations per frame of a bout in full swing (a steady frame should make none).
+void BM_BoutAllocations(benchmark::State& state) {
+    StartBout();
+    AutoplayBot bot(true);
+    for (int frame = 0; frame < 30 * 60; ++frame) {  // past the entrance into the fight
+        bot.BeforeFrame();
+        Engine::Get().Step(kFrame);
+    }
+    long frames = 0;
+    const long before = allocations.load();
+    for (auto _ : state) {
+        bot.BeforeFrame();
+        Engine::Get().Step(kFrame);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_BoutAllocations)->Iterations(600);
 
 }  // namespace
 }  // namespace tb

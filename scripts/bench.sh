@@ -87,6 +87,11 @@ steps() {  # physics step p50 and p99 in microseconds
         python3 -c 'import json,sys; b=json.load(sys.stdin)["benchmarks"][0]; print("%.2f %.2f" % (b["p50_us"], b["p99_us"]))'
 }
 
+allocs() {  # allocations per frame of a bout in full swing
+    "$1" --benchmark_filter=BM_BoutAllocations --benchmark_format=json 2>/dev/null |
+        python3 -c 'import json,sys; b=json.load(sys.stdin)["benchmarks"][0]; print("%.3f" % b["allocs_per_frame"])'
+}
+
 window_frames() {  # median of the runs' median and p99 frame times in ms
     local bin="$1" meds=() p99s=()
     for _ in $(seq "$runs"); do
@@ -117,6 +122,7 @@ for src in "${checkouts[@]}"; do
     bin="$out/app/turnbuckle"
     fig[$i,ratio]=$(headless_ratio "$bin")
     read -r fig[$i,p50] fig[$i,p99] < <(steps "$out/bout_bench")
+    fig[$i,alloc]=$(allocs "$out/bout_bench")
     fig[$i,start]=$(startup "$bin" --headless)
     fig[$i,rss]=$(headless_rss "$bin")
     if [[ $have_x == 1 ]]; then
@@ -131,6 +137,7 @@ done
 rows=("ratio|headless autoplay, game s per wall s|x"
       "p50|physics step p50|us"
       "p99|physics step p99|us"
+      "alloc|allocations per bout frame|n"
       "start|headless start to first frame|ms"
       "wstart|window start to first drawn frame|ms"
       "rss|headless peak RSS|MB"
