@@ -412,11 +412,11 @@ void SceneRenderer::Draw(int pixelWidth, int pixelHeight) {
         for (const auto& component : object->Components()) {
             const Component* c = component.get();
             if (!c->IsActiveAndEnabled()) continue;
-            if (const auto* shape = dynamic_cast<const ShapeRenderer*>(c))
+            if (const auto* shape = ComponentCast<ShapeRenderer>(c))
                 AddShape(*shape);
-            else if (const auto* figure = dynamic_cast<const FigureRenderer*>(c))
+            else if (const auto* figure = ComponentCast<FigureRenderer>(c))
                 AddFigure(*figure);
-            else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c))
+            else if (const auto* particles = ComponentCast<ParticleSystem>(c))
                 AddParticles(*particles, right, up);
         }
     }
