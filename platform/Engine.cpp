@@ -186,7 +186,6 @@ void Engine::OnComponentAttached(Component* c) {
             });
         list.insert(pos, c);
     };
-    insertSorted(components_);
     if (c->hooks_ & Component::kFixedUpdateHook) insertSorted(fixedUpdates_);
     if (c->hooks_ & Component::kUpdateHook) insertSorted(updates_);
     if (c->hooks_ & Component::kLateUpdateHook) insertSorted(lateUpdates_);
@@ -400,7 +399,6 @@ void Engine::DestroyComponentNow(Component* c) {
     Guarded("destroy", c, [c] { c->OnDestroy(); });
     c->destroyed_ = true;
     scheduler_.Forget(c);
-    std::erase(components_, c);
     std::erase(fixedUpdates_, c);
     std::erase(updates_, c);
     std::erase(lateUpdates_, c);
@@ -444,7 +442,6 @@ void Engine::UnloadAll() {
     pendingStarts_.clear();
     pendingDestroys_.clear();
     pendingComponentDestroys_.clear();
-    components_.clear();
     fixedUpdates_.clear();
     updates_.clear();
     lateUpdates_.clear();

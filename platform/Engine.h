@@ -154,9 +154,8 @@ class Engine {
     void ForEachSystem(F&& f);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;  // sorted by (order, serial)
-    // The components whose class overrides each per-frame hook, in the same order: kept by
-    // OnComponentAttached and DestroyComponentNow, so a phase visits only those.
+    // The components whose class overrides each per-frame hook, sorted by (order, serial):
+    // kept by OnComponentAttached and DestroyComponentNow, so a phase visits only those.
     std::vector<Component*> fixedUpdates_;
     std::vector<Component*> updates_;
     std::vector<Component*> lateUpdates_;
