@@ -4,8 +4,9 @@
 #
 #   scripts/bench.sh [--threads N] [--runs R] [--frames F] CHECKOUT [OTHER_CHECKOUT]
 #
-# Each checkout is built in Release (in CHECKOUT/build/bench) and measured in turns, so both
-# see the same machine load. The physics-step figures come from this checkout's
+# Each checkout is built in Release (in CHECKOUT/build/bench); the checkouts are measured in
+# turns, run by run, so both see the same machine load, and each figure is the median of its
+# runs. The physics-step figures come from this checkout's
 # bench/BoutBench.cpp, built against each checkout's engine. Window rows need Xvfb and use
 # Mesa's software renderer with LP_NUM_THREADS=N (default 2).
 set -euo pipefail
@@ -45,64 +46,47 @@ build() {  # checkout -> prints the build dir
     echo "$out"
 }
 
-median() { python3 -c 'import sys,statistics; v=[float(x) for x in sys.argv[1:]]; print(f"{statistics.median(v):.6g}" if v else "n/a")' "$@"; }
-
+# Each measure below takes one sample; the loop at the end takes them in turns across the
+# checkouts and keeps each figure's median.
 headless_ratio() {  # game seconds per wall second of an autoplay bout series
-    local bin="$1" secs=600 vals=()
-    for _ in $(seq "$runs"); do
-        rm -rf "$work/data"
-        local t0 t1
-        t0=$(date +%s.%N)
-        "$bin" --headless --scene GamePlay --autoplay --seconds "$secs" --seed 3 --data-dir "$work/data" >/dev/null
-        t1=$(date +%s.%N)
-        vals+=("$(python3 -c "print($secs/($t1-$t0))")")
-    done
-    median "${vals[@]}"
+    local bin="$1" secs=600 t0 t1
+    rm -rf "$work/data"
+    t0=$(date +%s%N)
+    "$bin" --headless --scene GamePlay --autoplay --seconds "$secs" --seed 3 --data-dir "$work/data" >/dev/null
+    t1=$(date +%s%N)
+    python3 -c "print($secs * 1e9 / ($t1 - $t0))"
 }
 
-headless_rss() {  # peak resident set of the same run, in MB
-    local bin="$1"
+headless_rss() {  # peak resident set of a two-minute autoplay run, in MB
     rm -rf "$work/data"
-    /usr/bin/time -f "%M" -o "$work/rss" "$bin" --headless --scene GamePlay --autoplay --seconds 120 \
+    /usr/bin/time -f "%M" -o "$work/rss" "$1" --headless --scene GamePlay --autoplay --seconds 120 \
         --seed 3 --data-dir "$work/data" >/dev/null
-    python3 -c "print(f'{int(open(\"$work/rss\").read().split()[-1])/1024:.1f}')"
+    python3 -c "print(int(open('$work/rss').read().split()[-1]) / 1024)"
 }
 
 startup() {  # wall ms from start to the end of the first frame (process exit included)
-    local bin="$1"; shift
-    local vals=()
+    local bin="$1" t0 t1
+    shift
+    t0=$(date +%s%N)
     "$bin" "$@" --scene GamePlay --frames 1 --data-dir "$work/data" >/dev/null 2>&1 || true
-    for _ in $(seq $((runs * 5))); do
-        local t0 t1
-        t0=$(date +%s%N)
-        "$bin" "$@" --scene GamePlay --frames 1 --data-dir "$work/data" >/dev/null 2>&1 || true
-        t1=$(date +%s%N)
-        vals+=("$(( (t1 - t0) / 1000 ))")
-    done
-    python3 -c 'import sys,statistics; print(f"{statistics.median(float(x) for x in sys.argv[1:])/1000:.1f}")' "${vals[@]}"
+    t1=$(date +%s%N)
+    python3 -c "print(($t1 - $t0) / 1e6)"
 }
 
 steps() {  # physics step p50 and p99 in microseconds
     "$1" --benchmark_filter=BM_BoutPhysicsStep --benchmark_format=json 2>/dev/null |
-        python3 -c 'import json,sys; b=json.load(sys.stdin)["benchmarks"][0]; print("%.2f %.2f" % (b["p50_us"], b["p99_us"]))'
+        python3 -c 'import json,sys; b=json.load(sys.stdin)["benchmarks"][0]; print(b["p50_us"], b["p99_us"])'
 }
 
 allocs() {  # allocations per frame of a bout in full swing
     "$1" --benchmark_filter=BM_BoutAllocations --benchmark_format=json 2>/dev/null |
-        python3 -c 'import json,sys; b=json.load(sys.stdin)["benchmarks"][0]; print("%.3f" % b["allocs_per_frame"])'
+        python3 -c 'import json,sys; print(json.load(sys.stdin)["benchmarks"][0]["allocs_per_frame"])'
 }
 
-window_frames() {  # median of the runs' median and p99 frame times in ms
-    local bin="$1" meds=() p99s=()
-    for _ in $(seq "$runs"); do
-        local line
-        line=$(LP_NUM_THREADS="$threads" "$bin" --scene GamePlay --bench-frames "$frames" \
-            --data-dir "$work/data" 2>/dev/null | grep '^frames=' || true)
-        [[ -z "$line" ]] && continue
-        meds+=("$(sed 's/.*median_ms=\([0-9.]*\).*/\1/' <<<"$line")")
-        p99s+=("$(sed 's/.*p99_ms=\([0-9.]*\).*/\1/' <<<"$line")")
-    done
-    echo "$(median "${meds[@]}") $(median "${p99s[@]}")"
+window_frames() {  # median and p99 frame times in ms of one drawn run
+    LP_NUM_THREADS="$threads" "$1" --scene GamePlay --bench-frames "$frames" \
+        --data-dir "$work/data" 2>/dev/null | grep '^frames=' |
+        sed 's/.*median_ms=\([0-9.]*\).*p99_ms=\([0-9.]*\).*/\1 \2/' || true
 }
 
 have_x=0
@@ -115,24 +99,54 @@ if command -v Xvfb >/dev/null 2>&1; then
     have_x=1
 fi
 
-declare -A fig
-i=0
-for src in "${checkouts[@]}"; do
-    out=$(build "$src")
-    bin="$out/app/turnbuckle"
-    fig[$i,ratio]=$(headless_ratio "$bin")
-    read -r fig[$i,p50] fig[$i,p99] < <(steps "$out/bout_bench")
-    fig[$i,alloc]=$(allocs "$out/bout_bench")
-    fig[$i,start]=$(startup "$bin" --headless)
-    fig[$i,rss]=$(headless_rss "$bin")
-    if [[ $have_x == 1 ]]; then
-        fig[$i,wstart]=$(startup "$bin")
-        read -r fig[$i,wmed] fig[$i,wp99] < <(window_frames "$bin")
-    else
-        fig[$i,wstart]=n/a fig[$i,wmed]=n/a fig[$i,wp99]=n/a
-    fi
-    i=$((i + 1))
+outs=()
+for src in "${checkouts[@]}"; do outs+=("$(build "$src")"); done
+
+sample() {  # checkout index, figure, command...: appends the command's words to the figures
+    local i="$1" key="$2" value
+    shift 2
+    value=$("$@") || true
+    local k=0
+    for v in $value; do
+        echo "$v" >>"$work/$i.$key.$k"
+        k=$((k + 1))
+    done
+}
+for run in $(seq "$runs"); do
+    for i in "${!outs[@]}"; do
+        bin="${outs[$i]}/app/turnbuckle"
+        sample "$i" ratio headless_ratio "$bin"
+        sample "$i" steps steps "${outs[$i]}/bout_bench"
+        [[ $run == 1 ]] && sample "$i" alloc allocs "${outs[$i]}/bout_bench"
+        sample "$i" rss headless_rss "$bin"
+        for _ in 1 2 3 4 5; do sample "$i" start startup "$bin" --headless; done
+        if [[ $have_x == 1 ]]; then
+            for _ in 1 2 3; do sample "$i" wstart startup "$bin"; done
+            sample "$i" window window_frames "$bin"
+        fi
+    done
 done
+
+declare -A fig
+figure() {  # checkout index, file key -> median, or n/a
+    if [[ -s "$work/$1.$2" ]]; then
+        python3 -c 'import sys,statistics; v=[float(x) for x in open(sys.argv[1])]; print(f"{statistics.median(v):.4g}")' "$work/$1.$2"
+    else
+        echo n/a
+    fi
+}
+for i in "${!outs[@]}"; do
+    fig[$i,ratio]=$(figure "$i" ratio.0)
+    fig[$i,p50]=$(figure "$i" steps.0)
+    fig[$i,p99]=$(figure "$i" steps.1)
+    fig[$i,alloc]=$(figure "$i" alloc.0)
+    fig[$i,start]=$(figure "$i" start.0)
+    fig[$i,rss]=$(figure "$i" rss.0)
+    fig[$i,wstart]=$(figure "$i" wstart.0)
+    fig[$i,wmed]=$(figure "$i" window.0)
+    fig[$i,wp99]=$(figure "$i" window.1)
+done
+i=${#outs[@]}
 
 rows=("ratio|headless autoplay, game s per wall s|x"
       "p50|physics step p50|us"
