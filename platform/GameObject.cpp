@@ -130,7 +130,17 @@ void GameObject::UpdateWorld() const {
         worldRotation_ = localRotation_;
     }
     worldDirty_ = false;
+    inverseValid_ = false;
     worldVersion_ = ++worldVersions_;
+}
+
+const glm::mat4& GameObject::WorldToLocal() const {
+    const glm::mat4& world = LocalToWorld();
+    if (!inverseValid_) {
+        worldInverse_ = glm::inverse(world);
+        inverseValid_ = true;
+    }
+    return worldInverse_;
 }
 
 unsigned long GameObject::WorldVersion() const {
@@ -149,8 +159,7 @@ Vector3 GameObject::Position() const {
 }
 
 void GameObject::SetPosition(Vector3 world) {
-    SetLocalPosition(
-        parent_ ? Vector3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(world, 1.0f)) : world);
+    SetLocalPosition(parent_ ? Vector3(parent_->WorldToLocal() * glm::vec4(world, 1.0f)) : world);
 }
 
 Quaternion GameObject::Rotation() const {
@@ -213,7 +222,7 @@ Vector3 GameObject::TransformPoint(Vector3 local) const {
     return Vector3(LocalToWorld() * glm::vec4(local, 1.0f));
 }
 Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
-    return Vector3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+    return Vector3(WorldToLocal() * glm::vec4(world, 1.0f));
 }
 Vector3 GameObject::TransformDirection(Vector3 local) const {
     return Rotation() * local;

@@ -120,6 +120,7 @@ class GameObject : public Object {
     // Forgets the cached ActiveInHierarchy of this object and its subtree.
     void ForgetActiveState();
     void UpdateWorld() const;
+    const glm::mat4& WorldToLocal() const;
 
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -131,6 +132,8 @@ class GameObject : public Object {
     mutable glm::mat4 world_{1.0f};
     mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool worldDirty_ = true;
+    mutable glm::mat4 worldInverse_{1.0f};  // valid while inverseValid_, same owner and rule
+    mutable bool inverseValid_ = false;
     mutable unsigned long worldVersion_ = 0;
     static inline unsigned long worldVersions_ = 0;
 
