@@ -22,7 +22,8 @@ struct Options {
     std::string dataDir;  // empty: the per-user data folder
     std::string scene;    // empty: the start-up scene
     bool autoplay = false;
-    int bouts = 0;  // > 0: play this many bouts one after the other, printing a line for each
+    int bouts = 0;      // > 0: play this many bouts one after the other, printing a line for each
+    std::string trace;  // non-empty: write a line of JSON for every event of note to this file
     // Window build.
     bool fullscreen = false;
     int width = 1280;

@@ -14,6 +14,7 @@
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
+#include "platform/Trace.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/SceneRegistry.h"
 
@@ -39,6 +40,15 @@ int RunHeadless(const tb::Options& o, tb::AutoplayBot* bot) {
     return 0;
 }
 
+// The scene goes first (its components may still write), then the store and the trace close,
+// whichever way the game ended: the window's close button, the exit confirmation, a frame limit.
+int Quit(int status) {
+    tb::Engine::Get().Reset();
+    tb::SettingsStore::Get().Close();
+    tb::Trace::Close();
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +67,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     tb::Log::threshold = o.verbose ? tb::LogLevel::Debug : tb::LogLevel::Info;
+    if (!o.trace.empty()) {
+        std::string why;
+        if (!tb::Trace::Open(o.trace, why)) {
+            std::fprintf(stderr, "turnbuckle: --trace: %s\n", why.c_str());
+            return 2;
+        }
+    }
 
     const std::filesystem::path dataDir =
         o.dataDir.empty() ? tb::DefaultDataDir() : std::filesystem::path(o.dataDir);
@@ -94,7 +111,7 @@ int main(int argc, char** argv) {
     }
 
     // Bout series run headless; in a window --bouts is ignored and the game runs as usual.
-    if (o.bouts > 0 && o.headless) return tb::RunBouts(o);
+    if (o.bouts > 0 && o.headless) return Quit(tb::RunBouts(o));
 
     // The bot taps the on-screen controls, in a window exactly as headless.
     std::optional<tb::AutoplayBot> bot;
@@ -109,7 +126,7 @@ int main(int argc, char** argv) {
         w.frames = o.frames ? static_cast<int>(*o.frames) : 0;  // both within int, see Options
         w.benchFrames = static_cast<int>(o.benchFrames);
         if (bot) w.beforeFrame = [&bot] { bot->BeforeFrame(); };
-        return tb::RunWindowModule(w);
+        return Quit(tb::RunWindowModule(w));
     }
     if (!tb::HasWindowModule() && (!o.screenshot.empty() || o.benchFrames > 0)) {
         std::fprintf(stderr, "turnbuckle: %s: needs a window, and this build has none\n",
@@ -117,5 +134,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!o.headless) std::fprintf(stderr, "turnbuckle: built without a window; running headless\n");
-    return RunHeadless(o, bot ? &*bot : nullptr);
+    return Quit(RunHeadless(o, bot ? &*bot : nullptr));
 }

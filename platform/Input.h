@@ -12,6 +12,18 @@ namespace tb {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// Input buttons the user interface itself listens to: Enter presses the focused button, the
+// arrows and Tab move the focus.
+namespace ui_input {
+inline constexpr const char* kSubmit = "Submit";
+inline constexpr const char* kUp = "NavigateUp";
+inline constexpr const char* kDown = "NavigateDown";
+inline constexpr const char* kLeft = "NavigateLeft";
+inline constexpr const char* kRight = "NavigateRight";
+inline constexpr const char* kNext = "NavigateNext";          // Tab
+inline constexpr const char* kPrevious = "NavigatePrevious";  // Shift+Tab
+}  // namespace ui_input
+
 // Screen positions are window pixels with the origin at the top-left corner, y down.
 struct Touch {
     int fingerId = 0;
@@ -85,6 +97,13 @@ class Input {
     // Set by the game (the bout opens its pause panel); the window calls it between frames when
     // it loses focus. It outlives scenes, so capture Refs, not raw pointers.
     static inline std::function<void()> onFocusLost;
+
+    // The name of the key behind an input button ("J" for "Punch", "Esc" for the back key
+    // "Back"), as the keyboard in use calls it; empty when none (headless runs). Set by the
+    // window's input mapping; kept across resets.
+    static void SetKeyLabel(std::string_view inputButton, std::string_view label);
+    static std::string_view KeyLabel(std::string_view inputButton);
+    static void ClearKeyLabels();
 };
 
 // Window size in pixels; headless runs use the reference size.
