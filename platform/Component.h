@@ -100,6 +100,10 @@ class Component : public Object {
   private:
     friend class Engine;
     friend class GameObject;
+    friend unsigned char WidgetKindOf(const Component& c);
+    // The user interface's view of this component (see UIRect.h), worked out at its first look
+    // and never invalidated: a component's class never changes. 0 = not looked at yet.
+    mutable unsigned char widgetKind_ = 0;
     unsigned hooks_ = kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
     bool enabled_ = true;
     bool activeAndEnabled_ = false;

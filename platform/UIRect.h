@@ -73,6 +73,13 @@ struct UILayout {
     Vector2 scale{1.0f};  // product of the scales of this object and its ancestors
 };
 
+// What a component is to the layout and drawing of widgets, cached on the component.
+enum class WidgetKind : unsigned char { Other = 1, Canvas, Rect, Image, Text };
+unsigned char WidgetKindOf(const Component& c);
+inline WidgetKind KindOf(const Component& c) {
+    return static_cast<WidgetKind>(WidgetKindOf(c));
+}
+
 // Resolves any object's rect (with or without a UIRect); the canvas object is the whole screen.
 UILayout ResolveLayout(const GameObject* object);
 // Lays out `child` inside an already resolved parent.

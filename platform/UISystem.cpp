@@ -28,7 +28,8 @@ bool Usable(const Component* c) {
 
 bool HasCanvasAbove(const GameObject* o) {
     for (const GameObject* p = o->Parent(); p; p = p->Parent())
-        if (p->GetComponent<Canvas>() != nullptr) return true;
+        for (const auto& owned : p->Components())
+            if (owned->IsAlive() && KindOf(*owned) == WidgetKind::Canvas) return true;
     return false;
 }
 
@@ -120,11 +121,13 @@ void UISystem::Visit(GameObject* object, const UILayout& layout, int sortingOrde
         if (!Usable(c)) continue;
         UIDrawItem item{object,           nullptr,     nullptr, ToPixels(layout.rect, s),
                         layout.scale * s, sortingOrder};
-        if (auto* image = ComponentCast<Image>(c)) {
+        const WidgetKind kind = KindOf(*c);
+        if (kind == WidgetKind::Image) {
+            auto* image = static_cast<Image*>(c);
             if (forDrawing) image->fillAmount = Clamp01(image->fillAmount);
             item.image = image;
-        } else if (const auto* text = ComponentCast<Text>(c)) {
-            item.text = text;
+        } else if (kind == WidgetKind::Text) {
+            item.text = static_cast<const Text*>(c);
         } else {
             continue;
         }
