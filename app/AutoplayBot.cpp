@@ -155,7 +155,7 @@ void AutoplayBot::ObserveBout() {
         }
     }
     if (phase_ == Phase::Restarting) {
-        TapRestart();
+        if (!handOver_) TapRestart();
         return;
     }
 

@@ -2,11 +2,13 @@
 // the scenes and runs the frame loop headless or in a window.
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <random>
 
 #include "app/AutoplayBot.h"
 #include "app/BoutRunner.h"
+#include "app/CareerBot.h"
 #include "app/Options.h"
 #include "platform/ControllerAsset.h"
 #include "platform/Engine.h"
@@ -24,7 +26,7 @@ namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
-int RunHeadless(const tb::Options& o, tb::AutoplayBot* bot) {
+int RunHeadless(const tb::Options& o, const std::function<void()>& beforeFrame) {
     tb::Engine& engine = tb::Engine::Get();
     long frame = 0;
     double elapsed = 0.0;
@@ -32,7 +34,7 @@ int RunHeadless(const tb::Options& o, tb::AutoplayBot* bot) {
         if (o.frames && frame >= *o.frames) break;
         if (o.seconds && elapsed + 1e-9 >= *o.seconds) break;
         if (engine.QuitRequested()) break;
-        if (bot) bot->BeforeFrame();
+        if (beforeFrame) beforeFrame();
         engine.Step(kHeadlessFrame);
         ++frame;
         elapsed += kHeadlessFrame;
@@ -113,9 +115,18 @@ int main(int argc, char** argv) {
     // Bout series run headless; in a window --bouts is ignored and the game runs as usual.
     if (o.bouts > 0 && o.headless) return Quit(tb::RunBouts(o));
 
-    // The bot taps the on-screen controls, in a window exactly as headless.
+    // The bot taps the on-screen controls, in a window exactly as headless: from the start-up
+    // scene it plays the career, in a scene given with --scene it plays bouts.
     std::optional<tb::AutoplayBot> bot;
-    if (o.autoplay) bot.emplace(true);
+    std::optional<tb::CareerBot> career;
+    std::function<void()> beforeFrame;
+    if (o.autoplay && o.scene.empty()) {
+        career.emplace();
+        beforeFrame = [&career] { career->BeforeFrame(); };
+    } else if (o.autoplay) {
+        bot.emplace(true);
+        beforeFrame = [&bot] { bot->BeforeFrame(); };
+    }
 
     if (!o.headless && tb::HasWindowModule()) {
         tb::backend::WindowOptions w;
@@ -125,7 +136,7 @@ int main(int argc, char** argv) {
         w.screenshotPath = o.screenshot;
         w.frames = o.frames ? static_cast<int>(*o.frames) : 0;  // both within int, see Options
         w.benchFrames = static_cast<int>(o.benchFrames);
-        if (bot) w.beforeFrame = [&bot] { bot->BeforeFrame(); };
+        w.beforeFrame = beforeFrame;
         return Quit(tb::RunWindowModule(w));
     }
     if (!tb::HasWindowModule() && (!o.screenshot.empty() || o.benchFrames > 0)) {
@@ -134,5 +145,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!o.headless) std::fprintf(stderr, "turnbuckle: built without a window; running headless\n");
-    return Quit(RunHeadless(o, bot ? &*bot : nullptr));
+    return Quit(RunHeadless(o, beforeFrame));
 }

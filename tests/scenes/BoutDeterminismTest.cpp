@@ -76,8 +76,8 @@ TEST_F(BoutDeterminismTest, SeededBoutReplaysToTheSameStateHash) {
     const uint64_t second = PlaySeededBout(42, 45.0f);
     EXPECT_EQ(first, second) << "the same seed played differently";
     // The bot starts on the running clock, one frame after the bell it used to read off the
-    // match director.
-    constexpr uint64_t kGoldenHash = 0x989bbe35ba9b35d2ull;
+    // match director; seeds are mixed into the random state, so seed 42 draws anew.
+    constexpr uint64_t kGoldenHash = 0xedbcc3332f2ccc68ull;
     EXPECT_EQ(first, kGoldenHash) << "state hash changed: 0x" << std::hex << first;
 }
 
