@@ -21,6 +21,9 @@
 #include "scenes/SceneRegistry.h"
 
 #include "app/WindowModule.h"
+#if defined(TB_HAS_PAGE)
+#include "platform/web/Page.h"
+#endif
 
 namespace {
 
@@ -128,6 +131,14 @@ int main(int argc, char** argv) {
         beforeFrame = [&bot] { bot->BeforeFrame(); };
     }
 
+#if defined(TB_HAS_PAGE)
+    {
+        // In the browser: query parameters arrive as the command line (see the page's script).
+        tb::web::PageOptions page;
+        if (bot) page.beforeFrame = [&bot] { bot->BeforeFrame(); };
+        return tb::web::RunPage(page);
+    }
+#else
     if (!o.headless && tb::HasWindowModule()) {
         tb::backend::WindowOptions w;
         w.width = o.width;
@@ -145,5 +156,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!o.headless) std::fprintf(stderr, "turnbuckle: built without a window; running headless\n");
+#endif
     return Quit(RunHeadless(o, beforeFrame));
 }
