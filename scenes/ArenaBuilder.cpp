@@ -251,7 +251,6 @@ ArenaParts BuildArena(GameObject* parent, const ArenaLooks& looks) {
     BuildCrowd(arena, looks);
     ArenaParts parts;
     BuildProps(arena, parts);
-    BuildExitCorner(arena);
     BuildLevels(arena, parts);
     BuildSpots(arena, parts);
     return parts;

@@ -78,7 +78,7 @@ TEST_F(BoutDeterminismTest, SeededBoutReplaysToTheSameStateHash) {
     // Combos for both sides, the round-end staging and short taunts change the bout; so do the
     // props in the ring (furniture and hammer attacks, the bot's walks to them) and the partner
     // drawn at every scene load from the shared random source.
-    constexpr uint64_t kGoldenHash = 0xf001d3c13b69600full;
+    constexpr uint64_t kGoldenHash = 0x92ae7a0666acdceaull;
     EXPECT_EQ(first, kGoldenHash) << "state hash changed: 0x" << std::hex << first;
 }
 
