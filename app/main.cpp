@@ -2,12 +2,14 @@
 // the scenes and runs the frame loop headless or in a window.
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
 
 #include "app/AutoplayBot.h"
 #include "app/BoutRunner.h"
+#include "app/CareerBot.h"
 #include "app/Options.h"
 #include "platform/ControllerAsset.h"
 #include "platform/Engine.h"
@@ -20,6 +22,9 @@
 #include "scenes/SceneRegistry.h"
 #include "state/SettingsKeys.h"
 
+#if defined(TB_HAS_PAGE)
+#include "platform/web/Page.h"
+#endif
 #if defined(TB_HAS_BACKEND) && __has_include("platform/backend/Window.h")
 #include "platform/backend/Window.h"
 #define TB_WINDOW 1
@@ -29,7 +34,7 @@ namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
-int RunHeadless(const tb::Options& o, tb::AutoplayBot* bot) {
+int RunHeadless(const tb::Options& o, const std::function<void()>& beforeFrame) {
     tb::Engine& engine = tb::Engine::Get();
     long frame = 0;
     double elapsed = 0.0;
@@ -37,7 +42,7 @@ int RunHeadless(const tb::Options& o, tb::AutoplayBot* bot) {
         if (o.frames && frame >= *o.frames) break;
         if (o.seconds && elapsed + 1e-9 >= *o.seconds) break;
         if (engine.QuitRequested()) break;
-        if (bot) bot->BeforeFrame();
+        if (beforeFrame) beforeFrame();
         engine.Step(kHeadlessFrame);
         ++frame;
         elapsed += kHeadlessFrame;
@@ -124,11 +129,27 @@ int main(int argc, char** argv) {
     // Bout series run headless; in a window --bouts is ignored and the game runs as usual.
     if (o.bouts > 0 && o.headless) return Quit(tb::RunBouts(o));
 
-    // The bot taps the on-screen controls, in a window exactly as headless.
+    // The bot taps the on-screen controls, in a window exactly as headless: from the start-up
+    // scene it plays the career, in a scene given with --scene it plays bouts.
     std::optional<tb::AutoplayBot> bot;
-    if (o.autoplay) bot.emplace(true);
+    std::optional<tb::CareerBot> career;
+    std::function<void()> beforeFrame;
+    if (o.autoplay && o.scene.empty()) {
+        career.emplace();
+        beforeFrame = [&career] { career->BeforeFrame(); };
+    } else if (o.autoplay) {
+        bot.emplace(true);
+        beforeFrame = [&bot] { bot->BeforeFrame(); };
+    }
 
-#ifdef TB_WINDOW
+#if defined(TB_HAS_PAGE)
+    {
+        // In the browser: query parameters arrive as the command line (see the page's script).
+        tb::web::PageOptions page;
+        if (bot) page.beforeFrame = [&bot] { bot->BeforeFrame(); };
+        return tb::web::RunPage(page);
+    }
+#elif defined(TB_WINDOW)
     if (!o.headless) {
         tb::backend::WindowOptions w;
         w.width = o.width;
@@ -137,7 +158,7 @@ int main(int argc, char** argv) {
         w.screenshotPath = o.screenshot;
         w.frames = o.frames ? static_cast<int>(*o.frames) : 0;  // both within int, see Options
         w.benchFrames = static_cast<int>(o.benchFrames);
-        if (bot) w.beforeFrame = [&bot] { bot->BeforeFrame(); };
+        w.beforeFrame = beforeFrame;
         return Quit(tb::backend::RunWindow(w));
     }
 #else
@@ -148,5 +169,5 @@ int main(int argc, char** argv) {
     }
     if (!o.headless) std::fprintf(stderr, "turnbuckle: built without a window; running headless\n");
 #endif
-    return Quit(RunHeadless(o, bot ? &*bot : nullptr));
+    return Quit(RunHeadless(o, beforeFrame));
 }

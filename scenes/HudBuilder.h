@@ -37,6 +37,7 @@ inline constexpr const char* kComboReady = "ComboReady";  // the combo button's 
 inline constexpr const char* kHammerButton = "HammerButton";
 inline constexpr const char* kPauseButton = "PauseButton";
 inline constexpr const char* kWinRestartButton = "WinRestartButton";
+inline constexpr const char* kWinNextButton = "NextButton";
 inline constexpr const char* kFailRestartButton = "FailRestartButton";
 inline constexpr const char* kRateLaterButton = "RateLaterButton";
 }  // namespace hud

@@ -75,8 +75,9 @@ TEST_F(BoutDeterminismTest, SeededBoutReplaysToTheSameStateHash) {
     SettingsStore::Get().OpenInMemory();
     const uint64_t second = PlaySeededBout(42, 45.0f);
     EXPECT_EQ(first, second) << "the same seed played differently";
-    // Combos for both sides, the round-end staging and short taunts change the bout.
-    constexpr uint64_t kGoldenHash = 0x9be18194e36cd627ull;
+    // The bot starts on the running clock; seeds are mixed into the random state; combos for
+    // both sides, the round-end staging and short taunts change the bout.
+    constexpr uint64_t kGoldenHash = 0x613180b2ab034591ull;
     EXPECT_EQ(first, kGoldenHash) << "state hash changed: 0x" << std::hex << first;
 }
 
