@@ -22,12 +22,9 @@
 #include "scenes/SceneRegistry.h"
 #include "state/SettingsKeys.h"
 
+#include "app/WindowModule.h"
 #if defined(TB_HAS_PAGE)
 #include "platform/web/Page.h"
-#endif
-#if defined(TB_HAS_BACKEND) && __has_include("platform/backend/Window.h")
-#include "platform/backend/Window.h"
-#define TB_WINDOW 1
 #endif
 
 namespace {
@@ -149,8 +146,8 @@ int main(int argc, char** argv) {
         if (bot) page.beforeFrame = [&bot] { bot->BeforeFrame(); };
         return tb::web::RunPage(page);
     }
-#elif defined(TB_WINDOW)
-    if (!o.headless) {
+#else
+    if (!o.headless && tb::HasWindowModule()) {
         tb::backend::WindowOptions w;
         w.width = o.width;
         w.height = o.height;
@@ -159,10 +156,9 @@ int main(int argc, char** argv) {
         w.frames = o.frames ? static_cast<int>(*o.frames) : 0;  // both within int, see Options
         w.benchFrames = static_cast<int>(o.benchFrames);
         w.beforeFrame = beforeFrame;
-        return Quit(tb::backend::RunWindow(w));
+        return Quit(tb::RunWindowModule(w));
     }
-#else
-    if (!o.screenshot.empty() || o.benchFrames > 0) {
+    if (!tb::HasWindowModule() && (!o.screenshot.empty() || o.benchFrames > 0)) {
         std::fprintf(stderr, "turnbuckle: %s: needs a window, and this build has none\n",
                      o.screenshot.empty() ? "--bench-frames" : "--screenshot");
         return 2;

@@ -25,7 +25,7 @@ void OrbitCamera::OnEnable() {
     OnValidate();
     regularCamera = GetComponent<Camera>();
     focusPoint = focus->Position();
-    gameObject->localRotation = OrbitRotation();
+    gameObject->SetLocalRotation(OrbitRotation());
 }
 
 Quaternion OrbitCamera::OrbitRotation() const {
@@ -39,7 +39,7 @@ void OrbitCamera::LateUpdate() {
         ConstrainAngles();
         lookRotation = OrbitRotation();
     } else {
-        lookRotation = gameObject->localRotation;
+        lookRotation = gameObject->LocalRotation();
     }
     const Vector3 lookDirection = lookRotation * Vec3::forward;
     Vector3 lookPosition = focusPoint - lookDirection * distance;

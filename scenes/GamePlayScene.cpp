@@ -241,6 +241,8 @@ void BuildGamePlayScene() {
 
     const ArenaLooks looks = DefineArenaLooks();
     const ArenaParts arena = BuildArena(root, looks);
+    // Only the bout has a fight to take a cornered wrestler out of.
+    BuildExitCorner(root);
     WireArenaDressing(*dressing, looks);
     const CameraRigParts camera = BuildCameraRig(root);
     BuildRoster(root, *roster,

@@ -156,7 +156,7 @@ TEST_P(CameraTableTest, EachStepTweensFromThePreviousTargetsAndASeventhStaysPut)
     step();
     EXPECT_EQ(TweensOn(camera), static_cast<int>(c.table.size()) + 1) << "past the table's end";
     Advance(c.seconds);
-    EXPECT_LT(Distance(camera->localPosition, c.table.back().position), 1e-3f)
+    EXPECT_LT(Distance(camera->LocalPosition(), c.table.back().position), 1e-3f)
         << "the camera rests on the last row";
 }
 

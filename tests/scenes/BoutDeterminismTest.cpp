@@ -78,9 +78,8 @@ TEST_F(BoutDeterminismTest, SeededBoutReplaysToTheSameStateHash) {
     const uint64_t second = PlaySeededBout(42, 45.0f);
     EXPECT_EQ(first, second) << "the same seed played differently";
     // Combos for both sides, the round-end staging and short taunts change the bout; so do the
-    // props in the ring (furniture and hammer attacks, the bot's walks to them), the partner
-    // drawn at every scene load from the shared random source, and the seed mixed into the
-    // random state.
+    // props in the ring (furniture and hammer attacks, the bot's walks to them) and the partner
+    // drawn at every scene load from the shared random source.
     constexpr uint64_t kGoldenHash = 0x92ae7a0666acdceaull;
     EXPECT_EQ(first, kGoldenHash) << "state hash changed: 0x" << std::hex << first;
 }

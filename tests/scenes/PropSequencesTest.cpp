@@ -39,6 +39,13 @@ class PropSequencesTest : public EngineFixture {
         Services::UseDesktop();
     }
 
+    // A fresh engine and store for the next case of a table.
+    static void StartOver() {
+        Engine::Get().Reset();
+        SettingsStore::Get().OpenInMemory();
+        RegisterScenes();
+    }
+
     // Loads the bout and runs to the bell.
     void StartBout() {
         PrepareDirectBoutStart();
@@ -115,9 +122,7 @@ TEST_F(PropSequencesTest, HammerSwingsRunToTheirEndForBothSidesAndTheHammerIsGon
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine::Get().Reset();
-        SettingsStore::Get().OpenInMemory();
-        RegisterScenes();
+        StartOver();
         StartBout();
         ComboManager& combos = Combos();
         combos.isComboOver = true;
@@ -279,9 +284,7 @@ TEST_F(PropSequencesTest, ThrownFurnitureReachesTheVictimFromAnywhereAndCostsThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine::Get().Reset();
-        SettingsStore::Get().OpenInMemory();
-        RegisterScenes();
+        StartOver();
         StartBout();
         Place(c.playerAt, c.enemyAt);
         ComboManager& combos = Combos();
@@ -341,9 +344,7 @@ TEST_F(PropSequencesTest, FurnitureDamageFollowsTheLevelTuning) {
                           {3, "H_LevelNumber", 9, 2.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode * 100 + c.level);
-        Engine::Get().Reset();
-        SettingsStore::Get().OpenInMemory();
-        RegisterScenes();
+        StartOver();
         PlayerPrefs::SetInt("Mode", c.mode);
         PlayerPrefs::SetInt(c.levelKey, c.level);
         StartBout();
@@ -383,9 +384,7 @@ TEST_F(PropSequencesTest, ReEntryWalkEndsWhenTheModelsMeet) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine::Get().Reset();
-        SettingsStore::Get().OpenInMemory();
-        RegisterScenes();
+        StartOver();
         StartBout();
         const bool player = std::string(c.who) == "Player";
         GameObject* exit = Engine::Get().Find("ExitPoint");

@@ -3,6 +3,9 @@
 // end, with the fighters back where the combo models stopped.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -30,10 +33,10 @@ namespace {
 // The trace file's lines from the last mark on.
 class TraceReader {
   public:
-    // One file per test: ctest runs the tests side by side.
+    // One file per test and process: ctest runs tests (and builds) side by side.
     std::string path = testing::TempDir() +
-                       testing::UnitTest::GetInstance()->current_test_info()->name() +
-                       ".trace.jsonl";
+                       testing::UnitTest::GetInstance()->current_test_info()->name() + "." +
+                       std::to_string(::getpid()) + ".trace.jsonl";
 
     void Mark() { from_ = All().size(); }
     int Count(const std::string& event, const std::string& kind) const {
@@ -68,6 +71,7 @@ class ScriptedSequencesBoutTest : public EngineFixture {
     }
     void TearDown() override {
         Trace::Close();
+        std::remove(trace.path.c_str());
         EngineFixture::TearDown();
         Services::UseDesktop();
     }
