@@ -5,6 +5,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/Options.h"
+#include "app/ReplaySession.h"
 #include "platform/Engine.h"
 #include "scenes/GamePlayScene.h"
 
@@ -14,18 +15,36 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 }
 
-int RunBouts(const Options& options) {
+void EnterBoutScene() {
     Engine& engine = Engine::Get();
-    if (engine.ActiveSceneName() != "GamePlay") {
-        PrepareDirectBoutStart();
-        engine.LoadSceneImmediate("GamePlay");
+    if (engine.ActiveSceneName() == "GamePlay") return;
+    PrepareDirectBoutStart();
+    engine.LoadSceneImmediate("GamePlay");
+}
+
+void StartFirstScene(const std::string& scene, bool boutSeries) {
+    Engine& engine = Engine::Get();
+    if (!scene.empty()) {
+        if (scene == "GamePlay") PrepareDirectBoutStart();
+        engine.LoadSceneImmediate(scene);
+    } else {
+        engine.LoadScene(0);
+        engine.Step(0.0f);  // the load happens at the end of this empty frame
     }
+    if (boutSeries) EnterBoutScene();
+}
+
+int RunBouts(const Options& options, ReplayRecorder* recorder) {
+    Engine& engine = Engine::Get();
+    EnterBoutScene();
     const int bouts = std::max(1, options.bouts);
     AutoplayBot bot(options.autoplay);
     size_t printed = 0;
     while (!bot.Finished(bouts) && !engine.QuitRequested()) {
+        const float dt = recorder ? recorder->BeforeStep(kFrame) : kFrame;
         bot.BeforeFrame();
-        engine.Step(kFrame);
+        engine.Step(dt);
+        if (recorder) recorder->AfterStep();
         for (; printed < bot.Reports().size(); ++printed)
             std::printf("%s\n", FormatBoutReport(bot.Reports()[printed]).c_str());
         std::fflush(stdout);

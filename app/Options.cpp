@@ -51,6 +51,10 @@ const char* UsageText() {
            "  --scene NAME           start in the named scene (e.g. GamePlay)\n"
            "  --autoplay             a bot plays the player's side through the on-screen controls\n"
            "  --bouts K              play K bouts one after the other and print a line for each\n"
+           "  --record FILE          record the run's input to a replay file\n"
+           "  --replay FILE          play a replay file back (headless or in a window) and check\n"
+           "                         that it ends as recorded: exit 1 if not, 2 if the file is "
+           "bad\n"
            "  --windowed             run in a window (default)\n"
            "  --fullscreen           run full screen\n"
            "  --size WxH             window size in pixels (default 1280x720)\n"
@@ -118,6 +122,9 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             if (!value(v) || !ParseNumber(v, n) || n < 1)
                 return fail(arg, "needs a positive count");
             o.bouts = n;
+        } else if (arg == "--record" || arg == "--replay") {
+            if (!value(v) || v.empty()) return fail(arg, "needs a file name");
+            (arg == "--record" ? o.record : o.replay) = std::string(v);
         } else if (arg == "--size") {
             if (!value(v) || !ParseSize(v, o.width, o.height))
                 return fail(arg, "needs a size such as 1280x720");
@@ -138,6 +145,23 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         return fail("--screenshot", "needs a window; it cannot be used with --headless");
     if (o.headless && o.benchFrames > 0)
         return fail("--bench-frames", "needs a window; it cannot be used with --headless");
+    // A replay brings its own start and input.
+    if (!o.replay.empty()) {
+        const char* clash = !o.record.empty()   ? "--record"
+                            : o.seed            ? "--seed"
+                            : !o.scene.empty()  ? "--scene"
+                            : o.autoplay        ? "--autoplay"
+                            : o.bouts > 0       ? "--bouts"
+                            : o.frames          ? "--frames"
+                            : o.seconds         ? "--seconds"
+                            : o.benchFrames > 0 ? "--bench-frames"
+                            : o.printSettings   ? "--print-settings"
+                                                : nullptr;
+        if (clash)
+            return fail(clash,
+                        "cannot be used with --replay: the replay file sets the start "
+                        "and the input");
+    }
     return r;
 }
 

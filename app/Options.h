@@ -22,7 +22,9 @@ struct Options {
     std::string dataDir;  // empty: the per-user data folder
     std::string scene;    // empty: the start-up scene
     bool autoplay = false;
-    int bouts = 0;  // > 0: play this many bouts one after the other, printing a line for each
+    int bouts = 0;       // > 0: play this many bouts one after the other, printing a line for each
+    std::string record;  // write the run's input to this replay file
+    std::string replay;  // play this replay file back instead of taking input
     // Window build.
     bool fullscreen = false;
     int width = 1280;

@@ -100,12 +100,68 @@ void InputFeed::Clear() {
     back_ = false;
 }
 
+void InputFeed::Apply(const InputEvent& e) {
+    using K = InputEvent::Kind;
+    switch (e.kind) {
+        case K::Axis:
+            SetAxis(e.name, e.value);
+            break;
+        case K::ButtonDown:
+        case K::ButtonUp:
+            buttons_.push_back({std::string(e.name), e.kind == K::ButtonDown});
+            break;
+        case K::TouchDown:
+        case K::TouchMove:
+        case K::TouchUp:
+            touches_.push_back({e.fingerId, e.position,
+                                static_cast<int>(e.kind) - static_cast<int>(K::TouchDown)});
+            break;
+        case K::MouseDown:
+        case K::MouseMove:
+        case K::MouseUp:
+            mouse_.push_back(
+                {0, e.position, static_cast<int>(e.kind) - static_cast<int>(K::MouseDown)});
+            break;
+        case K::Back:
+            back_ = true;
+            break;
+        case K::FocusLost:
+            break;
+    }
+}
+
+// Hands the recorder everything the feed holds, just before the frame consumes it.
+void Input::Record(const InputFeed& q) {
+    using K = InputEvent::Kind;
+    const auto& rec = Input::recorder;
+    for (const auto& [name, value] : q.axes_)
+        rec(InputEvent{K::Axis, name, 0, Vector2(0.0f), value});
+    for (const auto& b : q.buttons_)
+        rec(InputEvent{b.down ? K::ButtonDown : K::ButtonUp, b.name, 0, Vector2(0.0f), 0.0f});
+    for (const auto& t : q.touches_)
+        rec(InputEvent{static_cast<K>(static_cast<int>(K::TouchDown) + t.kind),
+                       {},
+                       t.fingerId,
+                       t.position,
+                       0.0f});
+    for (const auto& m : q.mouse_)
+        rec(InputEvent{
+            static_cast<K>(static_cast<int>(K::MouseDown) + m.kind), {}, 0, m.position, 0.0f});
+    if (q.back_) rec(InputEvent{K::Back, {}, 0, Vector2(0.0f), 0.0f});
+}
+
+void Input::FocusLost() {
+    if (recorder) recorder(InputEvent{InputEvent::Kind::FocusLost, {}, 0, Vector2(0.0f), 0.0f});
+    if (onFocusLost) onFocusLost();
+}
+
 InputFeed& Input::Feed() {
     return feed;
 }
 
 void Input::Reset() {
     onFocusLost = nullptr;
+    recorder = nullptr;
     feed.Clear();
     feed.mouseAsTouch = true;
     snap = Snapshot{};
@@ -114,6 +170,7 @@ void Input::Reset() {
 
 // Frame start: apply everything the feed collected since the last frame.
 void Input::Sample() {
+    if (recorder) Record(feed);
     // Axes keep their last value.
     for (const auto& a : feed.axes_) {
         bool found = false;

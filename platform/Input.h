@@ -1,6 +1,7 @@
 #pragma once
 // Per-frame input snapshot. The window backend, the autoplay bot and tests write into the
 // InputFeed at any time; the engine samples it once at the start of every frame.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,29 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// One input event as a frame samples it: what a recording keeps and a replay feeds back.
+// Mouse events stand for themselves only; the touch a mouse acts as is an event of its own.
+struct InputEvent {
+    enum class Kind : uint8_t {
+        Axis,
+        ButtonDown,
+        ButtonUp,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        MouseDown,
+        MouseMove,
+        MouseUp,
+        Back,
+        FocusLost,  // the window lost focus between two frames
+    };
+    Kind kind = Kind::Back;
+    std::string_view name;  // axis or button
+    int fingerId = 0;
+    Vector2 position{0.0f};
+    float value = 0.0f;  // axis
+};
+
 // What happened since the last frame; filled by whoever produces input.
 class InputFeed {
   public:
@@ -37,6 +61,8 @@ class InputFeed {
     void MouseUp(Vector2 position);
     void Back();
     void Clear();
+    // Queues a sampled event as it was (a replay); FocusLost is not the feed's and is ignored.
+    void Apply(const InputEvent& event);
 
     bool mouseAsTouch = true;
 
@@ -85,6 +111,14 @@ class Input {
     // Set by the game (the bout opens its pause panel); the window calls it between frames when
     // it loses focus. It outlives scenes, so capture Refs, not raw pointers.
     static inline std::function<void()> onFocusLost;
+    // The window's way to report a lost focus: tells the recorder, then calls onFocusLost.
+    static void FocusLost();
+
+    // Sees every event at the moment a frame samples it, and every lost focus (a recording).
+    static inline std::function<void(const InputEvent&)> recorder;
+
+  private:
+    static void Record(const InputFeed& feed);
 };
 
 // Window size in pixels; headless runs use the reference size.

@@ -158,9 +158,8 @@ void UpdateSizes(Frame& f, InputMapper& mapper) {
 }
 
 void NotifyFocusLost() {
-    if (!Input::onFocusLost) return;
     try {
-        Input::onFocusLost();
+        Input::FocusLost();
     } catch (const std::exception& e) {
         Log::Debug("WINDOW: focus-lost hook failed: %s", e.what());
     }
@@ -221,7 +220,9 @@ int RunWindow(const WindowOptions& o) {
     SoundOutput sound;
     if (status == 0 && sound.Open()) Audio::SetSink(&sound);
 
-    InputMapper mapper(Input::Feed());
+    // A replay feeds the game by itself; the player's keys and clicks go nowhere.
+    InputFeed ignored;
+    InputMapper mapper(o.ignoreInput ? ignored : Input::Feed());
     mapper.isTouchpad = IsTouchpadDevice;
     UpdateSizes(f, mapper);
 
@@ -256,7 +257,7 @@ int RunWindow(const WindowOptions& o) {
                     UpdateSizes(f, mapper);
                     break;
                 case InputAction::FocusLost:
-                    NotifyFocusLost();
+                    if (!o.ignoreInput) NotifyFocusLost();
                     break;
                 case InputAction::None:
                     break;
@@ -274,12 +275,14 @@ int RunWindow(const WindowOptions& o) {
         last = now;
         if (fixedStep || frame == 0) dt = kScriptedFrame;
         dt = std::clamp(dt, 0.0f, kMaxFrame);
+        if (o.frameTime) dt = o.frameTime(dt);
 
         if (o.beforeFrame) o.beforeFrame();
         const bool lastFrame = frameLimit > 0 && frame + 1 >= frameLimit;
         f.capture = lastFrame && !o.screenshotPath.empty();
         const Uint64 start = SDL_GetPerformanceCounter();
         engine.Step(dt);
+        if (o.afterFrame) o.afterFrame();
         SDL_GL_SwapWindow(f.window);
         if (benchmark)
             frameTimes.push_back(static_cast<double>(SDL_GetPerformanceCounter() - start) / ticks);

@@ -2,18 +2,15 @@
 // If a change alters the game on purpose, update kGoldenHash and say why in the commit.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 
 #include "app/AutoplayBot.h"
-#include "bout/User_Stats.h"
-#include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
+#include "scenes/BoutStateHash.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/SceneRegistry.h"
-#include "state/LevelManager.h"
 #include "support/EngineFixture.h"
 
 namespace tb::test {
@@ -31,41 +28,20 @@ class BoutDeterminismTest : public EngineFixture {
         Services::UseDesktop();
     }
 
-    static void Mix(uint64_t& h, int64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            h ^= static_cast<uint64_t>(v >> (8 * i)) & 0xFFu;
-            h *= 0x100000001B3ull;
-        }
-    }
-    // Quantised so that the hash pins behaviour, not the last bit of a float.
-    static int64_t Q(float v) { return static_cast<int64_t>(std::lround(v * 1000.0f)); }
-
-    static void MixFighter(uint64_t& h, const Ref<GameObject>& fighter) {
-        const Vector3 p = fighter->Position();
-        Mix(h, Q(p.x));
-        Mix(h, Q(p.z));
-        const auto* stats = fighter->GetComponent<User_Stats>();
-        Mix(h, Q(stats->Health));
-        Mix(h, Q(stats->Stamina));
-        Mix(h, stats->Alive ? 1 : 0);
-    }
-
     // Plays `seconds` of a seeded bout and hashes the fighters once per game second.
     uint64_t PlaySeededBout(uint64_t seed, float seconds) {
         Random::InitState(seed);
         PrepareDirectBoutStart();
         Engine::Get().LoadSceneImmediate("GamePlay");
         AutoplayBot bot(true);
-        uint64_t h = 0xCBF29CE484222325ull;
+        BoutStateHash h;
         const int frames = static_cast<int>(seconds * 60.0f);
         for (int frame = 1; frame <= frames; ++frame) {
             bot.BeforeFrame();
             Frames(1);
-            if (frame % 60 != 0 || !LevelManager::level_Manager) continue;
-            MixFighter(h, LevelManager::level_Manager->PlayerFighter());
-            MixFighter(h, LevelManager::level_Manager->EnemyFighter());
+            if (frame % 60 == 0) h.MixFighters();
         }
-        return h;
+        return h.Value();
     }
 };
 
@@ -75,9 +51,8 @@ TEST_F(BoutDeterminismTest, SeededBoutReplaysToTheSameStateHash) {
     SettingsStore::Get().OpenInMemory();
     const uint64_t second = PlaySeededBout(42, 45.0f);
     EXPECT_EQ(first, second) << "the same seed played differently";
-    // The bot starts on the running clock, one frame after the bell it used to read off the
-    // match director.
-    constexpr uint64_t kGoldenHash = 0x989bbe35ba9b35d2ull;
+    // The bot draws from a stream of its own, so the bout's draws are the game's alone.
+    constexpr uint64_t kGoldenHash = 0x2422ee3feaec2c27ull;
     EXPECT_EQ(first, kGoldenHash) << "state hash changed: 0x" << std::hex << first;
 }
 
