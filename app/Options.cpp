@@ -51,6 +51,8 @@ const char* UsageText() {
            "  --scene NAME           start in the named scene (e.g. GamePlay)\n"
            "  --autoplay             a bot plays the player's side through the on-screen controls\n"
            "  --bouts K              play K bouts one after the other and print a line for each\n"
+           "  --trace FILE           write one JSON line per scene load, store write, ad,\n"
+           "                         analytics event and bout result to FILE\n"
            "  --record FILE          record the run's input to a replay file\n"
            "  --replay FILE          play a replay file back (headless or in a window) and check\n"
            "                         that it ends as recorded: exit 1 if not, 2 if the file is "
@@ -128,6 +130,9 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         } else if (arg == "--size") {
             if (!value(v) || !ParseSize(v, o.width, o.height))
                 return fail(arg, "needs a size such as 1280x720");
+        } else if (arg == "--trace") {
+            if (!value(v) || v.empty()) return fail(arg, "needs a file name");
+            o.trace = std::string(v);
         } else if (arg == "--screenshot") {
             if (!value(v) || v.empty()) return fail(arg, "needs a file name");
             o.screenshot = std::string(v);

@@ -23,6 +23,7 @@ struct Options {
     std::string scene;    // empty: the start-up scene
     bool autoplay = false;
     int bouts = 0;       // > 0: play this many bouts one after the other, printing a line for each
+    std::string trace;   // non-empty: write a line of JSON for every event of note to this file
     std::string record;  // write the run's input to this replay file
     std::string replay;  // play this replay file back instead of taking input
     // Window build.

@@ -16,6 +16,7 @@
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
+#include "platform/Trace.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/SceneRegistry.h"
 
@@ -56,6 +57,15 @@ void PrintNewReports(const tb::AutoplayBot& watcher, size_t& printed) {
     std::fflush(stdout);
 }
 
+// The scene goes first (its components may still write), then the store and the trace close,
+// whichever way the game ended: the window's close button, the exit confirmation, a frame limit.
+int Quit(int status) {
+    tb::Engine::Get().Reset();
+    tb::SettingsStore::Get().Close();
+    tb::Trace::Close();
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,6 +84,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     tb::Log::threshold = o.verbose ? tb::LogLevel::Debug : tb::LogLevel::Info;
+    if (!o.trace.empty()) {
+        std::string why;
+        if (!tb::Trace::Open(o.trace, why)) {
+            std::fprintf(stderr, "turnbuckle: --trace: %s\n", why.c_str());
+            return 2;
+        }
+    }
 
     const std::filesystem::path dataDir =
         o.dataDir.empty() ? tb::DefaultDataDir() : std::filesystem::path(o.dataDir);
@@ -122,7 +139,7 @@ int main(int argc, char** argv) {
         }
         return 2;
     }
-    if (player) return Replay(o, *player);
+    if (player) return Quit(Replay(o, *player));
 
     const uint64_t seed = o.seed ? *o.seed : std::random_device{}();
     tb::Random::InitState(seed);
@@ -145,10 +162,10 @@ int main(int argc, char** argv) {
     if (rec) {
         if (std::string why; !rec->Finish(why)) {
             std::fprintf(stderr, "turnbuckle: --record %s: %s\n", o.record.c_str(), why.c_str());
-            return status == 0 ? 1 : status;
+            return Quit(status == 0 ? 1 : status);
         }
     }
-    return status;
+    return Quit(status);
 }
 
 namespace {

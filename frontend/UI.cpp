@@ -2,14 +2,17 @@
 
 #include <string>
 
+#include "attacks/ComboManager.h"
 #include "frontend/AudioSwitch.h"
 #include "platform/Audio.h"
+#include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
+#include "platform/Trace.h"
 #include "state/HealthManagerAccordingLevel.h"
 #include "state/ModeKeys.h"
 
@@ -44,11 +47,34 @@ void UI::Start() {
     SetAudioSourceEnabled(sound, IsSwitchOn("Sound"));
 }
 
+void UI::Update() {
+    if (!BoutDecided()) return;
+    WithdrawPause();
+    if (GameObject* control = pauseButton.Get())
+        if (auto* button = control->GetComponent<Button>()) button->interactable = false;
+}
+
+bool UI::BoutDecided() const {
+    if (resultShown_) return true;
+    const ComboManager* combos = ComboManager::cm_Instance.Get();
+    return combos != nullptr && combos->isRoundEned;
+}
+
 // --- Pause ---------------------------------------------------------------------------------------
 
 void UI::onPause() {
+    // A pause after the knock-out would freeze the game before the result is paid, and its
+    // panel would end up under the result panel.
+    if (BoutDecided()) return;
     pausePanel->SetActive(true);
     Invoke("Wait", kPanelDelay, [this] { Wait(); });
+}
+
+void UI::WithdrawPause() {
+    GameObject* panel = pausePanel.Get();
+    if (panel == nullptr || !panel->ActiveSelf()) return;
+    CancelInvoke("Wait");
+    panel->SetActive(false);
 }
 
 void UI::Wait() {
@@ -58,6 +84,7 @@ void UI::Wait() {
 }
 
 void UI::onResume() {
+    if (resultShown_) return;  // the result screen stays frozen
     // A resume before the pending freeze would otherwise freeze the game again with no panel.
     CancelInvoke("Wait");
     Time::timeScale = 1.0f;
@@ -68,8 +95,19 @@ void UI::onResume() {
 // --- Fail ----------------------------------------------------------------------------------------
 
 void UI::onFail() {
+    if (resultShown_) return;
+    resultShown_ = true;
+    WithdrawPause();
     failPanel->SetActive(true);
     Invoke("Waiting", kPanelDelay, [this] { Waiting(); });
+    PlayEffect(failSound);
+    if (Trace::IsOn()) {
+        const ModeKeys keys = KeysOfMode(PlayerPrefs::GetInt("Mode"));
+        Trace::Line("result")
+            .Field("result", "fail")
+            .Field("mode", PlayerPrefs::GetInt("Mode"))
+            .Field("level", keys.levelNumber ? PlayerPrefs::GetInt(keys.levelNumber) : -1);
+    }
 }
 
 void UI::Waiting() {
@@ -85,27 +123,53 @@ void UI::Waiting() {
 // --- Level complete ------------------------------------------------------------------------------
 
 void UI::onLevelComplete() {
+    if (resultShown_) return;
+    resultShown_ = true;
+    WithdrawPause();
     winPanel->SetActive(true);
+    // Scheduled first: the freeze comes even when the reward cannot be paid.
     Invoke("WaitingForComplete", kPanelDelay, [this] { WaitingForComplete(); });
+    PlayEffect(winSound);
+    // Paid at once, with the panel: every button on it leaves the scene, and the value shows
+    // from the first frame.
+    PayWin();
 }
 
-void UI::WaitingForComplete() {
+void UI::PayWin() {
     const int coins = HealthManagerAccordingLevel::h_Instance->coins;
     PlayerPrefs::SetInt("Coin", SaturatingAdd(PlayerPrefs::GetInt("Coin"), coins));
     totalRewardOfLevel->text = std::to_string(coins);
+    PlayEffect(coinSound);
 
-    ShowRewardedVideo(*this);
-
-    const ModeKeys keys = KeysOfMode(PlayerPrefs::GetInt("Mode"));
+    const int mode = PlayerPrefs::GetInt("Mode");
+    const ModeKeys keys = KeysOfMode(mode);
+    int level = -1;
     if (keys.winEvent) {
-        const int level = PlayerPrefs::GetInt(keys.levelNumber);
+        level = PlayerPrefs::GetInt(keys.levelNumber);
         const int unlocked = PlayerPrefs::GetInt(keys.unlockLevel);
         // Winning the highest open level opens the next one.
         if (SaturatingAdd(level, 1) == unlocked)
             PlayerPrefs::SetInt(keys.unlockLevel, SaturatingAdd(unlocked, 1));
         Analytics::Get().CustomEvent(keys.winEvent, {{"GamePlay", level}});
     }
+    if (Trace::IsOn())
+        Trace::Line("result")
+            .Field("result", "win")
+            .Field("mode", mode)
+            .Field("level", level)
+            .Field("coins", coins);
+}
 
+void UI::PlayEffect(const AudioClip* clip) {
+    if (clip == nullptr) return;
+    GameObject* holder = sound.Get();
+    AudioSource* source = holder ? holder->GetComponent<AudioSource>() : nullptr;
+    // The effects switch silences the source by disabling it.
+    if (source && source->IsEnabled() && holder->ActiveInHierarchy()) source->PlayOneShot(clip);
+}
+
+void UI::WaitingForComplete() {
+    ShowRewardedVideo(*this);
     SetAudioSourceEnabled(music, false);
 
     // One rate decision per win: a second, delayed run would count the same win again and

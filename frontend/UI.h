@@ -27,7 +27,11 @@ class UI : public Component {
     Ref<GameObject> sound;                       // its audio source plays the bout effects
     Ref<Text> totalRewardOfLevel;                // coins just won, on the level-complete panel
     Ref<Image> healthImage;                      // filled health gauge (0 to 1)
-    Ref<Text> Counter;  // closing count label; its object is shown only while counting
+    Ref<Text> Counter;            // closing count label; its object is shown only while counting
+    Ref<GameObject> pauseButton;  // greyed once the bout has a winner
+    const AudioClip* winSound = nullptr;  // effects played through `sound` as the panels open
+    const AudioClip* failSound = nullptr;
+    const AudioClip* coinSound = nullptr;  // as the reward is paid
 
     // The HUD of the running bout scene.
     static inline Ref<UI> ui_Intance;
@@ -37,6 +41,8 @@ class UI : public Component {
 
     // Runs once when the bout starts: publishes the instance, hides the panels, audio switches.
     void Start() override;
+    // Runs every frame: from the knock-out on, the pause is withdrawn.
+    void Update() override;
     const char* TypeName() const override { return "UI"; }
 
     // --- Button bindings ---------------------------------------------------------------------
@@ -56,7 +62,8 @@ class UI : public Component {
     // --- Called by the bout ------------------------------------------------------------------
     // The player's wrestler lost: fail panel now, bookkeeping and freeze 1.8 s later.
     void onFail();
-    // The opponent lost: win panel now, rewards, unlocking and freeze 1.8 s later.
+    // The opponent lost: win panel, rewards, unlocking and the win event now; freeze 1.8 s
+    // later. Only the first result of a bout counts.
     void onLevelComplete();
     // The loser is down: starts the closing count.
     void LastCounter();
@@ -68,9 +75,20 @@ class UI : public Component {
     // --- Delayed calls and sequences ---------------------------------------------------------
     void Wait();                // after onPause: video, music off, freeze
     void Waiting();             // after onFail: video, fail event, music off, freeze
-    void WaitingForComplete();  // after onLevelComplete: coins, unlock, win event, rate prompt
+    void WaitingForComplete();  // after onLevelComplete: video, music off, rate prompt, freeze
     void RateOnComplete();      // freeze; shows the rate prompt on every third eligible win
     Routine CounterAtEnd();     // "1", "2", "3" a second apart, then hidden
+
+  private:
+    // A knock-out happened or a result panel is up: there is nothing left to pause.
+    bool BoutDecided() const;
+    // Takes back a pause panel whose freeze is still pending.
+    void WithdrawPause();
+    // Coins, the reward label, the unlock and the win event.
+    void PayWin();
+    void PlayEffect(const AudioClip* clip);
+
+    bool resultShown_ = false;
 };
 
 }  // namespace tb

@@ -1,6 +1,7 @@
 #include "platform/Button.h"
 
 #include "platform/Engine.h"
+#include "platform/PressAnimation.h"
 
 namespace tb {
 
@@ -17,23 +18,44 @@ void RunAll(const std::vector<std::function<void()>>& calls, const char* what,
 
 Button::Button(const ButtonDef& def) {
     interactable = def.interactable;
+    navigable = def.navigable;
     colors = def.colors;
 }
 
+void Button::Animate() {
+    if (PressAnimation* animation = GetComponent<PressAnimation>();
+        animation && animation->IsEnabled())
+        animation->Go();
+}
+
+void Button::RunClick() {
+    if (!IsInteractable()) return;
+    // Only a click that does something sounds; held controls act on press and release.
+    if (!onClick.empty()) EventSystem::Get().PlayClick();
+    RunAll(onClick, "UI button click", this);
+}
+
 void Button::Click() {
-    if (IsInteractable()) RunAll(onClick, "UI button click", this);
+    if (!IsInteractable()) return;
+    Animate();
+    RunClick();
 }
 
 void Button::Press() {
-    if (IsInteractable()) RunAll(onPress, "UI button press", this);
+    if (!BeginPress(kCodePointer)) return;
+    Animate();
+    RunAll(onPress, "UI button press", this);
 }
 
 void Button::Release() {
+    EndPress(kCodePointer);
     RunAll(onRelease, "UI button release", this);
 }
 
 void Button::OnPointerDown(const PointerEventData& eventData) {
-    if (BeginPress(eventData.pointerId)) RunAll(onPress, "UI button press", this);
+    if (!BeginPress(eventData.pointerId)) return;
+    Animate();
+    RunAll(onPress, "UI button press", this);
 }
 
 void Button::OnPointerUp(const PointerEventData& eventData) {
@@ -41,7 +63,7 @@ void Button::OnPointerUp(const PointerEventData& eventData) {
 }
 
 void Button::OnPointerClick(const PointerEventData& eventData) {
-    Click();
+    RunClick();  // the press already showed when the finger went down
 }
 
 }  // namespace tb

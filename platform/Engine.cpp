@@ -7,6 +7,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
+#include "platform/Trace.h"
 
 namespace tb {
 
@@ -511,6 +512,7 @@ void Engine::BuildScene(const SceneEntry& entry) {
     activeScene_ = name;
     activeBuildIndex_ = index;
     activationPending_ = true;
+    if (Trace::IsOn()) Trace::Line("scene").Field("name", name).Field("index", index);
 }
 
 }  // namespace tb

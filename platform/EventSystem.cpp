@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Audio.h"
 #include "platform/GameObject.h"
 
 namespace tb {
@@ -35,6 +36,14 @@ EventSystem& EventSystem::Get() {
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {
     selectedObject = object;
+}
+
+void EventSystem::PlayClick() {
+    AudioSource* source = clickSource.Get();
+    if (clickSound == nullptr || source == nullptr || !source->IsEnabled() ||
+        !source->gameObject->ActiveInHierarchy())
+        return;
+    source->PlayOneShot(clickSound);
 }
 
 void EventSystem::Start() {

@@ -23,6 +23,8 @@
 
 namespace tb {
 
+class AudioSource;
+struct AudioClip;
 class GameObject;
 
 struct PointerEventData {
@@ -61,8 +63,9 @@ class IPointerHandler {
 };
 
 // The scene's selection (keyboard and gamepad focus). A pointer going down on a selectable
-// widget selects it; going down anywhere else clears the selection. "Submit" clicks the
-// selected Button. The selection is also there without any EventSystem in the scene.
+// widget selects it; going down anywhere else clears the selection. The arrows and Tab move it
+// between the buttons a tap could reach (see UISystem), and "Submit" (Enter) clicks it. The
+// selection is also there without any EventSystem in the scene.
 class EventSystem : public Component {
   public:
     EventSystem();
@@ -74,7 +77,13 @@ class EventSystem : public Component {
     // Selected at the first step when nothing is selected yet.
     Ref<GameObject> firstSelectedObject;
 
+    // Played on a button click that does something, through `clickSource` while that source
+    // is switched on (the screens' "Sound" switch disables it).
+    const AudioClip* clickSound = nullptr;
+    Ref<AudioSource> clickSource;
+
     void SetSelectedGameObject(GameObject* object);
+    void PlayClick();
 
     // Runs once before the first frame step: selects firstSelectedObject when nothing is.
     void Start() override;

@@ -31,6 +31,7 @@ InputFeed feed;
 Snapshot snap;
 // Touch events that could not be applied this frame (an up right after a down).
 std::vector<std::pair<int, Vector2>> pendingUps;
+std::vector<std::pair<std::string, std::string>> keyLabels;
 
 bool Contains(const std::vector<std::string>& v, std::string_view name) {
     for (const auto& s : v)
@@ -311,6 +312,25 @@ Vector2 Input::MousePosition() {
 }
 bool Input::BackPressed() {
     return snap.back;
+}
+
+void Input::SetKeyLabel(std::string_view inputButton, std::string_view label) {
+    for (auto& [name, text] : keyLabels)
+        if (name == inputButton) {
+            text.assign(label);
+            return;
+        }
+    keyLabels.emplace_back(std::string(inputButton), std::string(label));
+}
+
+std::string_view Input::KeyLabel(std::string_view inputButton) {
+    for (const auto& [name, text] : keyLabels)
+        if (name == inputButton) return text;
+    return {};
+}
+
+void Input::ClearKeyLabels() {
+    keyLabels.clear();
 }
 
 }  // namespace tb

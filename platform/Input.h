@@ -13,6 +13,18 @@ namespace tb {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// Input buttons the user interface itself listens to: Enter presses the focused button, the
+// arrows and Tab move the focus.
+namespace ui_input {
+inline constexpr const char* kSubmit = "Submit";
+inline constexpr const char* kUp = "NavigateUp";
+inline constexpr const char* kDown = "NavigateDown";
+inline constexpr const char* kLeft = "NavigateLeft";
+inline constexpr const char* kRight = "NavigateRight";
+inline constexpr const char* kNext = "NavigateNext";          // Tab
+inline constexpr const char* kPrevious = "NavigatePrevious";  // Shift+Tab
+}  // namespace ui_input
+
 // Screen positions are window pixels with the origin at the top-left corner, y down.
 struct Touch {
     int fingerId = 0;
@@ -116,6 +128,13 @@ class Input {
 
     // Sees every event at the moment a frame samples it, and every lost focus (a recording).
     static inline std::function<void(const InputEvent&)> recorder;
+
+    // The name of the key behind an input button ("J" for "Punch", "Esc" for the back key
+    // "Back"), as the keyboard in use calls it; empty when none (headless runs). Set by the
+    // window's input mapping; kept across resets.
+    static void SetKeyLabel(std::string_view inputButton, std::string_view label);
+    static std::string_view KeyLabel(std::string_view inputButton);
+    static void ClearKeyLabels();
 
   private:
     static void Record(const InputFeed& feed);

@@ -21,6 +21,9 @@ struct ColorBlock {
 class Selectable : public Component, public IPointerHandler {
   public:
     bool interactable = true;
+    // Reached by the arrow and Tab keys. Controls that a key of their own plays (the fight
+    // buttons) and the ones that would steal the focus from a panel set it off.
+    bool navigable = true;
     ColorBlock colors;
     // The tinted image; the Image on the own object when left empty.
     Ref<Image> targetGraphic;

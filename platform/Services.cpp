@@ -11,6 +11,7 @@
 
 #include "platform/Log.h"
 #include "platform/Time.h"
+#include "platform/Trace.h"
 
 extern char** environ;
 
@@ -70,12 +71,80 @@ nlohmann::json ToJson(const AnalyticsValue& v) {
     return nullptr;
 }
 
+const char* PositionName(BannerPosition position) {
+    return position == BannerPosition::Top ? "top" : "bottom";
+}
+
+void TraceAds(const char* call) {
+    if (Trace::IsOn()) Trace::Line("ads").Field("call", call);
+}
+
+// What the game calls, traced, then handed to the installed implementation; so the trace sees
+// every call whichever implementation is in place.
+class TracedAds final : public Ads {
+  public:
+    void Initialize() override {
+        TraceAds("Initialize");
+        AdsSlot()->Initialize();
+    }
+    bool IsInitialized() const override { return AdsSlot()->IsInitialized(); }
+    void ShowBanner(BannerPosition position) override {
+        if (Trace::IsOn())
+            Trace::Line("ads")
+                .Field("call", "ShowBanner")
+                .Field("position", PositionName(position));
+        AdsSlot()->ShowBanner(position);
+    }
+    void HideBanner() override {
+        TraceAds("HideBanner");
+        AdsSlot()->HideBanner();
+    }
+    void ShowInterstitial() override {
+        TraceAds("ShowInterstitial");
+        AdsSlot()->ShowInterstitial();
+    }
+    void ShowRewardedVideo(std::function<void()> onComplete) override {
+        TraceAds("ShowRewardedVideo");
+        AdsSlot()->ShowRewardedVideo(std::move(onComplete));
+    }
+    bool IsRewardedVideoReady() const override { return AdsSlot()->IsRewardedVideoReady(); }
+};
+
+class TracedAnalytics final : public Analytics {
+  public:
+    void CustomEvent(std::string_view name, const AnalyticsDict& values) override {
+        if (Trace::IsOn()) {
+            auto line = Trace::Line("analytics");
+            line.Field("name", name).Object("values");
+            for (const auto& [key, value] : values) {
+                switch (value.kind()) {
+                    case AnalyticsValue::Kind::Text:
+                        line.Field(key, value.Text());
+                        break;
+                    case AnalyticsValue::Kind::Integer:
+                        line.Field(key, value.Integer());
+                        break;
+                    case AnalyticsValue::Kind::Number:
+                        line.Field(key, value.Number());
+                        break;
+                    case AnalyticsValue::Kind::Flag:
+                        line.Field(key, value.Flag());
+                        break;
+                }
+            }
+            line.End();
+        }
+        AnalyticsSlot()->CustomEvent(name, values);
+    }
+};
+
 }  // namespace
 
 // --- Advertising -------------------------------------------------------------------------------
 
 Ads& Ads::Get() {
-    return *AdsSlot();
+    static TracedAds front;
+    return front;
 }
 
 void Ads::Set(std::unique_ptr<Ads> ads) {
@@ -91,8 +160,7 @@ void RecordingAds::Initialize() {
 void RecordingAds::ShowBanner(BannerPosition position) {
     calls.emplace_back("ShowBanner");
     bannerShown = true;
-    Log::Debug("ADS: banner at the %s (not shown)",
-               position == BannerPosition::Top ? "top" : "bottom");
+    Log::Debug("ADS: banner at the %s (not shown)", PositionName(position));
 }
 
 void RecordingAds::HideBanner() {
@@ -128,7 +196,8 @@ int RecordingAds::Count(std::string_view call) const {
 // --- Analytics ---------------------------------------------------------------------------------
 
 Analytics& Analytics::Get() {
-    return *AnalyticsSlot();
+    static TracedAnalytics front;
+    return front;
 }
 
 void Analytics::Set(std::unique_ptr<Analytics> analytics) {

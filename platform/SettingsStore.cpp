@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "platform/Log.h"
+#include "platform/Trace.h"
 
 namespace tb {
 
@@ -449,6 +450,7 @@ std::string SettingsStore::TakeSaveNotice() {
 }
 
 void SettingsStore::SetInt(std::string_view key, int32_t value) {
+    if (Trace::IsOn()) Trace::Line("store").Field("key", key).Field("value", value);
     if (auto it = ints_.find(key); it != ints_.end()) {
         it->second = value;
     } else {
@@ -458,6 +460,7 @@ void SettingsStore::SetInt(std::string_view key, int32_t value) {
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    if (Trace::IsOn()) Trace::Line("store").Field("key", key).Field("value", value);
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.assign(value);
     } else {

@@ -1,11 +1,16 @@
 #include "platform/UISystem.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string_view>
 
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
+#include "platform/KeyShortcut.h"
 #include "platform/Scrollbar.h"
 #include "platform/Selectable.h"
 #include "platform/Slider.h"
@@ -39,6 +44,10 @@ void UISystem::RegisterCanvas(Canvas* canvas) {
 
 void UISystem::RegisterScrollbar(Scrollbar* scrollbar) {
     scrollbars_.emplace_back(scrollbar);
+}
+
+void UISystem::RegisterShortcut(KeyShortcut* shortcut) {
+    shortcuts_.emplace_back(shortcut);
 }
 
 // --- Layout and drawing order ------------------------------------------------------------------
@@ -301,19 +310,259 @@ void UISystem::OnInputSampled() {
             End(pointers_[i], pointers_[i].lastPosition * CanvasScaler::Scale(), true);
     std::erase_if(pointers_, [](const PointerState& p) { return !p.seen; });
 
-    if (Input::GetButtonDown("Submit"))
-        if (GameObject* selected = EventSystem::Get().selectedObject.Get())
-            if (Button* b = selected->GetComponent<Button>()) b->Click();
+    HandleKeys();
 }
 
 // Frame phase 8, after LateUpdate and before drawing.
 void UISystem::PlatformUpdate() {
     Rebuild(true);
+    PlaceFocus();
 }
 
 // Before a scene's objects are destroyed.
 void UISystem::OnSceneUnload() {
     pointers_.clear();
+    targets_.clear();
+    targetsSignature_ = 0;
+}
+
+// --- Keys --------------------------------------------------------------------------------------
+
+namespace {
+
+bool ShortcutUsable(const KeyShortcut* s) {
+    return s->IsEnabled() && s->gameObject != nullptr && s->gameObject->ActiveInHierarchy() &&
+           s->GetComponent<Button>() != nullptr;
+}
+
+bool WentDown(const KeyShortcut* s) {
+    return s->inputButton == KeyShortcut::kBack ? Input::BackPressed()
+                                                : Input::GetButtonDown(s->inputButton);
+}
+
+bool WentUp(const KeyShortcut* s) {
+    // The back key is a single press: it lets go in the frame it went down.
+    return s->inputButton == KeyShortcut::kBack ? true : Input::GetButtonUp(s->inputButton);
+}
+
+constexpr const char* kNavigationKeys[] = {ui_input::kUp,    ui_input::kDown, ui_input::kLeft,
+                                           ui_input::kRight, ui_input::kNext, ui_input::kPrevious};
+
+}  // namespace
+
+bool UISystem::Reachable(const GameObject* object, Vector2 centerPx) const {
+    return HandlerObject(HitTestBuilt(centerPx), kPressKinds) == object;
+}
+
+void UISystem::CollectTargets() {
+    targets_.clear();
+    for (const UIDrawItem& item : items_) {
+        if (item.image == nullptr || !item.image->raycastTarget) continue;
+        GameObject* o = item.object;
+        const Button* b = o->GetComponent<Button>();
+        if (b == nullptr || !Usable(b) || !b->navigable || !b->IsInteractable()) continue;
+        if (FindTarget(o) != nullptr) continue;
+        const Vector2 center = item.rect.Center();
+        if (Reachable(o, center)) targets_.push_back(Target{o, center});
+    }
+    // Reading order: rows top to bottom (a few pixels of slack), left to right within a row.
+    // An insertion sort: a handful of buttons, sorted every frame without allocating.
+    const auto before = [](const Target& a, const Target& b) {
+        const float rowA = std::floor(a.center.y / 8.0f), rowB = std::floor(b.center.y / 8.0f);
+        return rowA != rowB ? rowA < rowB : a.center.x < b.center.x;
+    };
+    for (size_t i = 1; i < targets_.size(); ++i)
+        for (size_t j = i; j > 0 && before(targets_[j], targets_[j - 1]); --j)
+            std::swap(targets_[j], targets_[j - 1]);
+}
+
+const std::vector<GameObject*>& UISystem::NavigationTargets() {
+    Rebuild(false);
+    CollectTargets();
+    targetObjects_.clear();
+    for (const Target& t : targets_)
+        targetObjects_.push_back(t.object);
+    return targetObjects_;
+}
+
+const UISystem::Target* UISystem::FindTarget(const GameObject* object) const {
+    if (object == nullptr) return nullptr;
+    for (const Target& t : targets_)
+        if (t.object == object) return &t;
+    return nullptr;
+}
+
+GameObject* UISystem::DefaultTarget() const {
+    if (targets_.empty()) return nullptr;
+    if (const Target* first = FindTarget(EventSystem::Get().firstSelectedObject.Get()))
+        return first->object;
+    return targets_.front().object;
+}
+
+GameObject* UISystem::Neighbour(const Target& from, Vector2 direction) const {
+    // The nearest button ahead, straying sideways counting double; past the last one in a
+    // direction, round to the farthest one back along the same line.
+    const Target* ahead = nullptr;
+    const Target* back = nullptr;
+    float bestAhead = 0.0f, bestBack = 0.0f, backAside = 0.0f;
+    for (const Target& t : targets_) {
+        if (t.object == from.object) continue;
+        const Vector2 v = t.center - from.center;
+        const float along = glm::dot(v, direction);
+        const float aside = std::fabs(v.x * direction.y - v.y * direction.x);
+        if (along > 0.5f && aside <= along * 2.0f) {
+            const float score = along + 2.0f * aside;
+            if (ahead == nullptr || score < bestAhead) {
+                ahead = &t;
+                bestAhead = score;
+            }
+        } else if (along < -0.5f && aside <= -along * 0.5f) {
+            if (back == nullptr || -along > bestBack || (-along == bestBack && aside < backAside)) {
+                back = &t;
+                bestBack = -along;
+                backAside = aside;
+            }
+        }
+    }
+    if (ahead) return ahead->object;
+    return back ? back->object : from.object;
+}
+
+void UISystem::HandleKeys() {
+    bool any = Input::BackPressed() || Input::GetButtonDown(ui_input::kSubmit) ||
+               Input::GetButtonUp(ui_input::kSubmit);
+    for (const char* key : kNavigationKeys)
+        any = any || Input::GetButtonDown(key);
+    for (size_t i = 0; i < shortcuts_.size() && !any; ++i)
+        if (const KeyShortcut* s = shortcuts_[i].Get())
+            any = WentDown(s) || (s->IsHeld() && WentUp(s));
+    if (!any) return;
+    // Pointer events of this frame may have opened or closed a panel.
+    Rebuild(false);
+    HandleShortcuts();
+    CollectTargets();
+    HandleNavigation();
+    HandleSubmit();
+}
+
+void UISystem::HandleShortcuts() {
+    std::erase_if(shortcuts_, [](const Ref<KeyShortcut>& s) { return s == nullptr; });
+    // One key press acts once: every shortcut of an input is weighed before any of them acts.
+    std::array<std::string_view, 16> decided{};
+    size_t decidedCount = 0;
+    KeyShortcut* chosen[16] = {};
+    for (size_t i = 0; i < shortcuts_.size() && decidedCount < decided.size(); ++i) {
+        KeyShortcut* s = shortcuts_[i].Get();
+        if (s == nullptr || !ShortcutUsable(s) || !WentDown(s)) continue;
+        const std::string_view key = s->inputButton;
+        if (std::find(decided.begin(), decided.begin() + static_cast<long>(decidedCount), key) !=
+            decided.begin() + static_cast<long>(decidedCount))
+            continue;
+        // The top-most reachable one: the one drawn last.
+        KeyShortcut* best = nullptr;
+        long bestOrder = -1;
+        for (const Ref<KeyShortcut>& ref : shortcuts_) {
+            KeyShortcut* other = ref.Get();
+            if (other == nullptr || other->inputButton != key || !ShortcutUsable(other)) continue;
+            GameObject* o = other->gameObject;
+            if (!Reachable(o, ScreenCenterOf(o))) continue;
+            for (long k = static_cast<long>(items_.size()) - 1; k > bestOrder; --k)
+                if (items_[static_cast<size_t>(k)].object == o) {
+                    best = other;
+                    bestOrder = k;
+                    break;
+                }
+        }
+        chosen[decidedCount] = best;
+        decided[decidedCount++] = key;
+    }
+    // Let go first (a key that came up), then press: a press may switch objects on and off.
+    for (size_t i = 0; i < shortcuts_.size(); ++i)
+        if (KeyShortcut* s = shortcuts_[i].Get(); s && s->IsHeld() && WentUp(s) && !WentDown(s))
+            Engine::Get().Guarded("UI key up", s, [s] { s->KeyUp(); });
+    if (takenFrame_ != Engine::Get().FrameIndex()) {
+        takenCount_ = 0;
+        takenFrame_ = Engine::Get().FrameIndex();
+    }
+    for (size_t i = 0; i < decidedCount; ++i) {
+        KeyShortcut* s = chosen[i];
+        if (s == nullptr) continue;
+        if (takenCount_ < taken_.size()) taken_[takenCount_++].assign(decided[i]);
+        const Ref<KeyShortcut> alive(s);
+        Engine::Get().Guarded("UI key down", s, [s] { s->KeyDown(); });
+        if (alive != nullptr && s->inputButton == KeyShortcut::kBack)
+            Engine::Get().Guarded("UI key up", s, [s] { s->KeyUp(); });
+    }
+}
+
+bool UISystem::KeyTaken(std::string_view inputButton) const {
+    return takenFrame_ == Engine::Get().FrameIndex() &&
+           std::find(taken_.begin(), taken_.begin() + static_cast<long>(takenCount_),
+                     inputButton) != taken_.begin() + static_cast<long>(takenCount_);
+}
+
+void UISystem::HandleNavigation() {
+    struct Move {
+        const char* key;
+        Vector2 direction;  // screen pixels, y down; zero for Tab order
+        int step;
+    };
+    static constexpr Move kMoves[] = {
+        {ui_input::kUp, {0, -1}, 0},   {ui_input::kDown, {0, 1}, 0},
+        {ui_input::kLeft, {-1, 0}, 0}, {ui_input::kRight, {1, 0}, 0},
+        {ui_input::kNext, {0, 0}, 1},  {ui_input::kPrevious, {0, 0}, -1},
+    };
+    if (targets_.empty()) return;
+    EventSystem& events = EventSystem::Get();
+    for (const Move& m : kMoves) {
+        if (!Input::GetButtonDown(m.key)) continue;
+        const Target* current = FindTarget(events.selectedObject.Get());
+        if (current == nullptr) {
+            // The first key shows where the focus is before it moves it.
+            events.SetSelectedGameObject(DefaultTarget());
+        } else if (m.step != 0) {
+            const long n = static_cast<long>(targets_.size());
+            const long at = current - targets_.data();
+            events.SetSelectedGameObject(
+                targets_[static_cast<size_t>((at + m.step + n) % n)].object);
+        } else {
+            events.SetSelectedGameObject(Neighbour(*current, m.direction));
+        }
+        focused_ = events.selectedObject.Get();
+    }
+}
+
+void UISystem::HandleSubmit() {
+    if (Input::GetButtonUp(ui_input::kSubmit) || Input::GetButtonDown(ui_input::kSubmit))
+        if (GameObject* held = submitted_.Get()) {
+            submitted_ = nullptr;
+            if (Button* b = held->GetComponent<Button>()) b->Release();
+        }
+    if (!Input::GetButtonDown(ui_input::kSubmit)) return;
+    const Target* target = FindTarget(EventSystem::Get().selectedObject.Get());
+    if (target == nullptr) return;
+    Button* b = target->object->GetComponent<Button>();
+    submitted_ = target->object;
+    b->Press();
+    b->Click();
+}
+
+void UISystem::PlaceFocus() {
+    CollectTargets();
+    size_t signature = targets_.size();
+    for (const Target& t : targets_)
+        signature += std::hash<const void*>{}(t.object) * 0x9E3779B97F4A7C15ull;
+    EventSystem& events = EventSystem::Get();
+    const Target* current = FindTarget(events.selectedObject.Get());
+    // A panel opened or closed: the focus goes to it, unless it is already among its buttons.
+    if (signature != targetsSignature_) {
+        targetsSignature_ = signature;
+        if (current == nullptr && !targets_.empty()) {
+            events.SetSelectedGameObject(DefaultTarget());
+            current = FindTarget(events.selectedObject.Get());
+        }
+    }
+    focused_ = current ? current->object : nullptr;
 }
 
 }  // namespace tb

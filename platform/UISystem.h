@@ -1,13 +1,23 @@
 #pragma once
-// Routes touches to widgets and lays widgets out for drawing.
+// Routes touches and keys to widgets and lays widgets out for drawing.
 //
 // Runs twice a frame: right after input sampling (settles values written since the last pass,
-// then delivers pointer down / drag / up / click, see EventSystem.h) and after LateUpdate
-// (settles values again and sets button tints, so drawing sees this frame's state).
+// then delivers pointer down / drag / up / click, see EventSystem.h, then the keys) and after
+// LateUpdate (settles values again, sets button tints and places the keyboard focus, so drawing
+// sees this frame's state).
+//
+// Keys: a KeyShortcut's input presses its button; the arrows move the focus to the nearest
+// button in their direction, Tab and Shift+Tab to the next and previous one in reading order,
+// and Enter presses the focused one. Only buttons a tap could reach take part (not those under
+// an open panel), so a panel that opens takes the focus: it moves to the event system's
+// first-selected object when that is among them, else to the first in reading order.
 //
 //   auto& ui = Engine::Get().GetSystem<UISystem>();
 //   Vector2 tap = ui.ScreenCenterOf(playButton);   // window pixels, for the bot
 //   GameObject* under = ui.HitTest(tap);
+#include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -20,6 +30,7 @@ namespace tb {
 
 class Canvas;
 class Image;
+class KeyShortcut;
 class Scrollbar;
 class Text;
 
@@ -53,10 +64,19 @@ class UISystem : public System {
     Vector2 ScreenCenterOf(const GameObject* object) const;
     // The object currently receiving a held pointer's events, or nullptr.
     GameObject* PressedObject(int pointerId) const;
+    // The button the keyboard focus is drawn on: the selection, when the keys can reach it.
+    GameObject* FocusedObject() const { return focused_.Get(); }
+    // The buttons the keys move the focus between, in reading order (rebuilt on each call).
+    const std::vector<GameObject*>& NavigationTargets();
+    // A KeyShortcut took this input's press in this frame (KeyShortcut::kBack for the back
+    // key), so a screen-wide handler of the same key can leave it alone.
+    bool KeyTaken(std::string_view inputButton) const;
 
-    // Engine entry points: canvases and scrollbars announce themselves when created.
+    // Engine entry points: canvases, scrollbars and key shortcuts announce themselves when
+    // created.
     void RegisterCanvas(Canvas* canvas);
     void RegisterScrollbar(Scrollbar* scrollbar);
+    void RegisterShortcut(KeyShortcut* shortcut);
 
   private:
     struct PointerState {
@@ -83,11 +103,36 @@ class UISystem : public System {
     PointerEventData MakeData(const PointerState& p, Vector2 screenPx) const;
     void UpdateSelection(GameObject* press);
 
+    struct Target {
+        GameObject* object;
+        Vector2 center;  // screen pixels
+    };
+    // A tap at the object's centre would reach it (nothing on top takes it).
+    bool Reachable(const GameObject* object, Vector2 centerPx) const;
+    void CollectTargets();
+    const Target* FindTarget(const GameObject* object) const;
+    GameObject* DefaultTarget() const;
+    GameObject* Neighbour(const Target& from, Vector2 direction) const;
+    void HandleKeys();
+    void HandleShortcuts();
+    void HandleNavigation();
+    void HandleSubmit();
+    void PlaceFocus();
+
     std::vector<Ref<Canvas>> canvases_;  // creation order
     std::vector<Ref<Scrollbar>> scrollbars_;
     std::vector<Canvas*> sorted_;
     std::vector<UIDrawItem> items_;
     std::vector<PointerState> pointers_;
+    std::vector<Ref<KeyShortcut>> shortcuts_;
+    std::vector<Target> targets_;
+    std::vector<GameObject*> targetObjects_;
+    size_t targetsSignature_ = 0;
+    Ref<GameObject> focused_;
+    Ref<GameObject> submitted_;          // held by Enter until it comes up
+    std::array<std::string, 16> taken_;  // inputs a shortcut took in frame `takenFrame_`
+    size_t takenCount_ = 0;
+    long takenFrame_ = -1;
 };
 
 }  // namespace tb

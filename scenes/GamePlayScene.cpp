@@ -160,6 +160,10 @@ void WireScreens(UI& screens, const HudParts& hud, GameObject* music, GameObject
     screens.totalRewardOfLevel = hud.totalReward;
     screens.healthImage = hud.healthGauge;
     screens.Counter = hud.counter;
+    screens.pauseButton = hud.pause;
+    screens.winSound = AudioClip::Get("win");
+    screens.failSound = AudioClip::Get("fail");
+    screens.coinSound = AudioClip::Get("coin");
 }
 
 void WireLevelSetUp(LevelSelection& levelSetUp, const HudParts& hud, const ArenaParts& arena) {
@@ -242,7 +246,7 @@ void BuildGamePlayScene() {
     WireScreens(*screens, hud, music, sound);
     WireLevelSetUp(*levelSetUp, hud, arena);
     WireHits(root, hud);
-    WireHud(hud, *director, *screens, *combos);
+    WireHud(hud, *director, *screens, *combos, sound);
 }
 
 void PrepareDirectBoutStart() {

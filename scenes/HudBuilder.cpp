@@ -8,10 +8,13 @@
 #include "bout/LeftAndroidController.h"
 #include "frontend/UI.h"
 #include "platform/Animator.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/KeyShortcut.h"
 #include "platform/KeyboardShortcuts.h"
 #include "platform/PauseOnFocusLoss.h"
+#include "platform/PressAnimation.h"
 #include "platform/SaveNotice.h"
 #include "platform/UI.h"
 #include "state/LevelManager.h"
@@ -38,15 +41,45 @@ Text* Label(GameObject* parent, const char* name, const UIRectDef& rect, TextDef
     return Widget(parent, name, rect)->AddComponent<Text>(std::move(text));
 }
 
+// How a button answers the keyboard: panel buttons take the focus and press in the full
+// animation; the fight controls have keys of their own and give a lighter press, fast enough
+// for every blow.
+struct ButtonFeel {
+    bool navigable = true;
+    PressAnimationDef press{};
+    const char* key = nullptr;  // input button that presses it, with its hint
+    float hintInset = 0.0f;     // round buttons: the hint sits on the rim, not the square corner
+};
+const ButtonFeel kPanelFeel{};
+const ButtonFeel kFightFeel{.navigable = false, .press = {.factor = 0.85f, .speed = 1.06f}};
+
 // A button: its picture takes the touches, the caption lets them through.
 GameObject* MakeButton(GameObject* parent, const char* name, const UIRectDef& rect,
-                       const char* sprite, Color color, const char* caption, int fontSize) {
+                       const char* sprite, Color color, const char* caption, int fontSize,
+                       const ButtonFeel& feel) {
     GameObject* o = Widget(parent, name, rect);
     o->AddComponent<Image>(ImageDef{.sprite = sprite, .color = color});
-    o->AddComponent<Button>();
+    o->AddComponent<Button>(ButtonDef{.navigable = feel.navigable});
+    o->AddComponent<PressAnimation>(feel.press);
     Label(o, "Caption", {.anchor = Anchor::Stretch},
           {.text = caption, .fontSize = fontSize, .bold = true});
+    if (feel.key)
+        o->AddComponent<KeyShortcut>(
+            KeyShortcutDef{.inputButton = feel.key, .hintInset = feel.hintInset});
     return o;
+}
+
+ButtonFeel Fight(const char* key, float hintInset = 14.0f) {
+    ButtonFeel feel = kFightFeel;
+    feel.key = key;
+    feel.hintInset = hintInset;
+    return feel;
+}
+
+ButtonFeel PanelWithKey(const char* key) {
+    ButtonFeel feel = kPanelFeel;
+    feel.key = key;
+    return feel;
 }
 
 // A bar that shows a value; not draggable.
@@ -80,10 +113,10 @@ GameObject* Window(GameObject* parent, const char* name, const char* title, Vect
 }
 
 GameObject* PanelButton(GameObject* window, const char* name, float y, const char* caption,
-                        Color color) {
+                        Color color, const ButtonFeel& feel = kPanelFeel) {
     return MakeButton(window, name,
                       {.anchor = Anchor::Center, .position = {0, y}, .size = {300, 70}}, "button",
-                      color, caption, 30);
+                      color, caption, 30, feel);
 }
 
 // One side of the fight HUD; `side` is +1 for the player (left) and -1 for the opponent.
@@ -175,20 +208,20 @@ void BuildTouchControls(GameObject* canvas, HudParts& parts) {
     const Vector2 big{160, 160};
     parts.punch = MakeButton(parts.touchControls, hud::kPunchButton,
                              {.anchor = Anchor::BottomRight, .position = {-105, -105}, .size = big},
-                             "round", Color::Rgb(215, 45, 45), "PUNCH", 28);
+                             "round", Color::Rgb(215, 45, 45), "PUNCH", 28, Fight("Punch"));
     parts.kick = MakeButton(parts.touchControls, hud::kKickButton,
                             {.anchor = Anchor::BottomRight, .position = {-280, -95}, .size = big},
-                            "round", Color::Rgb(240, 140, 30), "KICK", 28);
+                            "round", Color::Rgb(240, 140, 30), "KICK", 28, Fight("Kick"));
     parts.block = MakeButton(parts.touchControls, hud::kBlockButton,
                              {.anchor = Anchor::BottomRight, .position = {-105, -285}, .size = big},
-                             "round", Color::Rgb(50, 110, 220), "BLOCK", 28);
+                             "round", Color::Rgb(50, 110, 220), "BLOCK", 28, Fight("Block"));
     parts.dodge = MakeButton(parts.touchControls, hud::kDodgeButton,
                              {.anchor = Anchor::BottomRight, .position = {-280, -270}, .size = big},
-                             "round", Color::Rgb(40, 170, 110), "DODGE", 28);
+                             "round", Color::Rgb(40, 170, 110), "DODGE", 28, Fight("Dodge"));
     parts.combo =
         MakeButton(parts.touchControls, hud::kComboButton,
                    {.anchor = Anchor::BottomRight, .position = {-470, -100}, .size = {130, 130}},
-                   "round", Color::Rgb(150, 60, 200), "COMBO", 24);
+                   "round", Color::Rgb(150, 60, 200), "COMBO", 24, Fight("Combo"));
     parts.comboGlow =
         Widget(parts.combo, "ComboReady", {.anchor = Anchor::Stretch, .margin = {-10, -10}});
     parts.comboGlow->AddComponent<Image>(ImageDef{
@@ -196,7 +229,7 @@ void BuildTouchControls(GameObject* canvas, HudParts& parts) {
     parts.hammer =
         MakeButton(parts.touchControls, hud::kHammerButton,
                    {.anchor = Anchor::BottomRight, .position = {-470, -270}, .size = {120, 120}},
-                   "round", Color::Rgb(120, 120, 130), "HAMMER", 20);
+                   "round", Color::Rgb(120, 120, 130), "HAMMER", 20, kFightFeel);
     parts.hammer->SetActive(false);
 
     // Shown until the bout takes over: the same controls, greyed and inert.
@@ -227,7 +260,9 @@ void BuildPanels(GameObject* parent, HudParts& parts) {
 
     GameObject* pause = Window(canvas, "PausePanel", "PAUSED", {520, 470}, Color::White());
     parts.pausePanel = pause->Parent();
-    parts.resume = PanelButton(pause, "ResumeButton", -70, "RESUME", Color::Rgb(40, 170, 90));
+    // Escape closes the panel it opened.
+    parts.resume = PanelButton(pause, "ResumeButton", -70, "RESUME", Color::Rgb(40, 170, 90),
+                               PanelWithKey(KeyShortcut::kBack));
     parts.pauseRestart =
         PanelButton(pause, "PauseRestartButton", 20, "RESTART", Color::Rgb(50, 110, 220));
     parts.pauseHome = PanelButton(pause, "PauseHomeButton", 110, "HOME", Color::Rgb(90, 90, 110));
@@ -253,7 +288,8 @@ void BuildPanels(GameObject* parent, HudParts& parts) {
     parts.winNext = PanelButton(win, "NextButton", -10, "NEXT", Color::Rgb(40, 170, 90));
     parts.winRestart =
         PanelButton(win, hud::kWinRestartButton, 80, "RESTART", Color::Rgb(50, 110, 220));
-    parts.winHome = PanelButton(win, "WinHomeButton", 170, "HOME", Color::Rgb(90, 90, 110));
+    parts.winHome = PanelButton(win, "WinHomeButton", 170, "HOME", Color::Rgb(90, 90, 110),
+                                PanelWithKey(KeyShortcut::kBack));
 
     GameObject* fail =
         Window(canvas, hud::kFailPanel, "YOU LOST", {600, 470}, Color::Rgb(240, 70, 60));
@@ -261,7 +297,8 @@ void BuildPanels(GameObject* parent, HudParts& parts) {
     parts.failRestart =
         PanelButton(fail, hud::kFailRestartButton, -50, "RESTART", Color::Rgb(50, 110, 220));
     parts.failModes = PanelButton(fail, "FailModesButton", 40, "MODES", Color::Rgb(150, 60, 200));
-    parts.failHome = PanelButton(fail, "FailHomeButton", 130, "HOME", Color::Rgb(90, 90, 110));
+    parts.failHome = PanelButton(fail, "FailHomeButton", 130, "HOME", Color::Rgb(90, 90, 110),
+                                 PanelWithKey(KeyShortcut::kBack));
 
     // The rate prompt sits over the top of the level-complete window, leaving its buttons free.
     parts.ratePanel =
@@ -273,11 +310,11 @@ void BuildPanels(GameObject* parent, HudParts& parts) {
           {.text = "ENJOYING THE FIGHTS? RATE US!", .fontSize = 28});
     parts.rate = MakeButton(parts.ratePanel, "RateButton",
                             {.anchor = Anchor::Bottom, .position = {-140, -55}, .size = {240, 64}},
-                            "button", Color::Rgb(250, 180, 20), "RATE", 28);
+                            "button", Color::Rgb(250, 180, 20), "RATE", 28, kPanelFeel);
     parts.rateLater =
         MakeButton(parts.ratePanel, hud::kRateLaterButton,
                    {.anchor = Anchor::Bottom, .position = {140, -55}, .size = {240, 64}}, "button",
-                   Color::Rgb(90, 90, 110), "LATER", 28);
+                   Color::Rgb(90, 90, 110), "LATER", 28, PanelWithKey(KeyShortcut::kBack));
 }
 
 // Calls an operation of a component that may have gone with its scene.
@@ -300,7 +337,9 @@ void BindClick(GameObject* button, std::function<void()> click) {
 
 HudParts BuildHud(GameObject* parent) {
     HudParts parts;
-    CreateObject({.name = "EventSystem", .parent = parent})->AddComponent<EventSystem>();
+    parts.events =
+        CreateObject({.name = "EventSystem", .parent = parent})->AddComponent<EventSystem>();
+    parts.events->clickSound = AudioClip::Get("click");
     GameObject* canvas = CreateObject({.name = "HudCanvas", .parent = parent});
     canvas->AddComponent<Canvas>(CanvasDef{.sortingOrder = 0});
 
@@ -328,17 +367,18 @@ HudParts BuildHud(GameObject* parent) {
         ImageDef{.sprite = "panel", .color = kPanelColor, .raycastTarget = false});
     parts.timer = Label(clock, hud::kTimer, {.anchor = Anchor::Stretch},
                         {.text = "3:0", .fontSize = 40, .bold = true});
-    parts.pause = MakeButton(parts.gameScreen, hud::kPauseButton,
-                             {.anchor = Anchor::Top, .position = {0, 118}, .size = {76, 56}},
-                             "button", Color::Rgb(60, 60, 80, 220), "II", 30);
+    parts.pause =
+        MakeButton(parts.gameScreen, hud::kPauseButton,
+                   {.anchor = Anchor::Top, .position = {0, 118}, .size = {76, 56}}, "button",
+                   Color::Rgb(60, 60, 80, 220), "II", 30, Fight(KeyShortcut::kBack, 0.0f));
     parts.zoomIn =
         MakeButton(parts.gameScreen, "ZoomInButton",
                    {.anchor = Anchor::TopRight, .position = {-44, 212}, .size = {60, 60}}, "round",
-                   Color::Rgb(60, 60, 80, 200), "+", 32);
+                   Color::Rgb(60, 60, 80, 200), "+", 32, kFightFeel);
     parts.zoomOut =
         MakeButton(parts.gameScreen, "ZoomOutButton",
                    {.anchor = Anchor::TopRight, .position = {-44, 282}, .size = {60, 60}}, "round",
-                   Color::Rgb(60, 60, 80, 200), "-", 32);
+                   Color::Rgb(60, 60, 80, 200), "-", 32, kFightFeel);
 
     parts.endScreen = Widget(canvas, "EndScreenUI", {.anchor = Anchor::Stretch}, false);
     Label(parts.endScreen, "KnockOut",
@@ -359,7 +399,10 @@ HudParts BuildHud(GameObject* parent) {
     return parts;
 }
 
-void WireHud(const HudParts& hud, FKManage& director, UI& screens, ComboManager& combos) {
+void WireHud(const HudParts& hud, FKManage& director, UI& screens, ComboManager& combos,
+             GameObject* effects) {
+    hud.events->clickSource = effects->GetComponent<AudioSource>();
+
     // Attacks set their intent while held; block and dodge also show on the fighter.
     Bind(hud.punch, On(director, [](FKManage& d) { d.PunchFunc(1); }),
          On(director, [](FKManage& d) { d.PunchFunc(0); }));
@@ -390,14 +433,12 @@ void WireHud(const HudParts& hud, FKManage& director, UI& screens, ComboManager&
     BindClick(hud.rate, On(screens, [](UI& u) { u.onClickRate(); }));
     BindClick(hud.rateLater, On(screens, [](UI& u) { u.onClickLater(); }));
 
-    // Desktop adapters: losing window focus mid-bout taps the pause button; keys press the
-    // same on-screen controls and steer the joystick.
+    // Desktop adapters: losing window focus mid-bout taps the pause button; the movement keys
+    // steer the joystick (the buttons carry their own keys).
     auto* focus = director.gameObject->AddComponent<PauseOnFocusLoss>();
     focus->pauseButton = hud.pause;
     focus->pausePanel = hud.pausePanel;
     auto* keys = director.gameObject->AddComponent<KeyboardShortcuts>();
-    keys->bindings = {{"Punch", hud.punch}, {"Kick", hud.kick},   {"Block", hud.block},
-                      {"Dodge", hud.dodge}, {"Combo", hud.combo}, {"Back", hud.pause}};
     keys->steer = [](const Vector3& direction) {
         if (LeftAndroidController* stick = LeftAndroidController::LeftController.Get())
             stick->FinalDirection = direction;

@@ -9,6 +9,7 @@
 namespace tb {
 
 class ComboManager;
+class EventSystem;
 class FKManage;
 class Image;
 class LevelSelection;
@@ -40,6 +41,7 @@ inline constexpr const char* kRateLaterButton = "RateLaterButton";
 }  // namespace hud
 
 struct HudParts {
+    EventSystem* events = nullptr;
     // Match director.
     Slider* staminaBar = nullptr;
     Slider* healthBar = nullptr;
@@ -104,7 +106,9 @@ struct HudParts {
 // Builds the screens under `parent` (an event system and two canvases: HUD and panels).
 HudParts BuildHud(GameObject* parent);
 
-// Binds the controls to the bout's operations.
-void WireHud(const HudParts& hud, FKManage& director, UI& screens, ComboManager& combos);
+// Binds the controls to the bout's operations; button clicks sound through `effects` (the
+// object carrying the bout's sound-effects source).
+void WireHud(const HudParts& hud, FKManage& director, UI& screens, ComboManager& combos,
+             GameObject* effects);
 
 }  // namespace tb

@@ -10,15 +10,49 @@ namespace {
 struct ButtonKey {
     SDL_Scancode key;
     const char* button;
+    const char* label;  // shown on the buttons it presses; the first key of a button names it
 };
 constexpr ButtonKey kButtonKeys[] = {
-    {SDL_SCANCODE_J, "Punch"},       {SDL_SCANCODE_K, "Kick"},          {SDL_SCANCODE_L, "Block"},
-    {SDL_SCANCODE_SPACE, "Dodge"},   {SDL_SCANCODE_U, "Combo"},         {SDL_SCANCODE_T, "Tag"},
-    {SDL_SCANCODE_RETURN, "Submit"}, {SDL_SCANCODE_KP_ENTER, "Submit"},
+    {SDL_SCANCODE_J, "Punch", "J"},
+    {SDL_SCANCODE_K, "Kick", "K"},
+    {SDL_SCANCODE_L, "Block", "L"},
+    {SDL_SCANCODE_SPACE, "Dodge", "Space"},
+    {SDL_SCANCODE_U, "Combo", "U"},
+    {SDL_SCANCODE_T, "Tag", "T"},
+    {SDL_SCANCODE_RETURN, ui_input::kSubmit, "Enter"},
+    {SDL_SCANCODE_KP_ENTER, ui_input::kSubmit, "Enter"},
 };
 static_assert(std::size(kButtonKeys) == InputMapper::kButtonKeyCount);
 
+// The focus keys; the arrows steer the axes as well.
+const char* NavigationButton(const SDL_KeyboardEvent& key) {
+    switch (key.keysym.scancode) {
+        case SDL_SCANCODE_UP:
+            return ui_input::kUp;
+        case SDL_SCANCODE_DOWN:
+            return ui_input::kDown;
+        case SDL_SCANCODE_LEFT:
+            return ui_input::kLeft;
+        case SDL_SCANCODE_RIGHT:
+            return ui_input::kRight;
+        case SDL_SCANCODE_TAB:
+            return (key.keysym.mod & KMOD_SHIFT) != 0 ? ui_input::kPrevious : ui_input::kNext;
+        default:
+            return nullptr;
+    }
+}
+
+constexpr const char* kNavigationButtons[] = {ui_input::kUp,   ui_input::kDown,
+                                              ui_input::kLeft, ui_input::kRight,
+                                              ui_input::kNext, ui_input::kPrevious};
+
 }  // namespace
+
+InputMapper::InputMapper(InputFeed& feed) : feed_(feed) {
+    for (size_t i = std::size(kButtonKeys); i-- > 0;)  // the first key of a button names it
+        Input::SetKeyLabel(kButtonKeys[i].button, kButtonKeys[i].label);
+    Input::SetKeyLabel("Back", "Esc");
+}
 
 void InputMapper::SetWindowSize(int windowWidth, int windowHeight, int pixelWidth,
                                 int pixelHeight) {
@@ -140,6 +174,11 @@ void InputMapper::HandleKey(const SDL_KeyboardEvent& key, bool down) {
         feed_.Back();
         return;
     }
+    if (NavigationButton(key) != nullptr) {
+        HandleNavigationKey(key, down);
+        if (code == SDL_SCANCODE_TAB) return;
+    }
+    if (key.repeat != 0) return;
     switch (code) {
         case SDL_SCANCODE_LEFT:
             keys_.left = down;
@@ -182,6 +221,20 @@ void InputMapper::HandleKey(const SDL_KeyboardEvent& key, bool down) {
     UpdateAxes();
 }
 
+void InputMapper::HandleNavigationKey(const SDL_KeyboardEvent& key, bool down) {
+    const char* button = NavigationButton(key);
+    if (!down) {
+        // Shift may have changed while Tab was held: let go of both directions.
+        feed_.ReleaseButton(button);
+        if (key.keysym.scancode == SDL_SCANCODE_TAB)
+            feed_.ReleaseButton(button == ui_input::kNext ? ui_input::kPrevious : ui_input::kNext);
+        return;
+    }
+    // A held key repeats: each repeat is a fresh press.
+    if (key.repeat != 0) feed_.ReleaseButton(button);
+    feed_.PressButton(button);
+}
+
 void InputMapper::UpdateAxes() {
     const float h = static_cast<float>((keys_.right || keys_.d) - (keys_.left || keys_.a));
     const float v = static_cast<float>((keys_.up || keys_.w) - (keys_.down || keys_.s));
@@ -197,6 +250,8 @@ void InputMapper::UpdateAxes() {
 
 void InputMapper::ReleaseAll() {
     keys_ = Key{};
+    for (const char* button : kNavigationButtons)
+        feed_.ReleaseButton(button);
     UpdateAxes();
     for (size_t i = 0; i < std::size(kButtonKeys); ++i)
         if (heldButtons_[i]) {

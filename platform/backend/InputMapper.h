@@ -1,6 +1,8 @@
 #pragma once
 // Turns SDL events into InputFeed calls: the mouse acts as a touch, real fingers are touches,
 // the keyboard drives the named axes and buttons, Escape and the Android back key are "back".
+// The arrows and Tab also move the interface focus (held, they repeat), and every key's name is
+// published for the hints on the buttons it presses.
 // Pure apart from the event structs, so it is tested without a video device.
 #include <SDL.h>
 
@@ -18,7 +20,8 @@ bool IsTouchpadDevice(SDL_TouchID device);
 
 class InputMapper {
   public:
-    explicit InputMapper(InputFeed& feed) : feed_(feed) {}
+    // Publishes the names of the keys (Input::SetKeyLabel).
+    explicit InputMapper(InputFeed& feed);
 
     // Window size in the coordinates of mouse events and in drawable pixels (they differ on
     // high-density displays); finger events come normalised to the window and are scaled to
@@ -53,6 +56,7 @@ class InputMapper {
     Vector2 MousePixels(int x, int y) const;
     Vector2 FingerPixels(float x, float y) const;
     void HandleKey(const SDL_KeyboardEvent& key, bool down);
+    void HandleNavigationKey(const SDL_KeyboardEvent& key, bool down);
     void UpdateAxes();
     // Stable small touch id for an SDL finger; -1 when every slot is taken.
     int FingerSlot(SDL_FingerID id, bool allocate);

@@ -12,13 +12,30 @@ namespace {
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
 constexpr SynthClipInfo kClips[] = {
-    {"punch_hit", 0.22f, false}, {"kick_hit", 0.3f, false},      {"hit", 0.22f, false},
-    {"boom", 0.9f, false},       {"swish", 0.28f, false},        {"swash", 0.32f, false},
-    {"block", 0.16f, false},     {"bell", 2.6f, false},          {"crowd", 6.0f, true},
-    {"cheer", 2.5f, false},      {"pain1", 0.42f, false},        {"pain2", 0.5f, false},
-    {"pain3", 0.6f, false},      {"getup", 0.55f, false},        {"click", 0.06f, false},
-    {"coin", 0.38f, false},      {"fail", 1.3f, false},          {"win", 1.6f, false},
-    {"countdown", 0.25f, false}, {"menu_music", 17.4545f, true}, {"bout_music", 13.7143f, true},
+    {"punch_hit", 0.22f, false},
+    {"kick_hit", 0.3f, false},
+    {"hit", 0.22f, false},
+    {"boom", 0.9f, false},
+    {"swish", 0.28f, false},
+    {"swash", 0.32f, false},
+    {"block", 0.16f, false},
+    {"bell", 2.6f, false},
+    {"crowd", 6.0f, true},
+    {"cheer", 2.5f, false},
+    {"pain1", 0.42f, false},
+    {"pain2", 0.5f, false},
+    {"pain3", 0.6f, false},
+    {"getup", 0.55f, false},
+    {"click", 0.06f, false},
+    {"coin", 0.38f, false},
+    {"fail", 1.3f, false},
+    {"win", 1.6f, false},
+    {"countdown", 0.25f, false},
+    {"menu_music", 17.4545f, true},
+    {"bout_music", 13.7143f, true},
+    // More menu loops, for a screen that picks one at random.
+    {"menu_music_2", 20.0f, true},
+    {"menu_music_3", 15.4839f, true},
 };
 
 // Deterministic noise: every run sounds the same.
@@ -356,6 +373,10 @@ std::vector<float> SynthesizeClip(std::string_view name, int rate) {
         Note(b, rate, 0.36f, 1.2f, 76, 0.2f, false, 1);
     } else if (name == "menu_music") {
         Music(b, rate, Song{110.0f, 8, {{60, false}, {67, false}, {69, true}, {65, false}}, false});
+    } else if (name == "menu_music_2") {
+        Music(b, rate, Song{96.0f, 8, {{57, true}, {53, false}, {60, false}, {55, false}}, false});
+    } else if (name == "menu_music_3") {
+        Music(b, rate, Song{124.0f, 8, {{64, true}, {60, false}, {55, false}, {62, false}}, false});
     } else if (name == "bout_music") {
         Music(b, rate, Song{140.0f, 8, {{57, true}, {53, false}, {55, false}, {52, false}}, true});
     }

@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
+#include "platform/Time.h"
 #include "platform/UIRect.h"
 #include "platform/UISystem.h"
 
@@ -383,6 +384,28 @@ void UIRenderer::AddText(const UIDrawItem& item, float screenScale) {
     Push({{x, y, w, h}, ToVec(label.color), {}, {0, 1, 0, 0}, {0, 0, 1, 1}}, kText, t->texture);
 }
 
+void UIRenderer::AddFocus(const UIDrawItem& item, float screenScale) {
+    const float pulse =
+        0.7f + 0.3f * static_cast<float>(std::sin(Time::unscaledTime * 6.0));  // ~1 Hz
+    const glm::vec4 color{1.0f, 0.88f, 0.3f, pulse};
+    const float gap = 5.0f * screenScale;
+    const float width = std::max(2.0f, 4.0f * screenScale);
+    const Rect& r = item.rect;
+    const float x = r.x - gap - width, y = r.y - gap - width;
+    const float w = r.width + 2.0f * (gap + width), h = r.height + 2.0f * (gap + width);
+    const glm::vec4 noFill{0, 1, 0, 0}, uv{0, 0, 1, 1};
+    const SpriteKind kind = LookOfSprite(item.image->sprite).kind;
+    if (kind == SpriteKind::Ellipse || kind == SpriteKind::Ring) {
+        Push({{x, y, w, h}, color, {1, 0, width, 0}, noFill, uv}, kEllipse, white_);
+        return;
+    }
+    Push({{x, y, w, width}, color, {}, noFill, uv}, kBox, white_);
+    Push({{x, y + h - width, w, width}, color, {}, noFill, uv}, kBox, white_);
+    Push({{x, y + width, width, h - 2.0f * width}, color, {}, noFill, uv}, kBox, white_);
+    Push({{x + w - width, y + width, width, h - 2.0f * width}, color, {}, noFill, uv}, kBox,
+         white_);
+}
+
 void UIRenderer::Draw(int pixelWidth, int pixelHeight) {
     quads_.clear();
     runs_.clear();
@@ -390,12 +413,18 @@ void UIRenderer::Draw(int pixelWidth, int pixelHeight) {
     auto* ui = Engine::Get().FindSystem<UISystem>();
     if (ui != nullptr) {
         const float screenScale = CanvasScaler::Scale();
+        const GameObject* focus = ui->FocusedObject();
+        const UIDrawItem* focusItem = nullptr;
         for (const UIDrawItem& item : ui->WidgetsInDrawOrder()) {
-            if (item.image != nullptr)
+            if (item.image != nullptr) {
                 AddImage(item);
-            else if (item.text != nullptr)
+                if (item.object == focus && focusItem == nullptr) focusItem = &item;
+            } else if (item.text != nullptr) {
                 AddText(item, screenScale);
+            }
         }
+        // On top of everything: nothing covers a button the keys can reach.
+        if (focusItem != nullptr) AddFocus(*focusItem, screenScale);
     }
     Submit(pixelWidth, pixelHeight);
     text_.EndFrame();

@@ -58,6 +58,8 @@ class UIRenderer {
 
     void AddImage(const UIDrawItem& item);
     void AddText(const UIDrawItem& item, float screenScale);
+    // A bright, gently pulsing frame around the button the keyboard focus is on.
+    void AddFocus(const UIDrawItem& item, float screenScale);
     enum ProgramId { kBox, kEllipse, kRadial, kText, kPortrait, kProgramCount };
     struct Program {
         GLuint id = 0;

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -26,6 +28,9 @@ namespace {
 constexpr float kScriptedFrame = 1.0f / 60.0f;
 constexpr float kMaxFrame = 0.1f;  // a stall (window drag, breakpoint) counts as 0.1 s
 constexpr int kDefaultScreenshotFrames = 60;
+constexpr int kDefaultRefreshRate = 60;
+// Frames over which a vsync that is asked for but does not hold back the loop is noticed.
+constexpr int kVsyncProbeFrames = 120;
 
 struct Frame;
 
@@ -157,6 +162,19 @@ void UpdateSizes(Frame& f, InputMapper& mapper) {
     }
 }
 
+// The refresh rate of the display the window is on (60 when the display does not say).
+int RefreshRate(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return kDefaultRefreshRate;
+}
+
+double Seconds(Uint64 counter, double ticks) {
+    return static_cast<double>(counter) / ticks;
+}
+
 void NotifyFocusLost() {
     try {
         Input::FocusLost();
@@ -166,6 +184,19 @@ void NotifyFocusLost() {
 }
 
 }  // namespace
+
+double FramePacer::Wait(double now) {
+    if (period_ <= 0.0) return 0.0;
+    if (next_ < 0.0) next_ = now;
+    const double target = next_ + period_;
+    if (now < target) {
+        next_ = target;
+        return target - now;
+    }
+    // Late: no wait; more than a frame late, the schedule starts again from now.
+    next_ = now - target > period_ ? now : target;
+    return 0.0;
+}
 
 FrameStats ComputeFrameStats(std::vector<double> seconds) {
     FrameStats s;
@@ -238,6 +269,14 @@ int RunWindow(const WindowOptions& o) {
 
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
+    // Without vsync the loop would spin as fast as it can draw (all cores, no gain): it is held
+    // to the display's rate. Benchmarks run flat out.
+    FramePacer pacer(RefreshRate(f.window));
+    bool pace = !benchmark && SDL_GL_GetSwapInterval() == 0;
+    const Uint64 probeStart = last;
+    if (!benchmark)
+        Log::Debug("WINDOW: %d Hz display, vsync %s", RefreshRate(f.window),
+                   pace ? "off: the loop is paced" : "on");
     int frame = 0;
     bool running = status == 0;
     while (running) {
@@ -288,6 +327,20 @@ int RunWindow(const WindowOptions& o) {
             frameTimes.push_back(static_cast<double>(SDL_GetPerformanceCounter() - start) / ticks);
         ++frame;
         if (frameLimit > 0 && frame >= frameLimit) break;
+        if (!benchmark && !pace && frame == kVsyncProbeFrames) {
+            // Some drivers accept a swap interval and never wait (virtual displays).
+            const double average =
+                Seconds(SDL_GetPerformanceCounter() - probeStart, ticks) / kVsyncProbeFrames;
+            if (average < pacer.Period() * 0.75) {
+                pace = true;
+                Log::Debug("WINDOW: vsync does not hold the loop (%.1f ms a frame); pacing it",
+                           average * 1000.0);
+            }
+        }
+        if (pace) {
+            const double wait = pacer.Wait(Seconds(SDL_GetPerformanceCounter(), ticks));
+            if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
         if ((SDL_GetWindowFlags(f.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0)
             SDL_Delay(16);  // nothing to show: do not spin
     }

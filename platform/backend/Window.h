@@ -40,6 +40,21 @@ struct WindowOptions {
 // 1 when the window, the graphics context, the fonts or the screenshot failed).
 int RunWindow(const WindowOptions& options);
 
+// Holds a loop to at most `hz` frames a second where vsync does not: after each frame, the
+// seconds to wait before the next one starts. Deadlines follow one another, so the rate holds
+// on average; a loop that fell a whole frame behind starts afresh instead of racing to catch up.
+class FramePacer {
+  public:
+    explicit FramePacer(double hz) : period_(hz > 0.0 ? 1.0 / hz : 0.0) {}
+    // `now` in seconds of a steady clock.
+    double Wait(double now);
+    double Period() const { return period_; }
+
+  private:
+    double period_;
+    double next_ = -1.0;
+};
+
 // Median, 99th percentile and frames per second (from the median) of frame times in seconds.
 struct FrameStats {
     double medianMs = 0.0;

@@ -2,16 +2,24 @@
 // result panels, the rate prompt, the closing count, pause and the buttons that leave the bout.
 #include "frontend/UI.h"
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "attacks/ComboManager.h"
 #include "frontend/FrontendFixture.h"
 #include "platform/Audio.h"
+#include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/SettingsStore.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
+#include "platform/Trace.h"
 #include "state/HealthManagerAccordingLevel.h"
 
 namespace tb::test {
@@ -142,16 +150,20 @@ TEST_F(UITest, WinPaysTheLevelCoinsAndOpensTheNextLevelOnlyAfterTheHighestOpenOn
         BuildHud(130);
 
         ui->onLevelComplete();
+        // Paid with the panel: the value shows from its first frame.
         EXPECT_TRUE(win->ActiveSelf());
-        EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 500);  // nothing is paid before the delay
-        Advance(UI::kPanelDelay + 0.1f);
-
         EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 630);
         EXPECT_EQ(reward->text, "130");
         EXPECT_EQ(PlayerPrefs::GetInt(c.unlockKey), c.unlockedAfter);
         ASSERT_EQ(fakes.analytics->events.size(), 1u);
         EXPECT_EQ(fakes.analytics->events[0].name, c.event);
         EXPECT_EQ(fakes.analytics->events[0].values, (AnalyticsDict{{"GamePlay", c.level}}));
+        EXPECT_EQ(fakes.ads->Count("ShowRewardedVideo"), 0);
+        Advance(UI::kPanelDelay + 0.1f);
+
+        EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 630) << "paid once";
+        EXPECT_EQ(PlayerPrefs::GetInt(c.unlockKey), c.unlockedAfter);
+        EXPECT_EQ(fakes.analytics->events.size(), 1u);
         EXPECT_EQ(fakes.ads->Count("ShowRewardedVideo"), 1);
         EXPECT_FALSE(music->IsEnabled());
     }
@@ -313,16 +325,136 @@ TEST_F(UITest, RatePromptComesOnEveryThirdWinFromAFreshCounter) {
     EXPECT_EQ(shown, (std::vector<bool>{false, false, true, false, false, true}));
 }
 
-TEST_F(UITest, ResumingOnTheWinScreenDoesNotCountTheWinAgainNorFreezeAgain) {
+TEST_F(UITest, PauseIsNotOfferedOnTheWinScreenSoTheWinIsNeitherCountedAgainNorUnfrozen) {
     SetCareer(1, 0, 1);
     BuildHud();
     Win();
     ASSERT_EQ(PlayerPrefs::GetInt("GAMEOVER_COUNT"), 1);
     ui->onPause();
+    EXPECT_FALSE(pause->ActiveSelf());
     ui->onResume();
     Advance(2.0f);
     EXPECT_EQ(PlayerPrefs::GetInt("GAMEOVER_COUNT"), 1);
-    EXPECT_EQ(Time::timeScale, 1.0f);
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    EXPECT_TRUE(win->ActiveSelf());
+}
+
+// A pause asked for just before the result: its freeze used to land before the reward, and its
+// panel sat under the result panel with only restart (which pays nothing) left to press.
+TEST_F(UITest, AResultWithdrawsAPendingPauseAndStillPaysAndFreezes) {
+    for (bool won : {true, false}) {
+        SCOPED_TRACE(won ? "win" : "fail");
+        Engine::Get().Reset();
+        fakes = Services::UseRecordingFakes();
+        PlayerPrefs::SetInt("Coin", 500);
+        PlayerPrefs::SetInt("RateUs", 2);
+        SetCareer(1, 2, 3);
+        BuildHud(130);
+        ui->onPause();
+        Advance(1.0f);
+        if (won)
+            ui->onLevelComplete();
+        else
+            ui->onFail();
+        EXPECT_FALSE(pause->ActiveSelf());
+        EXPECT_TRUE((won ? win : fail)->ActiveSelf());
+        Advance(1.0f);  // past the withdrawn pause's freeze
+        EXPECT_EQ(Time::timeScale, 1.0f);
+        Advance(1.0f);
+        EXPECT_EQ(Time::timeScale, 0.0f);
+        EXPECT_EQ(PlayerPrefs::GetInt("Coin"), won ? 630 : 500);
+        EXPECT_EQ(PlayerPrefs::GetInt("E_UnlockLevel"), won ? 4 : 3);
+        EXPECT_EQ(fakes.analytics->Count(won ? "E_LevelWin" : "E_LevelFail"), 1);
+        EXPECT_EQ(fakes.ads->Count("ShowRewardedVideo"), 1) << "the pause's video is withdrawn";
+    }
+}
+
+TEST_F(UITest, EveryWayOffTheWinPanelKeepsTheWinPaidExactlyOnce) {
+    struct Case {
+        const char* name;
+        void (*press)(UI&);
+    };
+    const Case cases[] = {
+        {"next", [](UI& u) { u.OnNext(); }},
+        {"restart", [](UI& u) { u.onRestart(); }},
+        {"home", [](UI& u) { u.onHome(); }},
+        {"modes", [](UI& u) { u.Modes(); }},
+        {"result again", [](UI& u) { u.onLevelComplete(); }},
+        {"fail after", [](UI& u) { u.onFail(); }},
+        {"pause", [](UI& u) { u.onPause(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Get().Reset();
+        fakes = Services::UseRecordingFakes();
+        PlayerPrefs::SetInt("Coin", 500);
+        SetCareer(1, 2, 3);
+        BuildHud(130);
+        ui->onLevelComplete();
+        Frames(1);
+        c.press(*ui);
+        EXPECT_FALSE(fail->ActiveSelf());
+        Advance(UI::kPanelDelay + 0.1f);  // the scene may be gone after this
+        EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 630);
+        EXPECT_EQ(PlayerPrefs::GetInt("E_UnlockLevel"), 4);
+        EXPECT_EQ(fakes.analytics->Count("E_LevelWin"), 1);
+        EXPECT_EQ(fakes.analytics->Count("E_LevelFail"), 0);
+    }
+}
+
+TEST_F(UITest, FromTheKnockOutOnThePauseIsWithdrawnAndItsButtonGreyed) {
+    BuildHud();
+    auto* pauseButton = Make({.name = "PauseButton"})->AddComponent<Button>();
+    ui->pauseButton = pauseButton->gameObject;
+    // The combo director's record says who is down; it is never started here.
+    auto* combos = Make({.name = "Combos", .active = false})->AddComponent<ComboManager>();
+    ComboManager::cm_Instance = combos;
+    ui->onPause();
+    Advance(0.5f);
+    ASSERT_TRUE(pause->ActiveSelf());
+
+    combos->isRoundEned = true;
+    Frames(1);
+    EXPECT_FALSE(pause->ActiveSelf());
+    EXPECT_FALSE(pauseButton->interactable);
+    ui->onPause();  // a lost window focus asks the same
+    EXPECT_FALSE(pause->ActiveSelf());
+    Advance(3.0f);
+    EXPECT_EQ(Time::timeScale, 1.0f) << "the staging plays on to the result";
+    EXPECT_EQ(fakes.ads->Count("ShowRewardedVideo"), 0);
+}
+
+TEST_F(UITest, ResultPanelsPlayTheirSoundsThroughTheEffectsSwitch) {
+    struct Case {
+        const char* sound;
+        bool won;
+        std::vector<std::string> played;
+    };
+    const Case cases[] = {{"On", true, {"win", "coin"}},
+                          {"On", false, {"fail"}},
+                          {"Off", true, {}},
+                          {"Off", false, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sound) + (c.won ? " win" : " fail"));
+        Engine::Get().Reset();
+        PlayerPrefs::SetString("Sound", c.sound);
+        SetCareer(1, 0, 1);
+        BuildHud();
+        ui->winSound = AudioClip::Get("win");
+        ui->failSound = AudioClip::Get("fail");
+        ui->coinSound = AudioClip::Get("coin");
+        AudioLog::Clear();
+        if (c.won)
+            ui->onLevelComplete();
+        else
+            ui->onFail();
+        std::vector<std::string> played;
+        for (const AudioPlay& p : AudioLog::Entries()) {
+            played.push_back(p.clip);
+            EXPECT_EQ(p.source, sound);
+        }
+        EXPECT_EQ(played, c.played);
+    }
 }
 
 TEST_F(UITest, RateButtonMarksTheGameRatedOnlyWhenTheStoreIsReachable) {
@@ -515,13 +647,45 @@ TEST_F(UITest, PlayerHealthLowersTheGaugeByAThousandth) {
     EXPECT_FLOAT_EQ(health->fillAmount, 0.75f);
 }
 
-TEST_F(UITest, WinWithoutLevelTuningStopsBeforePayingAnything) {
+TEST_F(UITest, WinWithoutLevelTuningStopsBeforePayingAnythingYetStillFreezes) {
     BuildHud();
     HealthManagerAccordingLevel::h_Instance = nullptr;
     PlayerPrefs::SetInt("Coin", 40);
-    Win();  // the engine catches the missing tuning around the delayed call
+    // The bout's delayed call runs this under the engine's guard, which stops the step here.
+    EXPECT_THROW(ui->onLevelComplete(), MissingReference);
+    Advance(UI::kPanelDelay + 0.1f);
     EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 40);
     EXPECT_TRUE(fakes.analytics->events.empty());
+    EXPECT_TRUE(win->ActiveSelf());
+    EXPECT_EQ(Time::timeScale, 0.0f);
+}
+
+}  // namespace
+}  // namespace tb::test
+
+namespace tb::test {
+namespace {
+
+TEST_F(UITest, EachResultIsOneTraceLineWithWhatItPaid) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("tb-ui-trace-" + std::to_string(::getpid()));
+    std::string why;
+    ASSERT_TRUE(Trace::Open(file.string(), why)) << why;
+    SetCareer(2, 4, 5);
+    BuildHud(130);
+    ui->onLevelComplete();
+    ui->onFail();  // too late: the bout has its result
+    Trace::Close();
+    std::ifstream in(file);
+    std::vector<nlohmann::json> results;
+    for (std::string line; std::getline(in, line);)
+        if (auto j = nlohmann::json::parse(line); j["event"] == "result") results.push_back(j);
+    std::filesystem::remove(file);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["result"], "win");
+    EXPECT_EQ(results[0]["mode"], 2);
+    EXPECT_EQ(results[0]["level"], 4);
+    EXPECT_EQ(results[0]["coins"], 130);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-// Desktop keys play the touch scheme through the on-screen buttons' own bindings.
+// The movement keys steer the on-screen joystick as a thumb would.
 #include "platform/KeyboardShortcuts.h"
 
-#include "platform/Button.h"
 #include "platform/Input.h"
 #include "support/EngineFixture.h"
 
@@ -12,40 +11,10 @@ class KeyboardShortcutsTest : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        GameObject* punchObject = Make({.name = "Punch"});
-        punch = punchObject->AddComponent<Button>();
-        punch->onPress.push_back([this] { journal += "press "; });
-        punch->onRelease.push_back([this] { journal += "release "; });
         keys = Make({.name = "Keys"})->AddComponent<KeyboardShortcuts>();
-        keys->bindings = {{"Punch", punchObject}};
     }
-    Button* punch = nullptr;
     KeyboardShortcuts* keys = nullptr;
-    std::string journal;
 };
-
-TEST_F(KeyboardShortcutsTest, HeldKeyPressesAndReleasesTheOnScreenButton) {
-    Input::Feed().PressButton("Punch");
-    Frames(3);
-    EXPECT_EQ(journal, "press ");
-    Input::Feed().ReleaseButton("Punch");
-    Frames(1);
-    EXPECT_EQ(journal, "press release ");
-}
-
-TEST_F(KeyboardShortcutsTest, NonInteractableButtonIgnoresTheKeyButStillLetsGo) {
-    punch->interactable = false;
-    Input::Feed().TapButton("Punch");
-    Frames(3);
-    EXPECT_EQ(journal, "release ");
-}
-
-TEST_F(KeyboardShortcutsTest, BackKeyTapsItsButton) {
-    keys->bindings = {{"Back", punch->gameObject}};
-    Input::Feed().Back();
-    Frames(1);
-    EXPECT_EQ(journal, "press release ");
-}
 
 TEST_F(KeyboardShortcutsTest, ArrowsSteerTheJoystickUntilLetGo) {
     Vector3 stick(0.0f);

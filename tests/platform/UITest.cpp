@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Audio.h"
 #include "platform/Input.h"
+#include "platform/PressAnimation.h"
 #include "platform/UI.h"
 #include "tests/support/EngineFixture.h"
 
@@ -674,6 +676,155 @@ TEST_F(UIWidgetTest, WidgetsDrawBackToFrontAcrossCanvases) {
     for (const UIDrawItem& item : Engine::Get().GetSystem<UISystem>().WidgetsInDrawOrder())
         order.push_back(item.object->name + (item.text ? ":text" : ""));
     EXPECT_EQ(order, (std::vector<std::string>{"panel", "panel:text", "icon", "hudButton"}));
+}
+
+}  // namespace
+}  // namespace tb::test
+
+// --- Keyboard focus and keys --------------------------------------------------------------------
+
+namespace tb::test {
+namespace {
+
+// A screen of buttons that note their clicks, for the keys to move between.
+class UIKeysTest : public UIWidgetTest {
+  public:
+    GameObject* Button_(GameObject* parent, const std::string& name, Vector2 at,
+                        ButtonDef def = {}) {
+        GameObject* o = Widget(parent, name, {.position = at, .size = {160, 60}});
+        o->AddComponent<Button>(def)->onClick.push_back([this, name] { clicks += name + " "; });
+        return o;
+    }
+    // A full-screen panel (a dimmed backdrop that takes every touch) with its own buttons.
+    GameObject* Panel(GameObject* canvas, const std::string& name) {
+        GameObject* p = Widget(canvas, name, {.anchor = Anchor::Stretch});
+        p->GetComponent<Image>()->color = Color::Rgb(0, 0, 0, 150);
+        return p;
+    }
+    void Key(const char* inputButton) {
+        Input::Feed().TapButton(inputButton);
+        Frames(2);
+    }
+    GameObject* Focused() { return Engine::Get().GetSystem<UISystem>().FocusedObject(); }
+    std::string clicks;
+};
+
+TEST_F(UIKeysTest, ArrowsGoToTheNearestButtonTheirWayAndTabGoesInReadingOrder) {
+    GameObject* canvas = MakeCanvas();
+    // a b
+    // c d
+    //  e
+    GameObject* a = Button_(canvas, "a", {-100, -100});
+    GameObject* b = Button_(canvas, "b", {100, -100});
+    GameObject* c = Button_(canvas, "c", {-100, 0});
+    GameObject* d = Button_(canvas, "d", {100, 0});
+    GameObject* e = Button_(canvas, "e", {0, 100});
+    Frames(1);
+    ASSERT_EQ(Focused(), a) << "a new screen focuses its first button";
+    struct Step {
+        const char* key;
+        GameObject* focus;
+    };
+    const Step steps[] = {
+        {ui_input::kRight, b},    {ui_input::kDown, d}, {ui_input::kDown, e},
+        {ui_input::kDown, a},  // past the last one down: round to the top
+        {ui_input::kUp, e},       {ui_input::kLeft, c}, {ui_input::kNext, d},
+        {ui_input::kNext, e},     {ui_input::kNext, a},  // Tab wraps
+        {ui_input::kPrevious, e},
+    };
+    for (const Step& s : steps) {
+        Key(s.key);
+        EXPECT_EQ(Focused(), s.focus) << s.key << " should reach " << s.focus->name << " got "
+                                      << (Focused() ? Focused()->name : "none");
+    }
+    Key(ui_input::kSubmit);
+    EXPECT_EQ(clicks, "e ");
+}
+
+TEST_F(UIKeysTest, APanelTakesTheFocusAndTheButtonsUnderItAreOutOfReach) {
+    GameObject* canvas = MakeCanvas();
+    GameObject* play = Button_(canvas, "play", {0, -100});
+    Button_(canvas, "quit", {0, 100});
+    GameObject* panel = Panel(canvas, "pause");
+    GameObject* resume = Button_(panel, "resume", {0, 0});
+    panel->SetActive(false);
+    Frames(1);
+    ASSERT_EQ(Focused(), play);
+
+    panel->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Focused(), resume);
+    EXPECT_EQ(Engine::Get().GetSystem<UISystem>().NavigationTargets(),
+              std::vector<GameObject*>{resume});
+    Key(ui_input::kDown);
+    EXPECT_EQ(Focused(), resume) << "quit lies under the panel";
+    Key(ui_input::kSubmit);
+    EXPECT_EQ(clicks, "resume ");
+
+    // Selected by code under the panel: Enter does not reach it.
+    EventSystem::Get().SetSelectedGameObject(play);
+    Key(ui_input::kSubmit);
+    EXPECT_EQ(clicks, "resume ");
+    EXPECT_EQ(Focused(), nullptr);
+
+    panel->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(Focused(), play) << "back on the screen, the selection there counts again";
+}
+
+TEST_F(UIKeysTest, TheFocusSkipsButtonsThatAreNotNavigableOrNotInteractable) {
+    GameObject* canvas = MakeCanvas();
+    Button_(canvas, "punch", {0, -100}, ButtonDef{.navigable = false});
+    GameObject* locked = Button_(canvas, "locked", {0, 0}, ButtonDef{.interactable = false});
+    GameObject* next = Button_(canvas, "next", {0, 100});
+    Frames(1);
+    EXPECT_EQ(Focused(), next);
+    EXPECT_EQ(Engine::Get().GetSystem<UISystem>().NavigationTargets(),
+              std::vector<GameObject*>{next});
+    locked->GetComponent<Button>()->interactable = true;
+    Frames(1);
+    Key(ui_input::kUp);
+    EXPECT_EQ(Focused(), locked);
+}
+
+TEST_F(UIKeysTest, ATapElsewhereClearsTheFocusUntilAKeyBringsItBack) {
+    GameObject* canvas = MakeCanvas();
+    GameObject* play = Button_(canvas, "play", {0, -100});
+    Button_(canvas, "quit", {0, 100});
+    Widget(canvas, "backdrop", {.anchor = Anchor::TopLeft, .position = {100, 100}});
+    Frames(1);
+    Tap(0, kFarAway);
+    EXPECT_EQ(Focused(), nullptr);
+    Key(ui_input::kSubmit);
+    EXPECT_EQ(clicks, "") << "Enter without a focus presses nothing";
+    Key(ui_input::kDown);
+    EXPECT_EQ(Focused(), play) << "the first key shows the focus where it starts";
+}
+
+TEST_F(UIKeysTest, EnterHoldsTheFocusedButtonLikeAThumbAndSoundsTheClick) {
+    GameObject* canvas = MakeCanvas();
+    GameObject* ok = Button_(canvas, "ok", {0, 0});
+    auto* button = ok->GetComponent<Button>();
+    auto* animation = ok->AddComponent<PressAnimation>();
+    auto* es = Make({.name = "EventSystem"})->AddComponent<EventSystem>();
+    es->clickSound = AudioClip::Get("click");
+    es->clickSource = Make({.name = "Effects"})->AddComponent<AudioSource>();
+    Frames(1);
+    AudioLog::Clear();
+    Input::Feed().PressButton(ui_input::kSubmit);
+    Frames(1);
+    EXPECT_EQ(clicks, "ok ");
+    EXPECT_TRUE(button->IsPressed());
+    EXPECT_TRUE(animation->IsAnimating());
+    EXPECT_EQ(AudioLog::Count("click"), 1);
+    Input::Feed().ReleaseButton(ui_input::kSubmit);
+    Frames(1);
+    EXPECT_FALSE(button->IsPressed());
+
+    es->clickSource->SetEnabled(false);  // the "Sound" switch off
+    Key(ui_input::kSubmit);
+    EXPECT_EQ(clicks, "ok ok ");
+    EXPECT_EQ(AudioLog::Count("click"), 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "frontend/UI.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/KeyShortcut.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
@@ -22,6 +23,7 @@
 #include "scenes/GamePlayScene.h"
 #include "scenes/HudBuilder.h"
 #include "scenes/SceneRegistry.h"
+#include "state/HealthManagerAccordingLevel.h"
 #include "state/LevelManager.h"
 #include "support/EngineFixture.h"
 
@@ -228,6 +230,112 @@ TEST_F(GamePlaySceneTest, LosingWindowFocusMidBoutOpensThePausePanelOnce) {
     EXPECT_EQ(Time::timeScale, 0.0f);
     Input::onFocusLost();  // already paused: nothing more happens
     EXPECT_TRUE(panel->ActiveInHierarchy());
+}
+
+}  // namespace
+}  // namespace tb::test
+
+namespace tb::test {
+namespace {
+
+// Today's fault: a lost focus in the second before the win panel froze the game before the
+// reward was paid, and the win panel covered the pause panel's resume button.
+TEST_F(GamePlaySceneTest, LosingFocusJustBeforeTheWinPanelNeitherPausesNorLosesTheWin) {
+    PrepareDirectBoutStart();
+    const int coinsBefore = PlayerPrefs::GetInt("Coin");
+    StartBout();
+    Advance(6.0f);
+    LevelManager::level_Manager->EnemyFighter()->GetComponent<User_Stats>()->Health = 0.0f;
+    Advance(7.0f);  // the loser is down; the win panel comes 0.7 s later
+    const UI& screens = *UI::ui_Intance;
+    ASSERT_FALSE(screens.winPanel->ActiveSelf());
+    Input::onFocusLost();
+    EXPECT_FALSE(screens.pausePanel->ActiveSelf()) << "no pause once the bout has a winner";
+    Advance(6.0f);  // slow motion stretches the 1.8 s to the freeze
+    EXPECT_TRUE(screens.winPanel->ActiveSelf());
+    EXPECT_FALSE(screens.pausePanel->ActiveSelf());
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coin"),
+              coinsBefore + HealthManagerAccordingLevel::h_Instance->coins);
+    EXPECT_EQ(PlayerPrefs::GetInt("E_UnlockLevel"), 2);
+}
+
+}  // namespace
+}  // namespace tb::test
+
+namespace tb::test {
+namespace {
+
+class BoutKeyboardTest : public GamePlaySceneTest {
+  protected:
+    void Key(const char* inputButton) {
+        Input::Feed().TapButton(inputButton);
+        Frames(2);
+    }
+    void Back() {
+        Input::Feed().Back();
+        Frames(1);
+    }
+    static std::string Focus() {
+        const GameObject* f = Engine::Get().GetSystem<UISystem>().FocusedObject();
+        return f ? f->name : "";
+    }
+};
+
+TEST_F(BoutKeyboardTest, EscapeOpensAndClosesThePausePanelAndTheKeysWalkItsButtons) {
+    PrepareDirectBoutStart();
+    StartBout();
+    Advance(6.0f);
+    const UI& screens = *UI::ui_Intance;
+    EXPECT_EQ(Focus(), "") << "the fight controls do not take the focus";
+
+    Back();
+    ASSERT_TRUE(screens.pausePanel->ActiveSelf());
+    Frames(1);
+    EXPECT_EQ(Focus(), "ResumeButton");
+    Key(ui_input::kDown);
+    EXPECT_EQ(Focus(), "PauseRestartButton");
+    Key(ui_input::kUp);
+    Back();
+    EXPECT_FALSE(screens.pausePanel->ActiveSelf()) << "Escape closes the panel it opened";
+    Advance(2.0f);
+    EXPECT_EQ(Time::timeScale, 1.0f);
+
+    Back();
+    Frames(1);
+    Key(ui_input::kSubmit);  // on the resume button
+    EXPECT_FALSE(screens.pausePanel->ActiveSelf());
+}
+
+TEST_F(BoutKeyboardTest, TheWinPanelTakesTheFocusAndEnterPressesTheChosenButton) {
+    PrepareDirectBoutStart();
+    StartBout();
+    Advance(6.0f);
+    LevelManager::level_Manager->EnemyFighter()->GetComponent<User_Stats>()->Health = 0.0f;
+    Advance(9.0f);
+    ASSERT_TRUE(UI::ui_Intance->winPanel->ActiveSelf());
+    EXPECT_EQ(Focus(), "NextButton");
+    Key(ui_input::kNext);
+    EXPECT_EQ(Focus(), hud::kWinRestartButton);
+    Key(ui_input::kSubmit);
+    EXPECT_EQ(Engine::Get().ActiveSceneName(), "Loading");
+}
+
+TEST_F(BoutKeyboardTest, EveryKeyOfTheFightShowsOnItsButton) {
+    Input::SetKeyLabel("Punch", "J");
+    Input::SetKeyLabel("Back", "Esc");
+    PrepareDirectBoutStart();
+    StartBout();
+    Frames(1);
+    for (const char* name : {hud::kPunchButton, hud::kPauseButton}) {
+        const GameObject* button = Engine::Get().Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        const KeyShortcut* key = button->GetComponent<KeyShortcut>();
+        ASSERT_NE(key, nullptr) << name;
+        ASSERT_NE(key->Hint(), nullptr) << name;
+        EXPECT_EQ(key->Hint()->text, Input::KeyLabel(key->inputButton)) << name;
+    }
+    Input::ClearKeyLabels();
 }
 
 }  // namespace

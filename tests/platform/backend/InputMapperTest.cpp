@@ -237,6 +237,51 @@ TEST_F(InputMapperTest, KeysPressAndReleaseTheNamedButtons) {
     }
 }
 
+TEST_F(InputMapperTest, ArrowsAndTabMoveTheFocusAndRepeatWhileHeld) {
+    struct Case {
+        SDL_Scancode key;
+        Uint16 mod;
+        const char* button;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_UP, 0, ui_input::kUp},
+        {SDL_SCANCODE_DOWN, 0, ui_input::kDown},
+        {SDL_SCANCODE_LEFT, 0, ui_input::kLeft},
+        {SDL_SCANCODE_RIGHT, 0, ui_input::kRight},
+        {SDL_SCANCODE_TAB, 0, ui_input::kNext},
+        {SDL_SCANCODE_TAB, KMOD_LSHIFT, ui_input::kPrevious},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        SDL_Event down = Key(SDL_KEYDOWN, c.key);
+        down.key.keysym.mod = c.mod;
+        Send(down);
+        Frame();
+        EXPECT_TRUE(Input::GetButtonDown(c.button));
+        Frame();
+        EXPECT_FALSE(Input::GetButtonDown(c.button));
+        SDL_Event repeat = Key(SDL_KEYDOWN, c.key, 1);
+        repeat.key.keysym.mod = c.mod;
+        Send(repeat);
+        Frame();
+        EXPECT_TRUE(Input::GetButtonDown(c.button)) << "a held key steps on";
+        Send(Key(SDL_KEYUP, c.key));
+        Frame();
+        EXPECT_FALSE(Input::GetButton(c.button));
+    }
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+    EXPECT_FALSE(Input::GetButtonDown("Dodge")) << "Tab is no fight key";
+}
+
+TEST_F(InputMapperTest, TheKeysNamesArePublishedForTheHints) {
+    EXPECT_EQ(Input::KeyLabel("Punch"), "J");
+    EXPECT_EQ(Input::KeyLabel("Dodge"), "Space");
+    EXPECT_EQ(Input::KeyLabel(ui_input::kSubmit), "Enter");
+    EXPECT_EQ(Input::KeyLabel("Back"), "Esc");
+    EXPECT_EQ(Input::KeyLabel("NoSuchButton"), "");
+    Input::ClearKeyLabels();
+}
+
 TEST_F(InputMapperTest, EscapeAndAndroidBackAreBack) {
     for (SDL_Scancode key : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_AC_BACK}) {
         Send(Key(SDL_KEYDOWN, key));

@@ -26,10 +26,11 @@ const SynthClipInfo* Info(const std::string& name) {
 
 TEST(SoundSynthTest, EveryClipTheGamePlaysIsMadeAudibleAtItsLength) {
     // The names the bout, the HUD and the menus ask AudioClip::Get for.
-    const char* played[] = {"punch_hit", "kick_hit", "hit",       "boom",       "swish",
-                            "swash",     "block",    "bell",      "crowd",      "pain1",
-                            "pain2",     "pain3",    "getup",     "click",      "coin",
-                            "fail",      "win",      "countdown", "menu_music", "bout_music"};
+    const char* played[] = {"punch_hit",    "kick_hit",  "hit",       "boom",       "swish",
+                            "swash",        "block",     "bell",      "crowd",      "pain1",
+                            "pain2",        "pain3",     "getup",     "click",      "coin",
+                            "fail",         "win",       "countdown", "menu_music", "menu_music_2",
+                            "menu_music_3", "bout_music"};
     for (const char* name : played) {
         const SynthClipInfo* info = Info(name);
         ASSERT_NE(info, nullptr) << name;

@@ -9,6 +9,7 @@ namespace tb::test {
 namespace {
 
 using backend::ComputeFrameStats;
+using backend::FramePacer;
 
 TEST(FrameStatsTest, MedianAndPercentileOfFrameTimes) {
     // 100 frames of 10 ms with one 50 ms stall: the median ignores it, the 99th percentile
@@ -32,6 +33,17 @@ TEST(FrameStatsTest, EvenCountsAverageTheMiddlePairAndEmptyGivesZero) {
     const auto none = ComputeFrameStats({});
     EXPECT_EQ(none.medianMs, 0.0);
     EXPECT_EQ(none.fps, 0.0);
+}
+
+TEST(FramePacerTest, HoldsALoopToTheRefreshRateWithoutDriftOrCatchingUp) {
+    FramePacer pacer(50.0);  // 20 ms frames
+    EXPECT_NEAR(pacer.Wait(1.000), 0.020, 1e-9) << "a fast frame waits out the period";
+    EXPECT_NEAR(pacer.Wait(1.025), 0.015, 1e-9) << "deadlines follow one another";
+    EXPECT_NEAR(pacer.Wait(1.061), 0.0, 1e-9) << "a late frame does not wait";
+    EXPECT_NEAR(pacer.Wait(1.075), 0.005, 1e-9) << "and the schedule holds";
+    EXPECT_NEAR(pacer.Wait(1.200), 0.0, 1e-9);
+    EXPECT_NEAR(pacer.Wait(1.205), 0.015, 1e-9) << "a frame behind: start afresh, no race";
+    EXPECT_EQ(FramePacer(0.0).Wait(5.0), 0.0);
 }
 
 }  // namespace
