@@ -12,6 +12,7 @@
 #include "app/ReplaySession.h"
 #include "platform/ControllerAsset.h"
 #include "platform/Engine.h"
+#include "platform/KeyBindings.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
     } else {
         store.Open(dataDir);
         tb::Analytics::SetDataDir(dataDir);
+        tb::KeyBindings::Get().Load(store);
     }
 
     // Every controller asset is checked before the first scene: a broken one would otherwise

@@ -25,6 +25,7 @@ struct Snapshot {
     bool mouseHeld = false, mouseDown = false, mouseUp = false, mouseUpNext = false;
     Vector2 mousePosition{0.0f};
     bool back = false;
+    int key = 0;
 };
 
 InputFeed feed;
@@ -93,12 +94,16 @@ void InputFeed::MouseUp(Vector2 p) {
 void InputFeed::Back() {
     back_ = true;
 }
+void InputFeed::KeyDown(int code) {
+    if (key_ == 0) key_ = code;
+}
 void InputFeed::Clear() {
     axes_.clear();
     buttons_.clear();
     touches_.clear();
     mouse_.clear();
     back_ = false;
+    key_ = 0;
 }
 
 void InputFeed::Apply(const InputEvent& e) {
@@ -126,6 +131,9 @@ void InputFeed::Apply(const InputEvent& e) {
         case K::Back:
             back_ = true;
             break;
+        case K::Key:
+            KeyDown(e.fingerId);
+            break;
         case K::FocusLost:
             break;
     }
@@ -149,6 +157,7 @@ void Input::Record(const InputFeed& q) {
         rec(InputEvent{
             static_cast<K>(static_cast<int>(K::MouseDown) + m.kind), {}, 0, m.position, 0.0f});
     if (q.back_) rec(InputEvent{K::Back, {}, 0, Vector2(0.0f), 0.0f});
+    if (q.key_) rec(InputEvent{K::Key, {}, q.key_, Vector2(0.0f), 0.0f});
 }
 
 void Input::FocusLost() {
@@ -272,6 +281,8 @@ void Input::Sample() {
 
     snap.back = feed.back_;
     feed.back_ = false;
+    snap.key = feed.key_;
+    feed.key_ = 0;
 }
 
 float Input::GetAxis(std::string_view name) {
@@ -312,6 +323,9 @@ Vector2 Input::MousePosition() {
 }
 bool Input::BackPressed() {
     return snap.back;
+}
+int Input::KeyPressed() {
+    return snap.key;
 }
 
 void Input::SetKeyLabel(std::string_view inputButton, std::string_view label) {

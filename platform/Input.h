@@ -48,6 +48,7 @@ struct InputEvent {
         MouseUp,
         Back,
         FocusLost,  // the window lost focus between two frames
+        Key,        // a keyboard key went down (fingerId holds its code)
     };
     Kind kind = Kind::Back;
     std::string_view name;  // axis or button
@@ -72,6 +73,9 @@ class InputFeed {
     void MouseMove(Vector2 position);
     void MouseUp(Vector2 position);
     void Back();
+    // A keyboard key went down, by its code (see KeyBindings); what the controls screen
+    // listens to when the player picks a new key.
+    void KeyDown(int code);
     void Clear();
     // Queues a sampled event as it was (a replay); FocusLost is not the feed's and is ignored.
     void Apply(const InputEvent& event);
@@ -94,6 +98,7 @@ class InputFeed {
     std::vector<TouchEvent> touches_;
     std::vector<TouchEvent> mouse_;
     bool back_ = false;
+    int key_ = 0;
 };
 
 class Input {
@@ -119,6 +124,7 @@ class Input {
     static bool GetMouseButtonUp(int button);
     static Vector2 MousePosition();
     static bool BackPressed();  // back key went down this frame
+    static int KeyPressed();    // code of the first keyboard key that went down this frame, or 0
 
     // Set by the game (the bout opens its pause panel); the window calls it between frames when
     // it loses focus. It outlives scenes, so capture Refs, not raw pointers.

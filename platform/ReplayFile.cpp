@@ -96,6 +96,8 @@ const char* KindName(InputEvent::Kind k) {
             return "back";
         case K::FocusLost:
             return "focus-lost";
+        case K::Key:
+            return "key";
     }
     return "?";
 }
@@ -241,6 +243,11 @@ class Parser {
             e.event.kind = what == "mouse-down"   ? K::MouseDown
                            : what == "mouse-move" ? K::MouseMove
                                                   : K::MouseUp;
+        } else if (what == "key") {
+            if (t.size() != 3 || !Number(t[2], e.event.fingerId) || e.event.fingerId <= 0 ||
+                e.event.fingerId >= 4096)
+                return "bad key";
+            e.event.kind = K::Key;
         } else if ((what == "back" || what == "focus-lost") && t.size() == 2) {
             e.event.kind = what == "back" ? K::Back : K::FocusLost;
         } else {
@@ -348,6 +355,9 @@ void ReplayWriter::Event(long frame, const InputEvent& e) {
         case K::Back:
         case K::FocusLost:
             Line("%ld %s", frame, kind);
+            break;
+        case K::Key:
+            Line("%ld %s %d", frame, kind, e.fingerId);
             break;
     }
 }

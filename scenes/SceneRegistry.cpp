@@ -1,6 +1,7 @@
 #include "scenes/SceneRegistry.h"
 
 #include "platform/Engine.h"
+#include "scenes/ControlsScene.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/LoadingScene.h"
 
@@ -13,6 +14,8 @@ void RegisterScenes() {
     // Indices follow the flow of the game; 1 to 4 are the menus and selection screens.
     engine.RegisterScene("Loading", 5, BuildLoadingScene);
     engine.RegisterScene("GamePlay", 6, BuildGamePlayScene);
+    // Settings screens after the flow's scenes; the main menu's settings lead here.
+    engine.RegisterScene("Controls", 7, BuildControlsScene);
 }
 
 }  // namespace tb

@@ -1,28 +1,15 @@
 #include "platform/backend/InputMapper.h"
 
+#include <optional>
+
 namespace tb::backend {
 
 namespace {
 
-// Keys for the named buttons; the scene maps "Block", "Dodge", "Combo" and "Tag" to its
-// on-screen buttons, and "Submit" clicks the selected widget. Scancodes, so the keys sit in the
-// same place on every layout.
-struct ButtonKey {
-    SDL_Scancode key;
-    const char* button;
-    const char* label;  // shown on the buttons it presses; the first key of a button names it
-};
-constexpr ButtonKey kButtonKeys[] = {
-    {SDL_SCANCODE_J, "Punch", "J"},
-    {SDL_SCANCODE_K, "Kick", "K"},
-    {SDL_SCANCODE_L, "Block", "L"},
-    {SDL_SCANCODE_SPACE, "Dodge", "Space"},
-    {SDL_SCANCODE_U, "Combo", "U"},
-    {SDL_SCANCODE_T, "Tag", "T"},
-    {SDL_SCANCODE_RETURN, ui_input::kSubmit, "Enter"},
-    {SDL_SCANCODE_KP_ENTER, ui_input::kSubmit, "Enter"},
-};
-static_assert(std::size(kButtonKeys) == InputMapper::kButtonKeyCount);
+// Enter clicks the selected widget; the keys of the game's actions come from KeyBindings.
+bool IsSubmitKey(SDL_Scancode code) {
+    return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
+}
 
 // The focus keys; the arrows steer the axes as well.
 const char* NavigationButton(const SDL_KeyboardEvent& key) {
@@ -49,9 +36,7 @@ constexpr const char* kNavigationButtons[] = {ui_input::kUp,   ui_input::kDown,
 }  // namespace
 
 InputMapper::InputMapper(InputFeed& feed) : feed_(feed) {
-    for (size_t i = std::size(kButtonKeys); i-- > 0;)  // the first key of a button names it
-        Input::SetKeyLabel(kButtonKeys[i].button, kButtonKeys[i].label);
-    Input::SetKeyLabel("Back", "Esc");
+    KeyBindings::Get().PublishLabels(true);
 }
 
 void InputMapper::SetWindowSize(int windowWidth, int windowHeight, int pixelWidth,
@@ -179,46 +164,42 @@ void InputMapper::HandleKey(const SDL_KeyboardEvent& key, bool down) {
         if (code == SDL_SCANCODE_TAB) return;
     }
     if (key.repeat != 0) return;
-    switch (code) {
-        case SDL_SCANCODE_LEFT:
-            keys_.left = down;
-            break;
-        case SDL_SCANCODE_RIGHT:
-            keys_.right = down;
-            break;
-        case SDL_SCANCODE_UP:
-            keys_.up = down;
-            break;
-        case SDL_SCANCODE_DOWN:
-            keys_.down = down;
-            break;
-        case SDL_SCANCODE_A:
-            keys_.a = down;
-            break;
-        case SDL_SCANCODE_D:
-            keys_.d = down;
-            break;
-        case SDL_SCANCODE_W:
-            keys_.w = down;
-            break;
-        case SDL_SCANCODE_S:
-            keys_.s = down;
-            break;
-        default: {
-            for (size_t i = 0; i < std::size(kButtonKeys); ++i) {
-                if (kButtonKeys[i].key != code) continue;
-                if (down && !heldButtons_[i]) {
-                    heldButtons_[i] = true;
-                    feed_.PressButton(kButtonKeys[i].button);
-                } else if (!down && heldButtons_[i]) {
-                    heldButtons_[i] = false;
-                    feed_.ReleaseButton(kButtonKeys[i].button);
-                }
-            }
-            return;
+    if (code < 0 || code >= keycode::kMax) return;
+    if (down) feed_.KeyDown(code);
+    if (IsSubmitKey(code)) {
+        if (down != submitHeld_[code == SDL_SCANCODE_KP_ENTER]) {
+            submitHeld_[code == SDL_SCANCODE_KP_ENTER] = down;
+            if (down)
+                feed_.PressButton(ui_input::kSubmit);
+            else
+                feed_.ReleaseButton(ui_input::kSubmit);
         }
+        return;
     }
-    UpdateAxes();
+    const KeyBindings& bindings = KeyBindings::Get();
+    const std::optional<KeyAction> action = bindings.ActionOf(code);
+    if (!action) {
+        held_[code] = false;
+        return;
+    }
+    const bool before = ActionHeld(*action);
+    held_[code] = down;
+    const bool after = ActionHeld(*action);
+    const std::string_view button = KeyBindings::InputButton(*action);
+    if (button.empty()) {
+        UpdateAxes();
+    } else if (after != before) {
+        if (after)
+            feed_.PressButton(button);
+        else
+            feed_.ReleaseButton(button);
+    }
+}
+
+bool InputMapper::ActionHeld(KeyAction action) const {
+    for (const int k : KeyBindings::Get().Keys(action))
+        if (k > 0 && k < keycode::kMax && held_[k]) return true;
+    return false;
 }
 
 void InputMapper::HandleNavigationKey(const SDL_KeyboardEvent& key, bool down) {
@@ -236,8 +217,10 @@ void InputMapper::HandleNavigationKey(const SDL_KeyboardEvent& key, bool down) {
 }
 
 void InputMapper::UpdateAxes() {
-    const float h = static_cast<float>((keys_.right || keys_.d) - (keys_.left || keys_.a));
-    const float v = static_cast<float>((keys_.up || keys_.w) - (keys_.down || keys_.s));
+    const float h = static_cast<float>(ActionHeld(KeyAction::WalkRight)) -
+                    static_cast<float>(ActionHeld(KeyAction::WalkLeft));
+    const float v = static_cast<float>(ActionHeld(KeyAction::WalkUp)) -
+                    static_cast<float>(ActionHeld(KeyAction::WalkDown));
     if (h != horizontal_) {
         horizontal_ = h;
         feed_.SetAxis("Horizontal", h);
@@ -249,14 +232,20 @@ void InputMapper::UpdateAxes() {
 }
 
 void InputMapper::ReleaseAll() {
-    keys_ = Key{};
     for (const char* button : kNavigationButtons)
         feed_.ReleaseButton(button);
+    for (size_t i = 0; i < kKeyActionCount; ++i) {
+        const auto action = static_cast<KeyAction>(i);
+        const std::string_view button = KeyBindings::InputButton(action);
+        if (!button.empty() && ActionHeld(action)) feed_.ReleaseButton(button);
+    }
+    for (bool& k : held_)
+        k = false;
     UpdateAxes();
-    for (size_t i = 0; i < std::size(kButtonKeys); ++i)
-        if (heldButtons_[i]) {
-            heldButtons_[i] = false;
-            feed_.ReleaseButton(kButtonKeys[i].button);
+    for (bool& submit : submitHeld_)
+        if (submit) {
+            submit = false;
+            feed_.ReleaseButton(ui_input::kSubmit);
         }
     if (mouseDown_) {
         mouseDown_ = false;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Input.h"
+#include "platform/KeyBindings.h"
 #include "support/EngineFixture.h"
 
 namespace tb::test {
@@ -235,6 +236,30 @@ TEST_F(InputMapperTest, KeysPressAndReleaseTheNamedButtons) {
         EXPECT_TRUE(Input::GetButtonUp(button)) << button;
         EXPECT_FALSE(Input::GetButton(button)) << button;
     }
+}
+
+// The mapper reads the one binding table: a rebound key plays its new action at once, the old
+// key nothing, and every key that goes down is also reported for the controls screen.
+TEST_F(InputMapperTest, ReboundKeysPlayTheirNewActions) {
+    KeyBindings& bindings = KeyBindings::Get();
+    bindings.Rebind(KeyAction::Punch, 0, SDL_SCANCODE_F);
+    bindings.Rebind(KeyAction::WalkLeft, 1, SDL_SCANCODE_Q);
+    Send(Key(SDL_KEYDOWN, SDL_SCANCODE_F));
+    Frame();
+    EXPECT_TRUE(Input::GetButtonDown("Punch"));
+    EXPECT_EQ(Input::KeyPressed(), SDL_SCANCODE_F);
+    Send(Key(SDL_KEYUP, SDL_SCANCODE_F));
+    Send(Key(SDL_KEYDOWN, SDL_SCANCODE_J));
+    Frame();
+    EXPECT_FALSE(Input::GetButton("Punch")) << "J plays nothing now";
+    Send(Key(SDL_KEYDOWN, SDL_SCANCODE_Q));
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+    Send(Key(SDL_KEYUP, SDL_SCANCODE_Q));
+    Send(Key(SDL_KEYDOWN, SDL_SCANCODE_A));
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f) << "A is free again: it moves nothing";
+    bindings.ResetToDefaults();
 }
 
 TEST_F(InputMapperTest, ArrowsAndTabMoveTheFocusAndRepeatWhileHeld) {
