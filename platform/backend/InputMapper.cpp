@@ -1,5 +1,7 @@
 #include "platform/backend/InputMapper.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace tb::backend {
@@ -28,6 +30,41 @@ const char* NavigationButton(const SDL_KeyboardEvent& key) {
             return nullptr;
     }
 }
+
+// Game controller buttons: the face buttons fight, the shoulders start a combo and tag, Start
+// pauses (the back key), and A also clicks the focused widget; the d-pad walks and moves the
+// focus (see HandlePadButton).
+struct PadButton {
+    SDL_GameControllerButton button;
+    const char* inputButton;
+};
+constexpr PadButton kPadButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, "Punch"},
+    {SDL_CONTROLLER_BUTTON_B, "Kick"},
+    {SDL_CONTROLLER_BUTTON_X, "Block"},
+    {SDL_CONTROLLER_BUTTON_Y, "Dodge"},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "Combo"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "Tag"},
+    {SDL_CONTROLLER_BUTTON_A, ui_input::kSubmit},
+};
+
+const char* PadNavigation(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return ui_input::kUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return ui_input::kDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return ui_input::kLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return ui_input::kRight;
+        default:
+            return nullptr;
+    }
+}
+
+// The stick's rest wobble, as a share of its travel.
+constexpr float kStickDeadZone = 0.25f;
 
 constexpr const char* kNavigationButtons[] = {ui_input::kUp,   ui_input::kDown,
                                               ui_input::kLeft, ui_input::kRight,
@@ -146,6 +183,20 @@ InputAction InputMapper::Handle(const SDL_Event& e) {
         case SDL_KEYUP:
             HandleKey(e.key, e.type == SDL_KEYDOWN);
             return InputAction::None;
+
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            HandlePadButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            return InputAction::None;
+        case SDL_CONTROLLERAXISMOTION:
+            HandlePadAxis(e.caxis.axis, e.caxis.value);
+            return InputAction::None;
+        case SDL_CONTROLLERDEVICEADDED:
+            return InputAction::PadAdded;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            // Its buttons will never come up: let go of them, and pause as a lost focus does.
+            ReleaseAll();
+            return InputAction::PadRemoved;
         default:
             return InputAction::None;
     }
@@ -196,6 +247,43 @@ void InputMapper::HandleKey(const SDL_KeyboardEvent& key, bool down) {
     }
 }
 
+void InputMapper::HandlePadButton(Uint8 button, bool down) {
+    if (button >= SDL_CONTROLLER_BUTTON_MAX || padHeld_[button] == down) return;
+    padHeld_[button] = down;
+    if (button == SDL_CONTROLLER_BUTTON_START) {
+        if (down) feed_.Back();
+        return;
+    }
+    if (const char* nav = PadNavigation(button)) {
+        if (down)
+            feed_.PressButton(nav);
+        else
+            feed_.ReleaseButton(nav);
+        UpdateAxes();
+        return;
+    }
+    for (const PadButton& p : kPadButtons) {
+        if (p.button != button) continue;
+        if (down)
+            feed_.PressButton(p.inputButton);
+        else
+            feed_.ReleaseButton(p.inputButton);
+    }
+}
+
+void InputMapper::HandlePadAxis(Uint8 axis, Sint16 value) {
+    float v = static_cast<float>(value) / 32767.0f;
+    v = std::clamp(v, -1.0f, 1.0f);
+    if (std::fabs(v) < kStickDeadZone) v = 0.0f;
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX)
+        stickX_ = v;
+    else if (axis == SDL_CONTROLLER_AXIS_LEFTY)
+        stickY_ = -v;  // the stick's y grows downward; "Vertical" grows up
+    else
+        return;
+    UpdateAxes();
+}
+
 bool InputMapper::ActionHeld(KeyAction action) const {
     for (const int k : KeyBindings::Get().Keys(action))
         if (k > 0 && k < keycode::kMax && held_[k]) return true;
@@ -217,10 +305,18 @@ void InputMapper::HandleNavigationKey(const SDL_KeyboardEvent& key, bool down) {
 }
 
 void InputMapper::UpdateAxes() {
-    const float h = static_cast<float>(ActionHeld(KeyAction::WalkRight)) -
-                    static_cast<float>(ActionHeld(KeyAction::WalkLeft));
-    const float v = static_cast<float>(ActionHeld(KeyAction::WalkUp)) -
-                    static_cast<float>(ActionHeld(KeyAction::WalkDown));
+    // Keys, the d-pad and the stick add up, held to the axes' range.
+    const auto pad = [this](SDL_GameControllerButton b) { return padHeld_[b] ? 1.0f : 0.0f; };
+    const float h = std::clamp(static_cast<float>(ActionHeld(KeyAction::WalkRight)) -
+                                   static_cast<float>(ActionHeld(KeyAction::WalkLeft)) +
+                                   pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) -
+                                   pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT) + stickX_,
+                               -1.0f, 1.0f);
+    const float v = std::clamp(static_cast<float>(ActionHeld(KeyAction::WalkUp)) -
+                                   static_cast<float>(ActionHeld(KeyAction::WalkDown)) +
+                                   pad(SDL_CONTROLLER_BUTTON_DPAD_UP) -
+                                   pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN) + stickY_,
+                               -1.0f, 1.0f);
     if (h != horizontal_) {
         horizontal_ = h;
         feed_.SetAxis("Horizontal", h);
@@ -241,6 +337,9 @@ void InputMapper::ReleaseAll() {
     }
     for (bool& k : held_)
         k = false;
+    for (size_t b = 0; b < std::size(padHeld_); ++b)
+        if (padHeld_[b]) HandlePadButton(static_cast<Uint8>(b), false);
+    stickX_ = stickY_ = 0.0f;
     UpdateAxes();
     for (bool& submit : submitHeld_)
         if (submit) {

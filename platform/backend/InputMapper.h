@@ -14,7 +14,7 @@
 namespace tb::backend {
 
 // What the window loop should do after an event.
-enum class InputAction { None, Quit, FocusLost, Resized };
+enum class InputAction { None, Quit, FocusLost, Resized, PadAdded, PadRemoved };
 
 // SDL's answer for a touch device (needs the video subsystem).
 bool IsTouchpadDevice(SDL_TouchID device);
@@ -53,6 +53,8 @@ class InputMapper {
     void HandleKey(const SDL_KeyboardEvent& key, bool down);
     void HandleNavigationKey(const SDL_KeyboardEvent& key, bool down);
     void UpdateAxes();
+    void HandlePadButton(Uint8 button, bool down);
+    void HandlePadAxis(Uint8 axis, Sint16 value);
     // Some key of the action is held down.
     bool ActionHeld(KeyAction action) const;
     // Stable small touch id for an SDL finger; -1 when every slot is taken.
@@ -63,6 +65,9 @@ class InputMapper {
     float pixelWidth_ = 1280.0f, pixelHeight_ = 720.0f;
     bool held_[keycode::kMax] = {};  // by key code
     bool submitHeld_[2] = {};        // Enter, keypad Enter
+    // Game controllers: buttons held (by SDL button) and the left stick, -1 to 1.
+    bool padHeld_[SDL_CONTROLLER_BUTTON_MAX] = {};
+    float stickX_ = 0.0f, stickY_ = 0.0f;
     float horizontal_ = 0.0f, vertical_ = 0.0f;
     bool mouseDown_ = false;
     Vector2 mousePosition_{0.0f};

@@ -248,6 +248,10 @@ int RunWindow(const WindowOptions& o) {
         status = 1;
     }
 
+    // Game controllers are a bonus: without the subsystem the keyboard and the mouse remain.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) < 0)
+        Log::Info("WINDOW: no game controller support: %s", SDL_GetError());
+
     SoundOutput sound;
     if (status == 0 && sound.Open()) Audio::SetSink(&sound);
 
@@ -297,6 +301,17 @@ int RunWindow(const WindowOptions& o) {
                     break;
                 case InputAction::FocusLost:
                     if (!o.ignoreInput) NotifyFocusLost();
+                    break;
+                case InputAction::PadAdded:
+                    // Opened so that its events come; SDL closes it when it goes.
+                    if (!SDL_GameControllerOpen(e.cdevice.which))
+                        Log::Info("WINDOW: cannot use game controller %d: %s", e.cdevice.which,
+                                  SDL_GetError());
+                    break;
+                case InputAction::PadRemoved:
+                    if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which))
+                        SDL_GameControllerClose(pad);
+                    if (!o.ignoreInput) NotifyFocusLost();  // a bout pauses
                     break;
                 case InputAction::None:
                     break;
