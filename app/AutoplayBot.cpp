@@ -165,7 +165,7 @@ void AutoplayBot::ObserveBout() {
         }
     }
     if (phase_ == Phase::Restarting) {
-        TapRestart();
+        if (!handOver_) TapRestart();
         return;
     }
 

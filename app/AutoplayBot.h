@@ -61,6 +61,9 @@ class AutoplayBot {
     // A wait ran past its cap: a bout without a result (its report says winner=None), or no
     // bout on the screen at the start or after a restart.
     bool GaveUp() const { return gaveUp_; }
+    // From now on the result screens are left to whoever drives the bot: after a result it lets
+    // go of everything and waits for the next bout instead of tapping restart.
+    void HandOverResults() { handOver_ = true; }
     // Why, in one line.
     const std::string& GaveUpReason() const { return gaveUpReason_; }
 
@@ -101,6 +104,7 @@ class AutoplayBot {
     std::vector<BoutReport> reports_;
     BoutReport current_;
     bool gaveUp_ = false;
+    bool handOver_ = false;
     std::string gaveUpReason_;
 
     // The current bout's controls and clock.

@@ -155,7 +155,7 @@ std::string ReplayPlayer::Verdict() const {
 
 void StartReplay(ReplayPlayer& player) {
     player.Prepare();
-    StartFirstScene(player.Data().scene, player.Data().bouts > 0);
+    StartFirstScene(player.Data().scene, player.Data().bouts > 0 && !player.Data().career);
 }
 
 void PlayToEnd(ReplayPlayer& player, AutoplayBot* watcher,

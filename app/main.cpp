@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <random>
 
 #include "app/AutoplayBot.h"
 #include "app/BoutRunner.h"
+#include "app/CareerBot.h"
 #include "app/Options.h"
 #include "app/ReplaySession.h"
 #include "platform/ControllerAsset.h"
@@ -33,7 +35,8 @@ int Replay(const tb::Options& o, tb::ReplayPlayer& player);
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
-int RunHeadless(const tb::Options& o, tb::AutoplayBot* bot, tb::ReplayRecorder* recorder) {
+int RunHeadless(const tb::Options& o, const std::function<void()>& beforeFrame,
+                tb::ReplayRecorder* recorder) {
     tb::Engine& engine = tb::Engine::Get();
     long frame = 0;
     double elapsed = 0.0;
@@ -42,7 +45,7 @@ int RunHeadless(const tb::Options& o, tb::AutoplayBot* bot, tb::ReplayRecorder* 
         if (o.seconds && elapsed + 1e-9 >= *o.seconds) break;
         if (engine.QuitRequested()) break;
         const float dt = recorder ? recorder->BeforeStep(kHeadlessFrame) : kHeadlessFrame;
-        if (bot) bot->BeforeFrame();
+        if (beforeFrame) beforeFrame();
         engine.Step(dt);
         if (recorder) recorder->AfterStep();
         ++frame;
@@ -153,13 +156,14 @@ int main(int argc, char** argv) {
         header.seed = seed;
         header.scene = o.scene;
         header.bouts = series ? o.bouts : 0;
+        header.career = series && tb::PlaysCareer(o);
         if (std::string why; !recorder.Start(o.record, header, why)) {
             std::fprintf(stderr, "turnbuckle: --record %s: %s\n", o.record.c_str(), why.c_str());
             return 2;
         }
     }
     tb::ReplayRecorder* rec = o.record.empty() ? nullptr : &recorder;
-    tb::StartFirstScene(o.scene, series);
+    tb::StartFirstScene(o.scene, series && !tb::PlaysCareer(o));
     const int status = RunGame(o, series, rec);
     if (rec) {
         if (std::string why; !rec->Finish(why)) {
@@ -175,9 +179,18 @@ namespace {
 int RunGame(const tb::Options& o, bool series, tb::ReplayRecorder* rec) {
     if (series) return tb::RunBouts(o, rec);
 
-    // The bot taps the on-screen controls, in a window exactly as headless.
+    // The bot taps the on-screen controls, in a window exactly as headless: from the start-up
+    // scene it plays the career, in a scene given with --scene it plays bouts.
     std::optional<tb::AutoplayBot> bot;
-    if (o.autoplay) bot.emplace(true);
+    std::optional<tb::CareerBot> career;
+    std::function<void()> beforeFrame;
+    if (o.autoplay && o.scene.empty()) {
+        career.emplace();
+        beforeFrame = [&career] { career->BeforeFrame(); };
+    } else if (o.autoplay) {
+        bot.emplace(true);
+        beforeFrame = [&bot] { bot->BeforeFrame(); };
+    }
 
 #ifdef TB_WINDOW
     if (!o.headless) {
@@ -188,7 +201,7 @@ int RunGame(const tb::Options& o, bool series, tb::ReplayRecorder* rec) {
         w.screenshotPath = o.screenshot;
         w.frames = o.frames ? static_cast<int>(*o.frames) : 0;  // both within int, see Options
         w.benchFrames = static_cast<int>(o.benchFrames);
-        if (bot) w.beforeFrame = [&bot] { bot->BeforeFrame(); };
+        w.beforeFrame = beforeFrame;
         if (rec) {
             w.frameTime = [rec](float dt) { return rec->BeforeStep(dt); };
             w.afterFrame = [rec] { rec->AfterStep(); };
@@ -203,14 +216,17 @@ int RunGame(const tb::Options& o, bool series, tb::ReplayRecorder* rec) {
     }
     if (!o.headless) std::fprintf(stderr, "turnbuckle: built without a window; running headless\n");
 #endif
-    return RunHeadless(o, bot ? &*bot : nullptr, rec);
+    return RunHeadless(o, beforeFrame, rec);
 }
 
 int Replay(const tb::Options& o, tb::ReplayPlayer& player) {
     const tb::Replay& r = player.Data();
     tb::StartReplay(player);
     std::optional<tb::AutoplayBot> watcher;
-    if (r.bouts > 0) watcher.emplace(tb::AutoplayBot::Watcher());
+    if (r.bouts > 0) {
+        watcher.emplace(tb::AutoplayBot::Watcher());
+        if (r.career) watcher->HandOverResults();  // the career's own taps move on
+    }
     int status = 0;
 #ifdef TB_WINDOW
     if (!o.headless) {

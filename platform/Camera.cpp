@@ -79,10 +79,18 @@ glm::mat4 Camera::View() const {
 }
 
 glm::mat4 Camera::Projection() const {
-    const float fov = glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f));
+    float fov = glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f));
     const float nearPlane = std::max(nearClipPlane, 1e-4f);
     const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
-    return glm::perspective(fov, aspect > 0.0f ? aspect : 1.0f, nearPlane, farPlane);
+    const float shape = aspect > 0.0f ? aspect : 1.0f;
+    // The field of view is authored for a 16:9 screen. A narrower one (a phone held upright, a
+    // small desktop window) keeps the authored width of the view and sees more above and below,
+    // instead of losing the sides of the picture.
+    constexpr float kAuthoredShape = 16.0f / 9.0f;
+    if (shape < kAuthoredShape)
+        fov = std::min(2.0f * std::atan(std::tan(fov * 0.5f) * kAuthoredShape / shape),
+                       glm::radians(170.0f));
+    return glm::perspective(fov, shape, nearPlane, farPlane);
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {

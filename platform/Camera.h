@@ -26,6 +26,7 @@ class Camera : public Component {
     explicit Camera(const CameraDef& def);
     ~Camera() override;
 
+    // Vertical, degrees, for a 16:9 screen; a narrower screen keeps that width of view.
     float fieldOfView = 60.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 500.0f;

@@ -63,6 +63,7 @@ void ReportLoud(const char* what, const Component* owner, const char* message) {
 }  // namespace
 
 void ReportFault(const char* what, const Component* owner, const std::exception_ptr& error) {
+    ++Log::caughtCount;
     try {
         std::rethrow_exception(error);
     } catch (const MissingReference& e) {

@@ -1,7 +1,7 @@
 #pragma once
 // A coloured, optionally partially filled picture. `sprite` is a name the renderer maps to a
-// procedural look ("round", "button", "bar", "panel", "joystick_base", "joystick_knob", a
-// wrestler's portrait by name, ...); an empty sprite draws a plain rectangle, a clear colour
+// procedural look ("round", "button", "bar", "panel", "gradient", "joystick_base", "joystick_knob",
+// a wrestler's portrait by name, ...); an empty sprite draws a plain rectangle, a clear colour
 // nothing (an invisible touch area).
 #include <string>
 

@@ -15,6 +15,8 @@ struct Log {
     static void Error(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
     // Number of debug lines written or dropped since start; lets tests see that a step was caught.
     static int debugCount;
+    // Number of steps the engine caught and stopped (a missing reference, a bad index).
+    static inline int caughtCount = 0;
 };
 
 }  // namespace tb

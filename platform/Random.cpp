@@ -8,7 +8,12 @@ uint64_t lastSeed = 0;
 }  // namespace
 
 void RandomStream::Seed(uint64_t seed) {
-    state_ = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+    // Mixed, not scaled: a state of seed * step would make seed n + 1 replay seed n one draw
+    // late, and two runs of neighbouring seeds fall into step after a few bouts.
+    uint64_t z = seed + 0x632BE59BD9B4E019ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    state_ = z ^ (z >> 31);
 }
 
 // splitmix64: tiny, fast and the same on every platform.

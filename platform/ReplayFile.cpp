@@ -165,6 +165,10 @@ class Parser {
         if (what == "bouts" && t.size() == 2 && Number(t[1], r_.bouts) && r_.bouts >= 0 &&
             r_.bouts <= 1000000)
             return {};
+        if (what == "career" && t.size() == 2 && (t[1] == "0" || t[1] == "1")) {
+            r_.career = t[1] == "1";
+            return {};
+        }
         if (what == "screen" && t.size() == 3 && Number(t[1], r_.screenWidth) &&
             Number(t[2], r_.screenHeight) && r_.screenWidth >= 1 && r_.screenHeight >= 1 &&
             r_.screenWidth <= 16384 && r_.screenHeight <= 16384)
@@ -311,6 +315,7 @@ bool ReplayWriter::Open(const std::filesystem::path& file, const Replay& h, std:
     Line("seed %llu", static_cast<unsigned long long>(h.seed));
     Line("scene %s", Escape(h.scene).c_str());
     Line("bouts %d", h.bouts);
+    Line("career %d", h.career ? 1 : 0);
     Line("screen %d %d", h.screenWidth, h.screenHeight);
     for (const ReplaySetting& s : h.settings) {
         if (s.isText)

@@ -46,8 +46,9 @@ struct ReplayCheckpoint {
 struct Replay {
     std::string program;  // version of the program that recorded it
     uint64_t seed = 0;
-    std::string scene;  // empty: the start-up scene
-    int bouts = 0;      // > 0: a --bouts run
+    std::string scene;    // empty: the start-up scene
+    int bouts = 0;        // > 0: a --bouts run
+    bool career = false;  // a --bouts run through the career, from the start-up scene
     int screenWidth = 1280, screenHeight = 720;
     std::vector<ReplaySetting> settings;
     std::vector<ReplayFrameTime> frameTimes;  // by frame, the first at frame 0

@@ -1,5 +1,7 @@
 #include "platform/UIRect.h"
 
+#include <algorithm>
+
 #include "platform/Canvas.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -50,11 +52,16 @@ Vector2 CenterFor(const UILayout& parent, const UIRect& r, Vector2 position) {
 }  // namespace
 
 float CanvasScaler::Scale() {
-    return Screen::height > 0 ? static_cast<float>(Screen::height) / kReferenceHeight : 1.0f;
+    if (Screen::width <= 0 || Screen::height <= 0) return 1.0f;
+    // The whole 1280x720 layout always fits: a window narrower than 16:9 scales by its width
+    // and gains reference height instead of cutting off (or overlapping) the sides.
+    return std::min(static_cast<float>(Screen::width) / kReferenceWidth,
+                    static_cast<float>(Screen::height) / kReferenceHeight);
 }
 
 Vector2 CanvasScaler::ReferenceSize() {
-    return {static_cast<float>(Screen::width) / Scale(), kReferenceHeight};
+    const float s = Scale();
+    return {static_cast<float>(Screen::width) / s, static_cast<float>(Screen::height) / s};
 }
 
 Vector2 CanvasScaler::ToReference(Vector2 screenPx) {

@@ -1,10 +1,10 @@
 #pragma once
 // Screen-space layout of user-interface widgets.
 //
-// Widgets are laid out in pixels of a 1280x720 reference screen, scaled to the window by its
-// height (scale = Screen::height / 720). The reference width follows the window's aspect ratio
-// (Screen::width / scale), so anchored widgets stay glued to their edges on wider or narrower
-// screens. Reference pixels have their origin at the top-left corner, y down.
+// Widgets are laid out in pixels of a 1280x720 reference screen, scaled to the window so that
+// the whole reference screen fits (scale = min(width / 1280, height / 720)). The reference size
+// follows the window's shape (window size / scale, never below 1280x720), so anchored widgets
+// stay glued to their edges on wider or taller screens and nothing overlaps. Reference pixels have their origin at the top-left corner, y down.
 //
 // A UIRect places its object relative to the rect of its parent: `anchor` picks a point of the
 // parent rect, `position` is the offset of this rect's centre from that point, `size` is the
@@ -61,7 +61,7 @@ struct CanvasScaler {
     static constexpr float kReferenceHeight = 720.0f;
     // Screen pixels per reference pixel.
     static float Scale();
-    // The screen in reference pixels: (Screen::width / Scale(), 720).
+    // The screen in reference pixels: (Screen::width, Screen::height) / Scale().
     static Vector2 ReferenceSize();
     static Vector2 ToReference(Vector2 screenPx);
     static Vector2 ToScreen(Vector2 referencePx);

@@ -17,6 +17,7 @@
 #include "platform/PressAnimation.h"
 #include "platform/SaveNotice.h"
 #include "platform/UI.h"
+#include "scenes/MenuKit.h"
 #include "state/LevelManager.h"
 
 namespace tb {
@@ -26,20 +27,9 @@ namespace {
 const Color kPanelColor = Color::Rgb(22, 26, 40, 235);
 const Color kDim = Color::Rgb(0, 0, 0, 150);
 
-GameObject* Widget(GameObject* parent, const char* name, const UIRectDef& rect,
-                   bool active = true) {
-    GameObject* o = CreateObject({.name = name, .parent = parent, .active = active});
-    o->AddComponent<UIRect>(rect);
-    return o;
-}
-
-Image* Picture(GameObject* parent, const char* name, const UIRectDef& rect, ImageDef look) {
-    return Widget(parent, name, rect)->AddComponent<Image>(std::move(look));
-}
-
-Text* Label(GameObject* parent, const char* name, const UIRectDef& rect, TextDef text) {
-    return Widget(parent, name, rect)->AddComponent<Text>(std::move(text));
-}
+using menu::Label;
+using menu::Picture;
+using menu::Widget;
 
 // How a button answers the keyboard: panel buttons take the focus and press in the full
 // animation; the fight controls have keys of their own and give a lighter press, fast enough
@@ -285,7 +275,7 @@ void BuildPanels(GameObject* parent, HudParts& parts) {
                                .color = Color::Rgb(255, 220, 60),
                                .alignment = TextAlign::Left,
                                .bold = true});
-    parts.winNext = PanelButton(win, "NextButton", -10, "NEXT", Color::Rgb(40, 170, 90));
+    parts.winNext = PanelButton(win, hud::kWinNextButton, -10, "NEXT", Color::Rgb(40, 170, 90));
     parts.winRestart =
         PanelButton(win, hud::kWinRestartButton, 80, "RESTART", Color::Rgb(50, 110, 220));
     parts.winHome = PanelButton(win, "WinHomeButton", 170, "HOME", Color::Rgb(90, 90, 110),

@@ -36,6 +36,7 @@ inline constexpr const char* kComboButton = "ComboButton";
 inline constexpr const char* kHammerButton = "HammerButton";
 inline constexpr const char* kPauseButton = "PauseButton";
 inline constexpr const char* kWinRestartButton = "WinRestartButton";
+inline constexpr const char* kWinNextButton = "NextButton";
 inline constexpr const char* kFailRestartButton = "FailRestartButton";
 inline constexpr const char* kRateLaterButton = "RateLaterButton";
 }  // namespace hud

@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Material.h"
 #include "platform/Physics.h"
+#include "platform/Portraits.h"
 #include "platform/ShapeRenderer.h"
 #include "state/LevelManager.h"
 
@@ -75,6 +76,8 @@ const std::array<WrestlerLook, kRosterSize> kOpponents = {{
      Color::Rgb(15, 15, 15), 1.99f, 3},
 }};
 
+}  // namespace
+
 FigureRendererDef FigureOf(const WrestlerLook& look) {
     return {.skin = look.skin,
             .trunks = look.trunks,
@@ -82,6 +85,8 @@ FigureRendererDef FigureOf(const WrestlerLook& look) {
             .hair = look.hair,
             .height = look.height};
 }
+
+namespace {
 
 GameObject* Marker(GameObject* parent, const char* name, Vector3 position, Vector3 euler = {}) {
     return CreateObject({.name = name, .parent = parent, .position = position, .euler = euler});
@@ -204,6 +209,15 @@ const std::array<WrestlerLook, kRosterSize>& PlayerWrestlers() {
 
 const std::array<WrestlerLook, kRosterSize>& Opponents() {
     return kOpponents;
+}
+
+void RegisterPortraits() {
+    for (const auto* roster : {&kPlayers, &kOpponents})
+        for (const WrestlerLook& look : *roster)
+            Portraits::Register(look.name, {.skin = look.skin,
+                                            .hair = look.hair,
+                                            .outfit = look.trunks,
+                                            .hairStyle = static_cast<HairStyle>(look.style % 5)});
 }
 
 std::vector<std::string> PlayerPortraits() {

@@ -8,6 +8,7 @@
 
 #include "platform/Color.h"
 #include "platform/GameObject.h"
+#include "platform/ShapeRenderer.h"
 
 namespace tb {
 
@@ -44,8 +45,14 @@ struct RosterWiring {
 inline constexpr Vector3 kPlayerStart{-1.5f, 0.0f, 0.0f};
 inline constexpr Vector3 kEnemyStart{1.5f, 0.0f, 0.0f};
 
+// The figure a wrestler is drawn as, in the bout and on the menus.
+FigureRendererDef FigureOf(const WrestlerLook& look);
+
 // Builds every wrestler object under `parent` and fills the roster's arrays.
 void BuildRoster(GameObject* parent, LevelManager& roster, const RosterWiring& wiring);
+
+// Gives every wrestler's portrait sprite its face (head and shoulders in its own colours).
+void RegisterPortraits();
 
 // Portrait sprite names as the level set-up expects them.
 std::vector<std::string> PlayerPortraits();

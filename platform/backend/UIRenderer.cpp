@@ -9,6 +9,7 @@
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/Portraits.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "platform/UIRect.h"
@@ -33,6 +34,7 @@ flat out vec4 vColor;
 flat out vec2 vSize;
 flat out vec4 vShape;
 flat out vec4 vFill;
+flat out vec4 vExtra;
 void main() {
     vec2 p = iRect.xy + aCorner * iRect.zw;
     vLocal = aCorner * iRect.zw;
@@ -41,6 +43,7 @@ void main() {
     vSize = iRect.zw;
     vShape = iShape;
     vFill = iFill;
+    vExtra = iUV;
     // Horizontal and vertical fills cut along a coordinate that runs 0..1 from the origin.
     float method = iFill.x;
     bool flip = iFill.z > 0.5;
@@ -51,8 +54,8 @@ void main() {
 }
 )";
 
-// One source, four programs (SHAPE, RADIAL, TEXT, PORTRAIT): a software rasteriser runs both
-// sides of every branch, so each program holds only the arithmetic its widgets need.
+// One source, six programs (BOX, ELLIPSE, RADIAL, TEXT, PORTRAIT, FACE): a software rasteriser runs
+// both sides of every branch, so each program holds only the arithmetic its widgets need.
 const char* kFragmentShader = R"(
 in vec2 vLocal;
 in vec2 vUV;
@@ -61,6 +64,7 @@ flat in vec4 vColor;
 flat in vec2 vSize;
 flat in vec4 vShape;
 flat in vec4 vFill;
+flat in vec4 vExtra;
 uniform sampler2D uTex;
 out vec4 fragColor;
 float RoundedBox(vec2 p, vec2 halfSize, float r) {
@@ -70,9 +74,62 @@ float RoundedBox(vec2 p, vec2 halfSize, float r) {
 float Ellipse(vec2 p, vec2 halfSize) {
     return (length(p / halfSize) - 1.0) * min(halfSize.x, halfSize.y);
 }
+#ifdef FACE
+// 1 inside a signed distance (in portrait heights), smoothed over about a pixel.
+float Inside(float d) {
+    return clamp(0.5 - d * vSize.y, 0.0, 1.0);
+}
+float Oval(vec2 q, vec2 c, vec2 r) {
+    return (length((q - c) / r) - 1.0) * min(r.x, r.y);
+}
+#endif
 void main() {
     float cut = step(vFillCoord, vFill.y);
-#ifdef TEXT
+#if defined(FACE)
+    // A wrestler's head and shoulders. vColor: backdrop; vShape: skin, corner radius;
+    // vFill: hair, style (0 cap, 1 mohawk, 2 long, 3 bald, 4 bearded); vExtra: rim colour.
+    vec2 halfSize = vSize * 0.5;
+    vec2 p = vLocal - halfSize;
+    vec2 q = p / vSize.y;
+    float style = vFill.w;
+    vec3 skin = vShape.rgb;
+    vec3 hair = vFill.rgb;
+    float box = RoundedBox(p, halfSize, min(vShape.w, min(halfSize.x, halfSize.y)));
+    float alpha = clamp(0.5 - box, 0.0, 1.0);
+    vec3 rgb = vColor.rgb * (1.15 - 0.55 * (q.y + 0.5)) + 0.25 * exp(-8.0 * dot(q, q));
+    // Long hair falls behind the shoulders.
+    float longHair = max(Oval(q, vec2(0.0, 0.02), vec2(0.25, 0.3)), -(0.24 - q.y));
+    rgb = mix(rgb, hair * 0.8, Inside(longHair) * step(1.5, style) * step(style, 2.5));
+    float body = Oval(q, vec2(0.0, 0.66), vec2(0.46, 0.3));
+    float neck = RoundedBox(q - vec2(0.0, 0.26), vec2(0.085, 0.12), 0.02);
+    rgb = mix(rgb, skin * 0.82, Inside(min(body, neck)));
+    rgb = mix(rgb, skin * 0.68, Inside(neck) * clamp((0.3 - q.y) * 6.0, 0.0, 1.0) * 0.5);
+    float head = Oval(q, vec2(0.0, -0.02), vec2(0.19, 0.235));
+    float ears = min(Oval(q, vec2(-0.19, 0.0), vec2(0.035, 0.055)),
+                     Oval(q, vec2(0.19, 0.0), vec2(0.035, 0.055)));
+    rgb = mix(rgb, skin * 0.9, Inside(ears));
+    rgb = mix(rgb, skin * (1.05 - 0.25 * clamp(q.x * 2.5 + 0.3, 0.0, 1.0)), Inside(head));
+    // Hair on top of the head.
+    float cap = max(Oval(q, vec2(0.0, -0.1), vec2(0.205, 0.17)), q.y + 0.1 - 0.06 * abs(q.x) * 4.0);
+    float mohawk = RoundedBox(q - vec2(0.0, -0.2), vec2(0.045, 0.11), 0.03);
+    float beard = max(Oval(q, vec2(0.0, 0.1), vec2(0.18, 0.15)), -(q.y - 0.06));
+    float hairD = style < 0.5 ? cap : style < 1.5 ? mohawk : style < 2.5 ? cap : style < 3.5 ? 1.0
+                                                                          : min(cap, beard);
+    rgb = mix(rgb, hair, Inside(hairD));
+    // Eyes, brows and mouth.
+    float eyes = min(length(q - vec2(-0.072, -0.01)), length(q - vec2(0.072, -0.01))) - 0.026;
+    rgb = mix(rgb, vec3(0.96), Inside(eyes));
+    float pupils = min(length(q - vec2(-0.068, -0.006)), length(q - vec2(0.076, -0.006))) - 0.014;
+    rgb = mix(rgb, vec3(0.08, 0.06, 0.05), Inside(pupils));
+    float brows = min(RoundedBox(q - vec2(-0.075, -0.06), vec2(0.045, 0.011), 0.01),
+                      RoundedBox(q - vec2(0.075, -0.06), vec2(0.045, 0.011), 0.01));
+    rgb = mix(rgb, hair * 0.7, Inside(brows));
+    float mouth = RoundedBox(q - vec2(0.0, 0.11), vec2(0.055, 0.008), 0.008);
+    rgb = mix(rgb, vec3(0.35, 0.12, 0.1), Inside(mouth) * step(style, 3.5));
+    // A coloured rim frames the card.
+    rgb = mix(rgb, vExtra.rgb, clamp(box + 0.05 * vSize.y + 0.5, 0.0, 1.0));
+    fragColor = vec4(rgb, vColor.a * alpha);
+#elif defined(TEXT)
     fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUV).r * cut);
 #else
     vec2 halfSize = vSize * 0.5;
@@ -170,6 +227,8 @@ Color Times(Color a, Color b) {
 
 SpriteLook LookOfSprite(const std::string& s) {
     if (s.empty() || s == "rect" || s == "white" || s == "fill") return {SpriteKind::Rect};
+    // A plain rectangle lit from the top: a whole backdrop in one layer.
+    if (s == "gradient") return {SpriteKind::Rect, 0, 0, 0.9f};
     if (s == "round" || s == "circle" || s == "dot" || s == "knob")
         return {SpriteKind::Ellipse, 0, 0, 0.15f};
     if (s == "joystick_base") return {SpriteKind::Ring, 0, 5, 0, true};
@@ -189,9 +248,9 @@ UIRenderer::~UIRenderer() {
 
 bool UIRenderer::Init(std::string& error) {
     if (!text_.Open(error)) return false;
-    const char* variants[kProgramCount] = {"#define BOX 1\n", "#define ELLIPSE 1\n",
-                                           "#define RADIAL 1\n", "#define TEXT 1\n",
-                                           "#define PORTRAIT 1\n"};
+    const char* variants[kProgramCount] = {"#define BOX 1\n",      "#define ELLIPSE 1\n",
+                                           "#define RADIAL 1\n",   "#define TEXT 1\n",
+                                           "#define PORTRAIT 1\n", "#define FACE 1\n"};
     for (int i = 0; i < kProgramCount; ++i) {
         const std::string fragment = std::string(variants[i]) + kFragmentShader;
         Program& p = programs_[i];
@@ -286,6 +345,21 @@ void UIRenderer::AddImage(const UIDrawItem& item) {
     const glm::vec4 rect{r.x, r.y, r.width, r.height};
     const float minHalf = std::min(r.width, r.height) * 0.5f;
     if (look.kind == SpriteKind::Portrait) {
+        if (const PortraitLook* face = Portraits::Find(image.sprite)) {
+            const Color bg = Times(face->outfit, color);
+            const Color rim = Times(
+                Color{face->outfit.r * 0.5f, face->outfit.g * 0.5f, face->outfit.b * 0.5f, 1.0f},
+                color);
+            const auto style = static_cast<float>(static_cast<int>(face->hairStyle));
+            Push({rect,
+                  ToVec(bg),
+                  {face->skin.r * color.r, face->skin.g * color.g, face->skin.b * color.b,
+                   minHalf * 0.3f},
+                  {face->hair.r * color.r, face->hair.g * color.g, face->hair.b * color.b, style},
+                  {rim.r, rim.g, rim.b, 1.0f}},
+                 kFace, white_);
+            return;
+        }
         const Color bg = Times(NameColor(image.sprite), color);
         Push({rect, ToVec(bg), {0, minHalf * 0.36f, 0, 0.15f}, fill, {0, 0, 1, 1}}, kPortrait,
              white_);

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the user interface on top of the scene: UISystem's widgets back to front. Sprites are
 // drawn procedurally from their names (rounded rects, circles, bars, panels, joystick parts,
-// portraits as silhouettes with initials); labels come from the text cache.
+// registered portraits as faces, others as silhouettes with initials); labels come from the text
+// cache.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -60,7 +61,7 @@ class UIRenderer {
     void AddText(const UIDrawItem& item, float screenScale);
     // A bright, gently pulsing frame around the button the keyboard focus is on.
     void AddFocus(const UIDrawItem& item, float screenScale);
-    enum ProgramId { kBox, kEllipse, kRadial, kText, kPortrait, kProgramCount };
+    enum ProgramId { kBox, kEllipse, kRadial, kText, kPortrait, kFace, kProgramCount };
     struct Program {
         GLuint id = 0;
         GLint screen = -1, tex = -1;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/Input.h"
 #include "support/EngineFixture.h"
 
@@ -36,6 +38,22 @@ TEST_F(CameraTest, ViewKeepsForwardAheadAndRightOnTheRight) {
     // Behind the camera: negative w, outside the view.
     const glm::vec4 clip = cam->ViewProjection() * glm::vec4(-10, 1, 0, 1);
     EXPECT_LT(clip.w, 0.0f);
+}
+
+TEST_F(CameraTest, NarrowScreenKeepsTheAuthoredWidthOfTheView) {
+    auto* cam = Make({.name = "Cam"})->AddComponent<Camera>(CameraDef{.fieldOfView = 40.0f});
+    // A point on the right edge of a 16:9 picture, 10 m ahead.
+    const float halfWidth = 10.0f * std::tan(glm::radians(20.0f)) * 16.0f / 9.0f;
+    for (const float shape : {16.0f / 9.0f, 4.0f / 3.0f, 9.0f / 16.0f}) {
+        cam->SetAspect(shape);
+        const glm::vec4 clip = cam->ViewProjection() * glm::vec4(halfWidth, 0.0f, 10.0f, 1.0f);
+        EXPECT_NEAR(clip.x / clip.w, 1.0f, 1e-4f) << "aspect " << shape;
+    }
+    // Wider screens see more at the sides and keep the authored height.
+    cam->SetAspect(21.0f / 9.0f);
+    const glm::vec4 top =
+        cam->ViewProjection() * glm::vec4(0.0f, 10.0f * std::tan(glm::radians(20.0f)), 10.0f, 1.0f);
+    EXPECT_NEAR(top.y / top.w, 1.0f, 1e-4f);
 }
 
 TEST_F(CameraTest, AspectFollowsTheScreenUntilSet) {

@@ -51,8 +51,9 @@ TEST_F(BoutDeterminismTest, SeededBoutReplaysToTheSameStateHash) {
     SettingsStore::Get().OpenInMemory();
     const uint64_t second = PlaySeededBout(42, 45.0f);
     EXPECT_EQ(first, second) << "the same seed played differently";
-    // The bot draws from a stream of its own, so the bout's draws are the game's alone.
-    constexpr uint64_t kGoldenHash = 0x2422ee3feaec2c27ull;
+    // Seeds are mixed into the random state, and the bot draws from a stream of its own, so
+    // the bout's draws are the game's alone.
+    constexpr uint64_t kGoldenHash = 0x760a41d78eba9544ull;
     EXPECT_EQ(first, kGoldenHash) << "state hash changed: 0x" << std::hex << first;
 }
 
