@@ -18,14 +18,23 @@ struct ActionInfo {
     const char* title;
     const char* inputButton;
     ActionKeys defaults;
+    int padButton;
+    const char* padName;
 };
+// clang-format off
 constexpr ActionInfo kActions[kKeyActionCount] = {
-    {"WalkUp", "Walk up", "", {kUp, kW}},       {"WalkDown", "Walk down", "", {kDown, kS}},
-    {"WalkLeft", "Walk left", "", {kLeft, kA}}, {"WalkRight", "Walk right", "", {kRight, kD}},
-    {"Punch", "Punch", "Punch", {kJ, 0}},       {"Kick", "Kick", "Kick", {kK, 0}},
-    {"Block", "Block", "Block", {kL, 0}},       {"Dodge", "Dodge", "Dodge", {kSpace, 0}},
-    {"Combo", "Combo", "Combo", {kU, 0}},       {"Tag", "Tag", "Tag", {kT, 0}},
+    {"WalkUp",    "Walk up",    "",      {kUp, kW},    11, "D-pad up"},
+    {"WalkDown",  "Walk down",  "",      {kDown, kS},  12, "D-pad down"},
+    {"WalkLeft",  "Walk left",  "",      {kLeft, kA},  13, "D-pad left"},
+    {"WalkRight", "Walk right", "",      {kRight, kD}, 14, "D-pad right"},
+    {"Punch",     "Punch",      "Punch", {kJ, 0},      0,  "A"},
+    {"Kick",      "Kick",       "Kick",  {kK, 0},      1,  "B"},
+    {"Block",     "Block",      "Block", {kL, 0},      2,  "X"},
+    {"Dodge",     "Dodge",      "Dodge", {kSpace, 0},  3,  "Y"},
+    {"Combo",     "Combo",      "Combo", {kU, 0},      9,  "LB"},
+    {"Tag",       "Tag",        "Tag",   {kT, 0},      10, "RB"},
 };
+// clang-format on
 
 struct KeyNameEntry {
     int code;
@@ -90,6 +99,13 @@ std::string_view KeyBindings::InputButton(KeyAction a) {
 }
 const ActionKeys& KeyBindings::Defaults(KeyAction a) {
     return Info(a).defaults;
+}
+
+int KeyBindings::PadButton(KeyAction a) {
+    return Info(a).padButton;
+}
+std::string_view KeyBindings::PadButtonName(KeyAction a) {
+    return Info(a).padName;
 }
 
 std::string_view KeyBindings::KeyName(int code) {

@@ -59,6 +59,12 @@ class KeyBindings {
     static std::string_view KeyName(int code);
     // The code of a key name (as KeyName writes it); 0 when there is none.
     static int KeyFromName(std::string_view name);
+    // The game controller button that plays an action, in SDL's numbering of a pad laid out
+    // like an Xbox one (A = 0, B = 1, X = 2, Y = 3, shoulders 9 and 10, d-pad 11 to 14), and
+    // its name. Besides these, A clicks the focused widget and Start is the back key.
+    static int PadButton(KeyAction action);
+    static std::string_view PadButtonName(KeyAction action);
+
     // Keys the menus and the window keep for themselves: Escape, Tab, F11, Enter.
     static bool IsReserved(int code);
 

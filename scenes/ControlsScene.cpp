@@ -37,6 +37,7 @@ GameObject* MakeButton(GameObject* parent, const std::string& name, const UIRect
 const Color kKeyColor = Color::Rgb(52, 60, 90);
 constexpr float kRowHeight = 42.0f;
 constexpr float kTop = -215.0f;
+constexpr float kPadColumn = 390.0f;
 
 }  // namespace
 
@@ -53,11 +54,15 @@ void BuildControlsScene() {
     for (size_t s = 0; s < kKeysPerAction; ++s)
         Label(canvas, "Heading" + std::to_string(s + 1),
               {.anchor = Anchor::Center,
-               .position = {60.0f + 200.0f * static_cast<float>(s), kTop - 40},
+               .position = {-20.0f + 200.0f * static_cast<float>(s), kTop - 40},
                .size = {200, 30}},
               {.text = s == 0 ? "KEY" : "SECOND KEY",
                .fontSize = 20,
                .color = Color::Rgb(160, 160, 190)});
+
+    Label(canvas, "HeadingPad",
+          {.anchor = Anchor::Center, .position = {kPadColumn, kTop - 40}, .size = {200, 30}},
+          {.text = "GAMEPAD", .fontSize = 20, .color = Color::Rgb(160, 160, 190)});
 
     auto* screen = root->AddComponent<ControlsScreen>();
     GameObject* first = nullptr;
@@ -66,7 +71,7 @@ void BuildControlsScene() {
         const std::string name(KeyBindings::ActionName(action));
         const float y = kTop + kRowHeight * static_cast<float>(a);
         Label(canvas, "Action" + name,
-              {.anchor = Anchor::Center, .position = {-250, y}, .size = {300, 40}},
+              {.anchor = Anchor::Center, .position = {-350, y}, .size = {300, 40}},
               {.text = std::string(KeyBindings::ActionTitle(action)),
                .fontSize = 28,
                .alignment = TextAlign::Left});
@@ -74,7 +79,7 @@ void BuildControlsScene() {
             Text* label = nullptr;
             GameObject* key = MakeButton(canvas, "Key" + name + std::to_string(s + 1),
                                          {.anchor = Anchor::Center,
-                                          .position = {60.0f + 200.0f * static_cast<float>(s), y},
+                                          .position = {-20.0f + 200.0f * static_cast<float>(s), y},
                                           .size = {180, 40}},
                                          kKeyColor, "-", &label);
             screen->keyLabels[a][s] = label;
@@ -82,6 +87,11 @@ void BuildControlsScene() {
                 [ref = Ref<ControlsScreen>(screen), action, s] { ref->Listen(action, s); });
             if (!first) first = key;
         }
+        Label(canvas, "Pad" + name,
+              {.anchor = Anchor::Center, .position = {kPadColumn, y}, .size = {200, 40}},
+              {.text = std::string(KeyBindings::PadButtonName(action)),
+               .fontSize = 26,
+               .color = Color::Rgb(190, 200, 230)});
     }
     screen->message = Label(canvas, "Message",
                             {.anchor = Anchor::Center,

@@ -31,22 +31,11 @@ const char* NavigationButton(const SDL_KeyboardEvent& key) {
     }
 }
 
-// Game controller buttons: the face buttons fight, the shoulders start a combo and tag, Start
-// pauses (the back key), and A also clicks the focused widget; the d-pad walks and moves the
-// focus (see HandlePadButton).
-struct PadButton {
-    SDL_GameControllerButton button;
-    const char* inputButton;
-};
-constexpr PadButton kPadButtons[] = {
-    {SDL_CONTROLLER_BUTTON_A, "Punch"},
-    {SDL_CONTROLLER_BUTTON_B, "Kick"},
-    {SDL_CONTROLLER_BUTTON_X, "Block"},
-    {SDL_CONTROLLER_BUTTON_Y, "Dodge"},
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "Combo"},
-    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "Tag"},
-    {SDL_CONTROLLER_BUTTON_A, ui_input::kSubmit},
-};
+// Game controller buttons play the actions KeyBindings gives them; besides, A clicks the
+// focused widget, Start is the back key and the d-pad moves the focus.
+static_assert(SDL_CONTROLLER_BUTTON_A == 0 && SDL_CONTROLLER_BUTTON_LEFTSHOULDER == 9 &&
+                  SDL_CONTROLLER_BUTTON_DPAD_RIGHT == 14,
+              "KeyBindings numbers the pad buttons as SDL does");
 
 const char* PadNavigation(Uint8 button) {
     switch (button) {
@@ -262,12 +251,20 @@ void InputMapper::HandlePadButton(Uint8 button, bool down) {
         UpdateAxes();
         return;
     }
-    for (const PadButton& p : kPadButtons) {
-        if (p.button != button) continue;
+    if (button == SDL_CONTROLLER_BUTTON_A) {
         if (down)
-            feed_.PressButton(p.inputButton);
+            feed_.PressButton(ui_input::kSubmit);
         else
-            feed_.ReleaseButton(p.inputButton);
+            feed_.ReleaseButton(ui_input::kSubmit);
+    }
+    for (size_t i = 0; i < kKeyActionCount; ++i) {
+        const auto action = static_cast<KeyAction>(i);
+        const std::string_view name = KeyBindings::InputButton(action);
+        if (KeyBindings::PadButton(action) != button || name.empty()) continue;
+        if (down)
+            feed_.PressButton(name);
+        else
+            feed_.ReleaseButton(name);
     }
 }
 
@@ -306,16 +303,17 @@ void InputMapper::HandleNavigationKey(const SDL_KeyboardEvent& key, bool down) {
 
 void InputMapper::UpdateAxes() {
     // Keys, the d-pad and the stick add up, held to the axes' range.
-    const auto pad = [this](SDL_GameControllerButton b) { return padHeld_[b] ? 1.0f : 0.0f; };
+    const auto pad = [this](KeyAction a) {
+        const int b = KeyBindings::PadButton(a);
+        return b >= 0 && b < SDL_CONTROLLER_BUTTON_MAX && padHeld_[b] ? 1.0f : 0.0f;
+    };
     const float h = std::clamp(static_cast<float>(ActionHeld(KeyAction::WalkRight)) -
                                    static_cast<float>(ActionHeld(KeyAction::WalkLeft)) +
-                                   pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) -
-                                   pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT) + stickX_,
+                                   pad(KeyAction::WalkRight) - pad(KeyAction::WalkLeft) + stickX_,
                                -1.0f, 1.0f);
     const float v = std::clamp(static_cast<float>(ActionHeld(KeyAction::WalkUp)) -
                                    static_cast<float>(ActionHeld(KeyAction::WalkDown)) +
-                                   pad(SDL_CONTROLLER_BUTTON_DPAD_UP) -
-                                   pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN) + stickY_,
+                                   pad(KeyAction::WalkUp) - pad(KeyAction::WalkDown) + stickY_,
                                -1.0f, 1.0f);
     if (h != horizontal_) {
         horizontal_ = h;
