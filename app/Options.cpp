@@ -1,7 +1,10 @@
 #include "app/Options.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace tb {
@@ -22,11 +25,19 @@ bool ParseCount(std::string_view text, long least, long most, long& out) {
 }
 
 // Decimal seconds; "inf", "nan" and values beyond a double (1e400) are refused, as is "0x10".
+// strtod, not from_chars: the browser build's C++ library has no floating-point from_chars.
+// strtod alone would also take spaces, a '+', "0x10", "inf" and "nan"; the character check
+// keeps to plain decimals first.
 bool ParseSeconds(std::string_view text, double& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::general);
-    return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0.0 &&
-           out <= kMaxSeconds;
+    if (text.empty() || text.front() == '+' ||
+        text.find_first_not_of("0123456789.eE+-") != std::string_view::npos)
+        return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size() && errno != ERANGE && std::isfinite(out) &&
+           out >= 0.0 && out <= kMaxSeconds;
 }
 
 bool ParseSize(std::string_view text, int& w, int& h) {

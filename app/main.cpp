@@ -23,6 +23,9 @@
 #include "scenes/GamePlayScene.h"
 #include "scenes/SceneRegistry.h"
 
+#if defined(TB_HAS_PAGE)
+#include "platform/web/Page.h"
+#endif
 #if defined(TB_HAS_BACKEND) && __has_include("platform/backend/Window.h")
 #include "platform/backend/Window.h"
 #define TB_WINDOW 1
@@ -192,7 +195,14 @@ int RunGame(const tb::Options& o, bool series, tb::ReplayRecorder* rec) {
         beforeFrame = [&bot] { bot->BeforeFrame(); };
     }
 
-#ifdef TB_WINDOW
+#if defined(TB_HAS_PAGE)
+    {
+        // In the browser: query parameters arrive as the command line (see the page's script).
+        tb::web::PageOptions page;
+        if (bot) page.beforeFrame = [&bot] { bot->BeforeFrame(); };
+        return tb::web::RunPage(page);
+    }
+#elif defined(TB_WINDOW)
     if (!o.headless) {
         tb::backend::WindowOptions w;
         w.width = o.width;

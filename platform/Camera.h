@@ -55,7 +55,6 @@ class Camera : public Component {
 
   private:
     bool customAspect_ = false;
-    long serial_ = 0;
 };
 
 }  // namespace tb

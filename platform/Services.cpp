@@ -1,7 +1,11 @@
 #include "platform/Services.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/em_js.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <fstream>
@@ -296,6 +300,11 @@ void Links::ClearOpened() {
     OpenedKeys().clear();
 }
 
+#ifdef __EMSCRIPTEN__
+EM_JS(void, tb_open_tab, (const char* address),
+      { window.open(UTF8ToString(address), '_blank', 'noopener'); });
+#endif
+
 bool DesktopUrlOpener::OpenAddress(std::string_view address) {
     // Only web pages: the table holds nothing else, and the opener would run anything.
     if (!address.starts_with("https://")) {
@@ -303,6 +312,12 @@ bool DesktopUrlOpener::OpenAddress(std::string_view address) {
                      Printable(address).c_str());
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser build: a new tab.
+    const std::string argument(address);
+    tb_open_tab(argument.c_str());
+    return true;
+#else
     std::string program = "xdg-open";
     std::string argument(address);
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -316,6 +331,7 @@ bool DesktopUrlOpener::OpenAddress(std::string_view address) {
     // Reap the opener when it ends so it leaves no zombie; the game does not wait for it.
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
+#endif
 }
 
 bool RecordingUrlOpener::OpenAddress(std::string_view address) {

@@ -421,16 +421,6 @@ void SettingsStore::CloseFile() {
     db_ = nullptr;
 }
 
-int32_t SettingsStore::GetInt(std::string_view key, int32_t fallback) const {
-    const auto it = ints_.find(key);
-    return it == ints_.end() ? fallback : it->second;
-}
-
-std::string SettingsStore::GetString(std::string_view key) const {
-    const auto it = texts_.find(key);
-    return it == texts_.end() ? std::string() : it->second;
-}
-
 int32_t SettingsStore::GetIndex(std::string_view key, size_t count) {
     const int32_t value = GetInt(key, 0);
     if (value >= 0 && static_cast<size_t>(value) < count) return value;

@@ -4,6 +4,7 @@
 // write-ahead-log mode, so it survives the process being killed the moment the call returns.
 // A write the disk refuses (full, failing) stays in memory and is saved with the next write
 // that gets through; the file keeps the last progress that was saved whole.
+// The browser build keeps the same values in local storage instead (platform/web/).
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -45,9 +46,15 @@ class SettingsStore {
     // readable and later writes live in memory only.
     void Close();
 
-    int32_t GetInt(std::string_view key, int32_t fallback = 0) const;
+    int32_t GetInt(std::string_view key, int32_t fallback = 0) const {
+        const auto it = ints_.find(key);
+        return it == ints_.end() ? fallback : it->second;
+    }
     void SetInt(std::string_view key, int32_t value);
-    std::string GetString(std::string_view key) const;
+    std::string GetString(std::string_view key) const {
+        const auto it = texts_.find(key);
+        return it == texts_.end() ? std::string() : it->second;
+    }
     void SetString(std::string_view key, std::string_view value);
     // An integer that indexes an authored array of `count` entries. A value outside
     // 0..count-1 (a hand-edited store) reads as 0, the first entry, and one line per key says

@@ -15,3 +15,9 @@ for variant in debug asan; do
     echo "== $variant tests"
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 done
+# The browser build, played in headless Chromium. Its compiler lives in a chroot (root only).
+if [ "$(id -u)" -eq 0 ]; then
+    "$root/scripts/web.sh" test
+else
+    echo "== web: SKIP browser build and test: its toolchain runs in a chroot, which needs root"
+fi

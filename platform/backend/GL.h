@@ -1,8 +1,12 @@
 #pragma once
 // OpenGL entry points for the window build, loaded at run time through the context's
 // GetProcAddress. Only calls that OpenGL ES 3.0 also has are listed, so the same code runs on
-// a desktop 3.3 core context and on an ES 3.0 one.
+// a desktop 3.3 core context, on an ES 3.0 one and on WebGL 2 (the browser build).
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <GL/glcorearb.h>
+#endif
 
 #include <string>
 
@@ -77,8 +81,9 @@ namespace tb::backend::gl {
 TB_GL_FUNCTIONS(TB_GL_DECLARE)
 #undef TB_GL_DECLARE
 
-// Resolves every entry point through `getProc` (SDL_GL_GetProcAddress); returns the name of the
-// first missing one, or an empty string when all were found.
+// Resolves every entry point through `getProc` (SDL_GL_GetProcAddress, or the browser's
+// emscripten_webgl_get_proc_address); returns the name of the first missing one, or an empty string
+// when all were found.
 std::string Load(void* (*getProc)(const char*));
 
 // True when the context is OpenGL ES (shaders then start with "#version 300 es").

@@ -1,12 +1,11 @@
 #pragma once
-// Text labels rasterised with SDL_ttf (DejaVu Sans) into textures, one per label, redrawn
-// only when the label's text, size, weight or wrap width changes.
-#include <SDL_ttf.h>
-
+// Text labels rasterised (DejaVu Sans, see FontRasteriser) into textures, one per label,
+// redrawn only when the label's text, size, weight or wrap width changes.
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/backend/FontRasteriser.h"
 #include "platform/backend/GL.h"
 
 namespace tb {
@@ -50,29 +49,20 @@ class TextCache {
         int pixelSize = 0;
         bool bold = false;
         int wrapWidth = 0;
-        int align = 0;
+        LineAlign align = LineAlign::Center;
         TextImage image;
         long lastUsed = 0;
         bool failed = false;
     };
-    struct Font {
-        int pixelSize;
-        bool bold;
-        TTF_Font* font;
-    };
-
-    TTF_Font* FontFor(int pixelSize, bool bold);
     bool Rasterise(Entry& e);
     const TextImage* Update(Entry& e, const std::string& text, int pixelSize, bool bold,
-                            int wrapWidth, int align);
+                            int wrapWidth, LineAlign align);
 
-    std::string regularPath_, boldPath_;
-    std::vector<Font> fonts_;
+    FontRasteriser fonts_;
     std::unordered_map<const Text*, Entry> entries_;
     std::unordered_map<std::string, Entry> strings_;
     std::vector<uint8_t> scratch_;
     long frame_ = 0;
-    bool open_ = false;
 };
 
 }  // namespace tb::backend

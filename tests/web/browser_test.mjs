@@ -1,0 +1,338 @@
+// The browser build in headless Chromium at a phone's size, driven by touch through the
+// DevTools protocol (spoken over Chromium's --remote-debugging-pipe: no packages needed).
+// Usage: node browser_test.mjs <site folder> [--screenshots <dir>]
+// Checks: the page starts, reaches the main menu and a tap on play reaches the carousel; in a scripted
+// bout, a thumb on the joystick and another on the punch button lower the opponent's health;
+// the saved coins survive a reload; a damaged save starts fresh with one console line.
+// Times (start-up, frame pacing) are printed as "measure:" lines, not judged: they depend on
+// the machine's load.
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = path.resolve(process.argv[2] ?? path.join(here, '../../build/web'));
+const shotsAt = process.argv.indexOf('--screenshots');
+const shots = shotsAt > 0 ? path.resolve(process.argv[shotsAt + 1]) : null;
+const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+                isLandscape: true };
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [path.join(here, '../../scripts/web_serve.py'), '--port', '0',
+                                     '--quiet', site], { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.stdout.on('data', (chunk) => {
+      const m = /listening on [\d.]+:(\d+)/.exec(String(chunk));
+      if (m) resolve({ server, port: Number(m[1]) });
+    });
+    server.on('exit', (code) => reject(new Error(`server exited with ${code}`)));
+  });
+}
+
+// The DevTools protocol over the pipe: JSON messages ending in a NUL byte, fd 3 in, fd 4 out.
+class Browser {
+  constructor(executable, args) {
+    this.proc = spawn(executable, [...args, '--remote-debugging-pipe'],
+                      { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    this.proc.stderr.on('data', () => {});  // Chromium's own chatter
+    this.nextId = 1;
+    this.pending = new Map();
+    this.listeners = new Map();  // sessionId -> handler(method, params)
+    let buffered = Buffer.alloc(0);
+    this.proc.stdio[4].on('data', (chunk) => {
+      buffered = Buffer.concat([buffered, chunk]);
+      let end;
+      while ((end = buffered.indexOf(0)) >= 0) {
+        const message = JSON.parse(buffered.subarray(0, end).toString('utf8'));
+        buffered = buffered.subarray(end + 1);
+        if (message.id !== undefined) {
+          const waiter = this.pending.get(message.id);
+          this.pending.delete(message.id);
+          if (message.error) waiter?.reject(new Error(`${waiter.method}: ${message.error.message}`));
+          else waiter?.resolve(message.result);
+        } else {
+          this.listeners.get(message.sessionId)?.(message.method, message.params);
+        }
+      }
+    });
+  }
+
+  send(method, params = {}, sessionId = undefined) {
+    const id = this.nextId++;
+    this.proc.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
+    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject, method }));
+  }
+
+  async newPage(log) {
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+    const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
+    const page = new Page(this, sessionId, targetId);
+    this.listeners.set(sessionId, (method, params) => {
+      if (method === 'Runtime.consoleAPICalled')
+        log.push(params.args.map((a) => a.value ?? a.description ?? '').join(' '));
+      else if (method === 'Runtime.exceptionThrown')
+        log.push('pageerror: ' + (params.exceptionDetails.exception?.description ?? params.exceptionDetails.text));
+    });
+    await page.send('Runtime.enable');
+    await page.send('Page.enable');
+    await page.send('Emulation.setDeviceMetricsOverride', {
+      width: phone.width, height: phone.height, deviceScaleFactor: phone.deviceScaleFactor,
+      mobile: true, screenOrientation: { type: 'landscapePrimary', angle: 90 } });
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    return page;
+  }
+
+  // Waits for Chromium to end (its profile folder is still being written until then).
+  async close() {
+    const ended = new Promise((resolve) => {
+      if (this.proc.exitCode !== null) resolve();
+      else this.proc.once('exit', resolve);
+    });
+    this.send('Browser.close').catch(() => {});
+    const timer = setTimeout(() => this.proc.kill('SIGKILL'), 5000);
+    await ended;
+    clearTimeout(timer);
+  }
+}
+
+class Page {
+  constructor(browser, sessionId, targetId) {
+    Object.assign(this, { browser, sessionId, targetId });
+  }
+  send(method, params = {}) { return this.browser.send(method, params, this.sessionId); }
+  goto(url) { return this.send('Page.navigate', { url }); }
+  reload() { return this.send('Page.reload'); }
+  async evaluate(expression) {
+    const r = await this.send('Runtime.evaluate', { expression, returnByValue: true });
+    if (r.exceptionDetails) throw new Error(r.exceptionDetails.text);
+    return r.result.value;
+  }
+  // Half the phone's device pixels: sharp enough for the README, a fraction of the bytes.
+  async screenshot(file, width = phone.width, height = phone.height) {
+    const { data } = await this.send('Page.captureScreenshot', {
+      format: 'png', clip: { x: 0, y: 0, width, height, scale: 0.5 } });
+    fs.writeFileSync(file, Buffer.from(data, 'base64'));
+  }
+  touch(type, points) {
+    return this.send('Input.dispatchTouchEvent', {
+      type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 8, radiusY: 8, force: 1 })),
+    });
+  }
+  close() { return this.browser.send('Target.closeTarget', { targetId: this.targetId }); }
+}
+
+async function state(page) {
+  return page.evaluate('window.Module && Module.tb ? Module.tb.state() : null');
+}
+
+// Polls the probe until `want` holds; returns the state, or null after the timeout.
+async function waitFor(page, want, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    const s = await state(page).catch(() => null);
+    if (s && want(s)) return s;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  return null;
+}
+
+async function open(browser, url, log) {
+  const page = await browser.newPage(log);
+  await page.goto(url);
+  return page;
+}
+
+const chromium = ['chromium', 'chromium-browser'].map((name) => {
+  try {
+    return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+  } catch {
+    return '';
+  }
+}).find(Boolean);
+if (!chromium) {
+  console.log('SKIP browser test: no chromium on PATH (scripts/install-deps.sh installs it)');
+  process.exit(0);
+}
+if (!fs.existsSync(path.join(site, 'index.html'))) {
+  console.log(`FAIL no browser build at ${site} (run scripts/web.sh build)`);
+  process.exit(1);
+}
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tb-chromium-'));
+const args = ['--disable-gpu', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
+              '--disable-quic', '--no-first-run', '--disable-background-networking',
+              '--disable-component-update', '--disable-sync', '--autoplay-policy=document-user-activation-required',
+              `--user-data-dir=${profile}`];
+if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
+const { server, port } = await startServer();
+const base = `http://127.0.0.1:${port}/`;
+const browser = new Browser(chromium, ['--headless', ...args, 'about:blank']);
+try {
+  // 1. Start-up: the first scene within 3 s, then the main menu where the build has one.
+  {
+    const log = [];
+    const started = Date.now();
+    const page = await open(browser, base + '?data-dir=start', log);
+    const first = await waitFor(page, (s) => s.frames > 0, 10000);
+    const ms = Date.now() - started;
+    check(first !== null, `the page starts and shows the start-up scene ("${first?.scene}")`);
+    console.log(`measure: page load to first frame ${ms} ms`);
+    check(log.some((l) => /WebGL 2/.test(l)), 'runs on WebGL 2: ' + (log.find((l) => /PAGE:/.test(l)) ?? '?'));
+    const tap = async (at) => {
+      const p = { x: at[0], y: at[1], id: 1 };
+      await page.touch('touchStart', [p]);
+      await new Promise((r) => setTimeout(r, 80));
+      await page.touch('touchEnd', []);
+    };
+    if (first?.hasMainMenu) {
+      // A fresh save shows the privacy notice first; agreeing starts the splash.
+      const notice = await waitFor(page, (s) => s.agree[0] >= 0 || s.scene === 'MainMenu', 5000);
+      if (notice && notice.agree[0] >= 0) await tap(notice.agree);
+      const menu = await waitFor(page, (s) => s.scene === 'MainMenu' && s.play[0] >= 0, 20000);
+      check(menu !== null, 'reaches the main menu');
+      console.log(`measure: page load to main menu ${Date.now() - started} ms (privacy notice and splash included)`);
+      if (menu) {
+        await waitFor(page, (s) => s.frames > menu.frames + 40, 5000);  // menus settle in
+        if (shots) await page.screenshot(path.join(shots, 'web-menu.png'));
+        await tap(menu.play);
+        const carousel = await waitFor(page, (s) => s.scene === 'Character Selection', 10000);
+        check(carousel !== null, 'a tap on play reaches the carousel');
+        if (carousel && shots) {
+          await waitFor(page, (s) => s.frames > carousel.frames + 60, 5000);
+          await page.screenshot(path.join(shots, 'web-carousel.png'));
+        }
+      }
+    } else {
+      console.log('note: this build has no "MainMenu" scene yet; checked the start-up scene only');
+    }
+    await page.close();
+  }
+  if (shots) {
+    // The screens for the README: the loading screen, and the prompt to turn an upright phone.
+    const log = [];
+    const page = await open(browser, base + '?scene=Loading&data-dir=shots', log);
+    await waitFor(page, (s) => s.frames > 20, 10000);
+    await page.screenshot(path.join(shots, 'web-loading.png'));
+    await page.send('Emulation.setDeviceMetricsOverride', {
+      width: phone.height, height: phone.width, deviceScaleFactor: phone.deviceScaleFactor,
+      mobile: true, screenOrientation: { type: 'portraitPrimary', angle: 0 } });
+    await new Promise((r) => setTimeout(r, 500));
+    await page.screenshot(path.join(shots, 'web-portrait.png'), phone.height, phone.width);
+    await page.close();
+  }
+
+  // 2. A scripted bout: joystick under one thumb, punch under the other.
+  {
+    const log = [];
+    const page = await open(browser, base + '?scene=GamePlay&seed=7&data-dir=bout', log);
+    const ready = await waitFor(page, (s) => s.roundStarted && s.joystick[0] >= 0 && s.punch[0] >= 0,
+                                30000);
+    check(ready !== null, 'the bout starts and shows the joystick and the punch button');
+    if (ready) {
+      const stick = { x: ready.joystick[0], y: ready.joystick[1], id: 1 };
+      const punch = { x: ready.punch[0], y: ready.punch[1], id: 2 };
+      const touch = (type, points) => page.touch(type, points);
+      const audioState = 'Module.tbAudio ? [Module.tbAudio.ctx.state, Module.tbAudio.buffers.length] : null';
+      const audioBefore = await page.evaluate(audioState);
+      const frames = async (n) => {
+        const until = (await state(page)).frames + n;
+        await waitFor(page, (s) => s.frames >= until, 5000);
+      };
+      // The left thumb lands on the knob and pushes toward the opponent.
+      await touch('touchStart', [stick]);
+      await frames(2);
+      const pushed = { ...stick, x: stick.x + 26 };
+      await touch('touchMove', [pushed]);
+      let lowest = ready.enemyHealth;
+      const end = Date.now() + 20000;
+      while (Date.now() < end && lowest >= ready.enemyHealth) {
+        // The right thumb taps punch while the left one stays down.
+        await touch('touchStart', [pushed, punch]);
+        await frames(6);
+        await touch('touchMove', [pushed]);  // punch finger lifted
+        await frames(20);
+        lowest = Math.min(lowest, (await state(page)).enemyHealth);
+      }
+      await touch('touchEnd', []);
+      check(lowest < ready.enemyHealth,
+            `touch on joystick and punch lowers the opponent's health (${ready.enemyHealth} -> ${lowest})`);
+      if (shots) {
+        // A moment with both thumbs down, for the README.
+        await touch('touchStart', [pushed, punch]);
+        await frames(3);
+        await page.screenshot(path.join(shots, 'web-bout.png'));
+        await touch('touchEnd', []);
+      }
+      // Sound: the touches unlocked it and every synthesised clip is there.
+      const audio = await page.evaluate(audioState);
+      check(audioBefore?.[0] === 'suspended' && audio?.[0] === 'running' && audio[1] > 10,
+            `the first touch starts the sound (${audioBefore} -> ${audio})`);
+      // Hiding the tab stops the game and opens the pause panel once it is shown again.
+      const before = await state(page);
+      await page.evaluate(`(() => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+        document.dispatchEvent(new Event('visibilitychange'));
+      })()`);
+      await new Promise((r) => setTimeout(r, 500));
+      const hidden = await state(page);
+      await page.evaluate(`(() => {
+        delete document.hidden;
+        delete document.visibilityState;
+        document.dispatchEvent(new Event('visibilitychange'));
+      })()`);
+      const paused = await waitFor(page, (s) => s.timeScale === 0, 5000);
+      check(before.timeScale === 1 && hidden.hidden && hidden.frames <= before.frames + 1 &&
+            paused !== null,
+            `a hidden tab stops the game (${before.frames} -> ${hidden.frames} frames) and pauses the bout`);
+      await page.touch('touchStart', [punch]);  // the pause panel takes taps now; let it be
+      await page.touch('touchEnd', []);
+      // Frame pacing of the bout, measured over the probe's last frames.
+      await frames(130);
+      const s = await state(page);
+      console.log(`measure: bout at ${s.pixelWidth}x${s.pixelHeight} drawing buffer (x${s.pixelScale} of ` +
+                  `${phone.width}x${phone.height}), median frame ${s.medianFrameMs.toFixed(2)} ms ` +
+                  `(${(1000 / s.medianFrameMs).toFixed(1)} fps), median step+draw ${s.medianStepMs.toFixed(2)} ms, ` +
+                  `${s.batches} batches of ${s.instances} instances`);
+    }
+    await page.close();
+  }
+
+  // 3. Saves survive a reload: the bout wrote the first-run coins; a page that only starts
+  // (writes nothing) must read them back.
+  {
+    const log = [];
+    const page = await open(browser, base + '?data-dir=bout', log);
+    const s = await waitFor(page, (x) => x.frames > 0, 10000);
+    check(s !== null && s.coins === 500, `the coins survive a reload (${s?.coins})`);
+    await page.close();
+  }
+
+  // 4. A damaged save starts fresh, with one console line, not a blank page.
+  {
+    const log = [];
+    const page = await open(browser, base + '?data-dir=damaged', log);
+    await waitFor(page, (x) => x.frames > 0, 10000);
+    await page.evaluate(`localStorage.setItem('damaged/settings', '{"format":1,"ints":{"Coin":')`);
+    await page.reload();
+    const s = await waitFor(page, (x) => x.frames > 0, 10000);
+    const lines = log.filter((l) => /STORE:.*damaged/.test(l));
+    check(s !== null && s.coins === 0 && lines.length === 1,
+          `a damaged save starts fresh with one console line (${lines[0] ?? 'none'})`);
+    await page.close();
+  }
+} finally {
+  await browser.close();
+  server.kill();
+  fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+}
+console.log(failures === 0 ? 'browser test passed' : `browser test: ${failures} check(s) failed`);
+process.exit(failures === 0 ? 0 : 1);
