@@ -8,11 +8,6 @@ namespace tb::backend {
 
 namespace {
 
-// Enter clicks the selected widget; the keys of the game's actions come from KeyBindings.
-bool IsSubmitKey(SDL_Scancode code) {
-    return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
-}
-
 // The focus keys; the arrows steer the axes as well.
 const char* NavigationButton(const SDL_KeyboardEvent& key) {
     switch (key.keysym.scancode) {
@@ -206,34 +201,7 @@ void InputMapper::HandleKey(const SDL_KeyboardEvent& key, bool down) {
     if (key.repeat != 0) return;
     if (code < 0 || code >= keycode::kMax) return;
     if (down) feed_.KeyDown(code);
-    if (IsSubmitKey(code)) {
-        if (down != submitHeld_[code == SDL_SCANCODE_KP_ENTER]) {
-            submitHeld_[code == SDL_SCANCODE_KP_ENTER] = down;
-            if (down)
-                feed_.PressButton(ui_input::kSubmit);
-            else
-                feed_.ReleaseButton(ui_input::kSubmit);
-        }
-        return;
-    }
-    const KeyBindings& bindings = KeyBindings::Get();
-    const std::optional<KeyAction> action = bindings.ActionOf(code);
-    if (!action) {
-        held_[code] = false;
-        return;
-    }
-    const bool before = ActionHeld(*action);
-    held_[code] = down;
-    const bool after = ActionHeld(*action);
-    const std::string_view button = KeyBindings::InputButton(*action);
-    if (button.empty()) {
-        UpdateAxes();
-    } else if (after != before) {
-        if (after)
-            feed_.PressButton(button);
-        else
-            feed_.ReleaseButton(button);
-    }
+    keys_.SetCode(code, down);
 }
 
 void InputMapper::HandlePadButton(Uint8 button, bool down) {
@@ -281,12 +249,6 @@ void InputMapper::HandlePadAxis(Uint8 axis, Sint16 value) {
     UpdateAxes();
 }
 
-bool InputMapper::ActionHeld(KeyAction action) const {
-    for (const int k : KeyBindings::Get().Keys(action))
-        if (k > 0 && k < keycode::kMax && held_[k]) return true;
-    return false;
-}
-
 void InputMapper::HandleNavigationKey(const SDL_KeyboardEvent& key, bool down) {
     const char* button = NavigationButton(key);
     if (!down) {
@@ -302,48 +264,21 @@ void InputMapper::HandleNavigationKey(const SDL_KeyboardEvent& key, bool down) {
 }
 
 void InputMapper::UpdateAxes() {
-    // Keys, the d-pad and the stick add up, held to the axes' range.
     const auto pad = [this](KeyAction a) {
         const int b = KeyBindings::PadButton(a);
         return b >= 0 && b < SDL_CONTROLLER_BUTTON_MAX && padHeld_[b] ? 1.0f : 0.0f;
     };
-    const float h = std::clamp(static_cast<float>(ActionHeld(KeyAction::WalkRight)) -
-                                   static_cast<float>(ActionHeld(KeyAction::WalkLeft)) +
-                                   pad(KeyAction::WalkRight) - pad(KeyAction::WalkLeft) + stickX_,
-                               -1.0f, 1.0f);
-    const float v = std::clamp(static_cast<float>(ActionHeld(KeyAction::WalkUp)) -
-                                   static_cast<float>(ActionHeld(KeyAction::WalkDown)) +
-                                   pad(KeyAction::WalkUp) - pad(KeyAction::WalkDown) + stickY_,
-                               -1.0f, 1.0f);
-    if (h != horizontal_) {
-        horizontal_ = h;
-        feed_.SetAxis("Horizontal", h);
-    }
-    if (v != vertical_) {
-        vertical_ = v;
-        feed_.SetAxis("Vertical", v);
-    }
+    keys_.SetPadAxes(pad(KeyAction::WalkRight) - pad(KeyAction::WalkLeft) + stickX_,
+                     pad(KeyAction::WalkUp) - pad(KeyAction::WalkDown) + stickY_);
 }
 
 void InputMapper::ReleaseAll() {
     for (const char* button : kNavigationButtons)
         feed_.ReleaseButton(button);
-    for (size_t i = 0; i < kKeyActionCount; ++i) {
-        const auto action = static_cast<KeyAction>(i);
-        const std::string_view button = KeyBindings::InputButton(action);
-        if (!button.empty() && ActionHeld(action)) feed_.ReleaseButton(button);
-    }
-    for (bool& k : held_)
-        k = false;
     for (size_t b = 0; b < std::size(padHeld_); ++b)
         if (padHeld_[b]) HandlePadButton(static_cast<Uint8>(b), false);
     stickX_ = stickY_ = 0.0f;
-    UpdateAxes();
-    for (bool& submit : submitHeld_)
-        if (submit) {
-            submit = false;
-            feed_.ReleaseButton(ui_input::kSubmit);
-        }
+    keys_.ReleaseAll();
     if (mouseDown_) {
         mouseDown_ = false;
         feed_.MouseUp(mousePosition_);

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "platform/GameKeys.h"
 #include "platform/Input.h"
 #include "platform/KeyBindings.h"
 
@@ -55,20 +56,16 @@ class InputMapper {
     void UpdateAxes();
     void HandlePadButton(Uint8 button, bool down);
     void HandlePadAxis(Uint8 axis, Sint16 value);
-    // Some key of the action is held down.
-    bool ActionHeld(KeyAction action) const;
     // Stable small touch id for an SDL finger; -1 when every slot is taken.
     int FingerSlot(SDL_FingerID id, bool allocate);
 
     InputFeed& feed_;
     float scaleX_ = 1.0f, scaleY_ = 1.0f;
     float pixelWidth_ = 1280.0f, pixelHeight_ = 720.0f;
-    bool held_[keycode::kMax] = {};  // by key code
-    bool submitHeld_[2] = {};        // Enter, keypad Enter
+    GameKeys keys_{feed_};
     // Game controllers: buttons held (by SDL button) and the left stick, -1 to 1.
     bool padHeld_[SDL_CONTROLLER_BUTTON_MAX] = {};
     float stickX_ = 0.0f, stickY_ = 0.0f;
-    float horizontal_ = 0.0f, vertical_ = 0.0f;
     bool mouseDown_ = false;
     Vector2 mousePosition_{0.0f};
     Finger fingers_[kMaxFingers];
