@@ -102,5 +102,23 @@ TEST_F(ControlsScreenTest, EscapeKeepsTheKeyAndResetRestoresAll) {
     EXPECT_EQ(SettingsStore::Get().GetString("Keys.Tag"), "T");
 }
 
+// Reached from the main menu's settings, and back.
+TEST_F(ControlsScreenTest, MainMenuSettingsLeadHereAndBackLeadsThere) {
+    Engine& engine = Engine::Get();
+    engine.LoadSceneImmediate("MainMenu");
+    Frames(2);
+    auto click = [&](const char* name) {
+        GameObject* b = engine.Find(name);
+        ASSERT_NE(b, nullptr) << name;
+        b->GetComponent<Button>()->Click();
+        Frames(2);
+    };
+    click("SettingsButton");
+    click("SettingsControlsButton");
+    EXPECT_EQ(engine.ActiveSceneName(), "Controls");
+    click("BackButton");
+    EXPECT_EQ(engine.ActiveSceneName(), "MainMenu");
+}
+
 }  // namespace
 }  // namespace tb::test
