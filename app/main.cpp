@@ -23,12 +23,9 @@
 #include "scenes/GamePlayScene.h"
 #include "scenes/SceneRegistry.h"
 
+#include "app/WindowModule.h"
 #if defined(TB_HAS_PAGE)
 #include "platform/web/Page.h"
-#endif
-#if defined(TB_HAS_BACKEND) && __has_include("platform/backend/Window.h")
-#include "platform/backend/Window.h"
-#define TB_WINDOW 1
 #endif
 
 namespace {
@@ -168,6 +165,9 @@ int main(int argc, char** argv) {
     tb::ReplayRecorder* rec = o.record.empty() ? nullptr : &recorder;
     tb::StartFirstScene(o.scene, series && !tb::PlaysCareer(o));
     const int status = RunGame(o, series, rec);
+#if defined(TB_HAS_PAGE)
+    return status;  // the page runs on after main returns: nothing is closed here
+#endif
     if (rec) {
         if (std::string why; !rec->Finish(why)) {
             std::fprintf(stderr, "turnbuckle: --record %s: %s\n", o.record.c_str(), why.c_str());
@@ -202,8 +202,8 @@ int RunGame(const tb::Options& o, bool series, tb::ReplayRecorder* rec) {
         if (bot) page.beforeFrame = [&bot] { bot->BeforeFrame(); };
         return tb::web::RunPage(page);
     }
-#elif defined(TB_WINDOW)
-    if (!o.headless) {
+#else
+    if (!o.headless && tb::HasWindowModule()) {
         tb::backend::WindowOptions w;
         w.width = o.width;
         w.height = o.height;
@@ -216,10 +216,9 @@ int RunGame(const tb::Options& o, bool series, tb::ReplayRecorder* rec) {
             w.frameTime = [rec](float dt) { return rec->BeforeStep(dt); };
             w.afterFrame = [rec] { rec->AfterStep(); };
         }
-        return tb::backend::RunWindow(w);
+        return tb::RunWindowModule(w);
     }
-#else
-    if (!o.screenshot.empty() || o.benchFrames > 0) {
+    if (!tb::HasWindowModule() && (!o.screenshot.empty() || o.benchFrames > 0)) {
         std::fprintf(stderr, "turnbuckle: %s: needs a window, and this build has none\n",
                      o.screenshot.empty() ? "--bench-frames" : "--screenshot");
         return 2;
@@ -238,8 +237,8 @@ int Replay(const tb::Options& o, tb::ReplayPlayer& player) {
         if (r.career) watcher->HandOverResults();  // the career's own taps move on
     }
     int status = 0;
-#ifdef TB_WINDOW
-    if (!o.headless) {
+#if !defined(TB_HAS_PAGE)
+    if (!o.headless && tb::HasWindowModule()) {
         tb::backend::WindowOptions w;
         // The window opens at the size the recording's frames saw first.
         w.width = r.screens.empty() || r.screens.front().frame > 0 ? r.screenWidth
@@ -258,7 +257,7 @@ int Replay(const tb::Options& o, tb::ReplayPlayer& player) {
             if (watcher) PrintNewReports(*watcher, printed);
         };
         w.keepRunning = [&player] { return !player.Done(); };
-        if (r.frames > 0) status = tb::backend::RunWindow(w);
+        if (r.frames > 0) status = tb::RunWindowModule(w);
         if (status != 0) return status;
         if (!player.Done()) {
             std::fprintf(stderr, "turnbuckle: replay left at frame %ld of %ld; nothing checked\n",

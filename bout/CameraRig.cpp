@@ -79,7 +79,8 @@ void CameraRig::Update() {
     }
 
     if (ShakeTimer < 0.0f)
-        MainCamHolder->localPosition = Lerp(MainCamHolder->localPosition, Vec3::zero, MoveSpeed);
+        MainCamHolder->SetLocalPosition(
+            Lerp(MainCamHolder->LocalPosition(), Vec3::zero, MoveSpeed));
     else
         ShakeHolder();
 }
@@ -89,8 +90,8 @@ void CameraRig::Update() {
 void CameraRig::ShakeHolder() {
     GameObject& holder = *MainCamHolder;
     const float t = static_cast<float>(Time::time);
-    holder.localPosition =
-        Vector3(std::sin(t * 91.0f), std::sin(t * 117.0f + 1.3f), 0.0f) * ShakeAmount;
+    holder.SetLocalPosition(Vector3(std::sin(t * 91.0f), std::sin(t * 117.0f + 1.3f), 0.0f) *
+                            ShakeAmount);
     ShakeTimer -= Time::deltaTime;
 }
 

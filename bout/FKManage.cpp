@@ -194,8 +194,8 @@ void FKManage::Show3() {
 }
 
 void FKManage::EaseCamStore(Vector3 position, const Ref<GameObject>& rotation) {
-    CamStore->localPosition = Lerp(CamStore->localPosition, position, 0.01f);
-    CamStore->localRotation = NLerp(CamStore->localRotation, rotation->localRotation, 0.01f);
+    CamStore->SetLocalPosition(Lerp(CamStore->LocalPosition(), position, 0.01f));
+    CamStore->SetLocalRotation(NLerp(CamStore->LocalRotation(), rotation->LocalRotation(), 0.01f));
 }
 
 void FKManage::RoundSetUp() {

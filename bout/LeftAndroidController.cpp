@@ -44,8 +44,8 @@ void LeftAndroidController::Start() {
 }
 
 void LeftAndroidController::JoyStickSetup() {
-    JoyStickBackground->localScale = Vec3::one * JoyStickBackgroundScaleFactor;
-    JoyStick->localScale = Vec3::one * JoyStickScaleFactor;
+    JoyStickBackground->SetLocalScale(Vec3::one * JoyStickBackgroundScaleFactor);
+    JoyStick->SetLocalScale(Vec3::one * JoyStickScaleFactor);
 }
 
 void LeftAndroidController::JoyStickEnabler(bool Enable) {

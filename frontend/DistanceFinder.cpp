@@ -15,7 +15,7 @@ namespace {
 
 // Eases the item's scale toward a uniform size by the time spent in the band (at most 1).
 void EaseScale(GameObject& item, float size, float factor) {
-    item.localScale = Lerp(item.localScale, Vector3(size), std::min(factor, 1.0f));
+    item.SetLocalScale(Lerp(item.LocalScale(), Vector3(size), std::min(factor, 1.0f)));
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ Animator::Animator() {
 Animator::Animator(const AnimatorDef& def) : Animator() {
     speed = def.speed;
     applyRootMotion = def.applyRootMotion;
+    onlyForDrawing = def.onlyForDrawing;
     SetController(def.controller);
 }
 
@@ -480,8 +481,9 @@ void Animator::AnimationStep() {
 // --- System ------------------------------------------------------------------------------------
 
 void AnimationSystem::AnimationUpdate() {
-    animators_.Pass([](Animator& a) {
+    animators_.Pass([this](Animator& a) {
         if (!a.gameObject || !a.IsActiveAndEnabled()) return;
+        if (a.onlyForDrawing && !drawing_) return;
         Engine::Get().Guarded("animation step", &a, [&a] { a.AnimationStep(); });
     });
 }

@@ -67,6 +67,8 @@ struct AnimatorDef {
     std::shared_ptr<const ControllerAsset> controller;
     float speed = 1.0f;
     bool applyRootMotion = true;
+    // Only drawing looks at it (a spectator): stepped only while something draws.
+    bool onlyForDrawing = false;
 };
 
 class Animator : public Component {
@@ -79,6 +81,8 @@ class Animator : public Component {
     float speed = 1.0f;
     // Moves the object by the clips' root motion when set.
     bool applyRootMotion = true;
+    // Stepped only while something draws (see AnimationSystem::SetDrawing).
+    bool onlyForDrawing = false;
 
     // --- Controller ------------------------------------------------------------------------
     // Swaps the asset and restarts in its default state with its parameter defaults.
@@ -191,9 +195,12 @@ class AnimationSystem : public System {
     void Register(Animator* animator);
     void Unregister(Animator* animator);
     size_t Count() const;
+    // Set by the window build: animators made only for drawing are stepped from now on.
+    void SetDrawing(bool on) { drawing_ = on; }
 
   private:
     ComponentRegistry<Animator> animators_;
+    bool drawing_ = false;
 };
 
 }  // namespace tb

@@ -1,9 +1,13 @@
 #pragma once
 // Behaviour attached to a scene object. Game components derive from Component and override
 // the lifecycle hooks they need; the engine calls them in a fixed order every frame.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -89,9 +93,18 @@ class Component : public Object {
     template <class T>
     T* GetComponent() const;
 
+    // Which per-frame hooks the concrete class overrides (see HookMaskOf); the engine calls a
+    // hook only on components that override it.
+    enum Hook : unsigned { kFixedUpdateHook = 1u, kUpdateHook = 2u, kLateUpdateHook = 4u };
+
   private:
     friend class Engine;
     friend class GameObject;
+    friend unsigned char WidgetKindOf(const Component& c);
+    // The user interface's view of this component (see UIRect.h), worked out at its first look
+    // and never invalidated: a component's class never changes. 0 = not looked at yet.
+    mutable unsigned char widgetKind_ = 0;
+    unsigned hooks_ = kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
     bool enabled_ = true;
     bool activeAndEnabled_ = false;
     bool started_ = false;
@@ -101,6 +114,67 @@ class Component : public Object {
     int order_ = 0;
     std::vector<std::pair<std::string, std::function<void(const AnimationEvent&)>>> eventHandlers_;
 };
+
+// The per-frame hooks T overrides, found at compile time: `&T::Update` names Component's own
+// member unless T or one of its bases between overrides it.
+template <class T>
+constexpr unsigned HookMaskOf() {
+    unsigned mask = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        mask |= Component::kFixedUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+        mask |= Component::kUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+        mask |= Component::kLateUpdateHook;
+    return mask;
+}
+
+// "Is this component a T?" without a dynamic_cast per call. The answer depends only on the
+// component's concrete class, so it is worked out once per (class, T) and kept: the memo of each
+// T is owned by ComponentCast<T> and never invalidated (a class's layout never changes). Reading
+// typeid of a live object is one load from its virtual table.
+namespace detail {
+struct CastMemo {
+    static constexpr std::size_t kSlots = 64;  // more distinct classes fall back to dynamic_cast
+    static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+    const std::type_info* type[kSlots] = {};
+    std::ptrdiff_t offset[kSlots] = {};
+    static std::size_t SlotOf(const std::type_info* t) {
+        return (reinterpret_cast<std::uintptr_t>(t) >> 4) % kSlots;
+    }
+};
+}  // namespace detail
+
+template <class T>
+T* ComponentCast(Component* c) {
+    using Plain = std::remove_const_t<T>;
+    if (c == nullptr) return nullptr;
+    const std::type_info* type = &typeid(*c);
+    if constexpr (std::is_base_of_v<Component, Plain>)
+        if (type == &typeid(Plain)) return static_cast<Plain*>(c);
+    static detail::CastMemo memo;
+    std::size_t slot = detail::CastMemo::SlotOf(type);
+    for (std::size_t probe = 0; probe < detail::CastMemo::kSlots; ++probe) {
+        if (memo.type[slot] == type) {
+            if (memo.offset[slot] == detail::CastMemo::kNotA) return nullptr;
+            return reinterpret_cast<Plain*>(reinterpret_cast<char*>(c) + memo.offset[slot]);
+        }
+        if (memo.type[slot] == nullptr) break;
+        slot = (slot + 1) % detail::CastMemo::kSlots;
+    }
+    Plain* found = dynamic_cast<Plain*>(c);
+    if (memo.type[slot] == nullptr) {
+        memo.type[slot] = type;
+        memo.offset[slot] = found ? reinterpret_cast<char*>(found) - reinterpret_cast<char*>(c)
+                                  : detail::CastMemo::kNotA;
+    }
+    return found;
+}
+
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<const T>(const_cast<Component*>(c));
+}
 
 }  // namespace tb
 

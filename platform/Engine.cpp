@@ -181,11 +181,16 @@ GameObject* Engine::Find(std::string_view name) const {
 void Engine::OnComponentAttached(Component* c) {
     c->serial_ = nextSerial_++;
     c->order_ = c->ExecutionOrder();
-    auto pos = std::upper_bound(
-        components_.begin(), components_.end(), c, [](const Component* a, const Component* b) {
-            return a->order_ != b->order_ ? a->order_ < b->order_ : a->serial_ < b->serial_;
-        });
-    components_.insert(pos, c);
+    auto insertSorted = [c](std::vector<Component*>& list) {
+        auto pos = std::upper_bound(
+            list.begin(), list.end(), c, [](const Component* a, const Component* b) {
+                return a->order_ != b->order_ ? a->order_ < b->order_ : a->serial_ < b->serial_;
+            });
+        list.insert(pos, c);
+    };
+    if (c->hooks_ & Component::kFixedUpdateHook) insertSorted(fixedUpdates_);
+    if (c->hooks_ & Component::kUpdateHook) insertSorted(updates_);
+    if (c->hooks_ & Component::kLateUpdateHook) insertSorted(lateUpdates_);
     if (!building_) SetActiveAndEnabled(c, c->enabled_ && c->gameObject->ActiveInHierarchy());
 }
 
@@ -253,11 +258,11 @@ void Engine::ForEachSystem(F&& f) {
 }
 
 template <class F>
-void Engine::ForEachComponent(F&& f) {
-    // Index walk over a list that only grows at sorted positions during the phase: take a
-    // snapshot so that a component added mid-phase waits for its first step.
+void Engine::ForEachComponent(const std::vector<Component*>& list, F&& f) {
+    // The list only grows at sorted positions during the phase: walk a snapshot so that a
+    // component added mid-phase waits for its first step.
     static std::vector<Component*> scratch;
-    scratch.assign(components_.begin(), components_.end());
+    scratch.assign(list.begin(), list.end());
     for (Component* c : scratch) {
         if (c->destroyed_ || !c->started_ || !c->activeAndEnabled_) continue;
         f(c);
@@ -302,7 +307,8 @@ void Engine::Step(float frameTime) {
     RunPhysicsSteps();
 
     // 4. Frame steps.
-    ForEachComponent([this](Component* c) { Guarded("frame step", c, [c] { c->Update(); }); });
+    ForEachComponent(updates_,
+                     [this](Component* c) { Guarded("frame step", c, [c] { c->Update(); }); });
 
     // 5. Delayed calls, then timed sequences.
     scheduler_.RunDue();
@@ -311,7 +317,8 @@ void Engine::Step(float frameTime) {
     ForEachSystem([](System& s) { s.AnimationUpdate(); });
 
     // 7. Late steps.
-    ForEachComponent([this](Component* c) { Guarded("late step", c, [c] { c->LateUpdate(); }); });
+    ForEachComponent(lateUpdates_,
+                     [this](Component* c) { Guarded("late step", c, [c] { c->LateUpdate(); }); });
 
     // 8. Platform components, 9. drawing.
     ForEachSystem([](System& s) { s.PlatformUpdate(); });
@@ -331,8 +338,9 @@ void Engine::RunPhysicsSteps() {
         ++steps;
         Time::inFixedStep = true;
         Time::deltaTime = Time::fixedDeltaTime;
-        ForEachComponent(
-            [this](Component* c) { Guarded("physics step", c, [c] { c->FixedUpdate(); }); });
+        ForEachComponent(fixedUpdates_, [this](Component* c) {
+            Guarded("physics step", c, [c] { c->FixedUpdate(); });
+        });
         ForEachSystem([](System& s) { s.PhysicsStep(); });
         Time::inFixedStep = false;
         Time::deltaTime = frameDelta;
@@ -393,7 +401,9 @@ void Engine::DestroyComponentNow(Component* c) {
     Guarded("destroy", c, [c] { c->OnDestroy(); });
     c->destroyed_ = true;
     scheduler_.Forget(c);
-    std::erase(components_, c);
+    std::erase(fixedUpdates_, c);
+    std::erase(updates_, c);
+    std::erase(lateUpdates_, c);
     std::erase(pendingStarts_, c);
 }
 
@@ -434,7 +444,9 @@ void Engine::UnloadAll() {
     pendingStarts_.clear();
     pendingDestroys_.clear();
     pendingComponentDestroys_.clear();
-    components_.clear();
+    fixedUpdates_.clear();
+    updates_.clear();
+    lateUpdates_.clear();
     physicsAccumulator_ = 0.0;
 }
 

@@ -149,12 +149,16 @@ class Engine {
     const SceneEntry* FindScene(std::string_view name) const;
     const SceneEntry* FindScene(int index) const;
     template <class F>
-    void ForEachComponent(F&& f);
+    void ForEachComponent(const std::vector<Component*>& list, F&& f);
     template <class F>
     void ForEachSystem(F&& f);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;  // sorted by (order, serial)
+    // The components whose class overrides each per-frame hook, sorted by (order, serial):
+    // kept by OnComponentAttached and DestroyComponentNow, so a phase visits only those.
+    std::vector<Component*> fixedUpdates_;
+    std::vector<Component*> updates_;
+    std::vector<Component*> lateUpdates_;
     std::vector<Component*> pendingStarts_;
     std::vector<std::pair<Ref<GameObject>, double>> pendingDestroys_;  // due on the scaled clock
     std::vector<Ref<Component>> pendingComponentDestroys_;

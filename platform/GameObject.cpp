@@ -11,22 +11,30 @@ GameObject::GameObject(const GameObjectDef& def)
     : name(def.name),
       tag(def.tag),
       layer(def.layer),
-      localPosition(def.position),
-      localRotation(Euler(def.euler)),
-      localScale(def.scale),
+      localPosition_(def.position),
+      localRotation_(Euler(def.euler)),
+      localScale_(def.scale),
       activeSelf_(def.active) {}
 
 GameObject::~GameObject() = default;
 
 bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+    if (activeState_ < 0)
+        activeState_ = activeSelf_ && (parent_ == nullptr || parent_->ActiveInHierarchy()) ? 1 : 0;
+    return activeState_ == 1;
+}
+
+void GameObject::ForgetActiveState() {
+    if (activeState_ < 0) return;  // the subtree is unknown already
+    activeState_ = -1;
+    for (GameObject* child : children_)
+        child->ForgetActiveState();
 }
 
 void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
+    ForgetActiveState();
     Engine::Get().OnActiveChanged(this);
 }
 
@@ -43,6 +51,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    MarkWorldDirty();
+    ForgetActiveState();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -55,7 +65,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
             parentScale = Vector3(glm::length(glm::vec3(pm[0])), glm::length(glm::vec3(pm[1])),
                                   glm::length(glm::vec3(pm[2])));
         }
-        localScale = worldScale / glm::max(parentScale, Vector3(1e-6f));
+        SetLocalScale(worldScale / glm::max(parentScale, Vector3(1e-6f)));
     }
     Engine::Get().OnActiveChanged(this);
 }
@@ -86,29 +96,80 @@ GameObject* GameObject::FindDescendant(std::string_view n) const {
     return nullptr;
 }
 
-glm::mat4 GameObject::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
-                      glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+void GameObject::SetLocalPosition(Vector3 position) {
+    localPosition_ = position;
+    MarkWorldDirty();
+}
+
+void GameObject::SetLocalRotation(const Quaternion& rotation) {
+    localRotation_ = rotation;
+    MarkWorldDirty();
+}
+
+void GameObject::SetLocalScale(Vector3 scale) {
+    localScale_ = scale;
+    MarkWorldDirty();
+}
+
+void GameObject::MarkWorldDirty() {
+    if (worldDirty_) return;  // the subtree is dirty already
+    worldDirty_ = true;
+    for (GameObject* child : children_)
+        child->MarkWorldDirty();
+}
+
+void GameObject::UpdateWorld() const {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                            glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    if (parent_) {
+        world_ = parent_->LocalToWorld() * local;
+        worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+    }
+    worldDirty_ = false;
+    inverseValid_ = false;
+    worldVersion_ = ++worldVersions_;
+}
+
+const glm::mat4& GameObject::WorldToLocal() const {
+    const glm::mat4& world = LocalToWorld();
+    if (!inverseValid_) {
+        worldInverse_ = glm::inverse(world);
+        inverseValid_ = true;
+    }
+    return worldInverse_;
+}
+
+unsigned long GameObject::WorldVersion() const {
+    if (worldDirty_) UpdateWorld();
+    return worldVersion_;
+}
+
+const glm::mat4& GameObject::LocalToWorld() const {
+    if (worldDirty_) UpdateWorld();
+    return world_;
 }
 
 Vector3 GameObject::Position() const {
-    return parent_ ? Vector3(parent_->LocalToWorld() * glm::vec4(localPosition, 1.0f))
-                   : localPosition;
+    return parent_ ? Vector3(parent_->LocalToWorld() * glm::vec4(localPosition_, 1.0f))
+                   : localPosition_;
 }
 
 void GameObject::SetPosition(Vector3 world) {
-    localPosition =
-        parent_ ? Vector3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(world, 1.0f)) : world;
+    SetLocalPosition(parent_ ? Vector3(parent_->WorldToLocal() * glm::vec4(world, 1.0f)) : world);
 }
 
 Quaternion GameObject::Rotation() const {
-    return parent_ ? glm::normalize(parent_->Rotation() * localRotation) : localRotation;
+    if (worldDirty_) UpdateWorld();
+    return worldRotation_;
 }
 
 void GameObject::SetRotation(const Quaternion& world) {
-    localRotation =
-        parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : glm::normalize(world);
+    SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world)
+                             : glm::normalize(world));
 }
 
 Vector3 GameObject::EulerAnglesWorld() const {
@@ -118,10 +179,10 @@ void GameObject::SetEulerAngles(Vector3 d) {
     SetRotation(Euler(d));
 }
 Vector3 GameObject::LocalEulerAngles() const {
-    return EulerAngles(localRotation);
+    return EulerAngles(localRotation_);
 }
 void GameObject::SetLocalEulerAngles(Vector3 d) {
-    localRotation = Euler(d);
+    SetLocalRotation(Euler(d));
 }
 
 Vector3 GameObject::Forward() const {
@@ -141,7 +202,7 @@ void GameObject::Translate(Vector3 delta, Space space) {
 void GameObject::Rotate(Vector3 eulerDegrees, Space space) {
     const Quaternion r = Euler(eulerDegrees);
     if (space == Space::Self)
-        localRotation = glm::normalize(localRotation * r);
+        SetLocalRotation(glm::normalize(localRotation_ * r));
     else
         SetRotation(r * Rotation());
 }
@@ -161,15 +222,16 @@ Vector3 GameObject::TransformPoint(Vector3 local) const {
     return Vector3(LocalToWorld() * glm::vec4(local, 1.0f));
 }
 Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
-    return Vector3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+    return Vector3(WorldToLocal() * glm::vec4(world, 1.0f));
 }
 Vector3 GameObject::TransformDirection(Vector3 local) const {
     return Rotation() * local;
 }
 
-Component* GameObject::Attach(std::unique_ptr<Component> c) {
+Component* GameObject::Attach(std::unique_ptr<Component> c, unsigned hooks) {
     Component* raw = c.get();
     raw->gameObject = this;
+    raw->hooks_ = hooks;
     components_.push_back(std::move(c));
     Engine::Get().OnComponentAttached(raw);
     return raw;

@@ -13,6 +13,10 @@ namespace tb {
 
 class Component;
 class GameObject;
+template <class T>
+T* ComponentCast(Component* c);
+template <class T>
+constexpr unsigned HookMaskOf();
 
 // Creation parameters of a scene object; pose values are local to the parent.
 struct GameObjectDef {
@@ -56,9 +60,12 @@ class GameObject : public Object {
     GameObject* FindDescendant(std::string_view name) const;
 
     // --- Transform -------------------------------------------------------------------------
-    Vector3 localPosition{0.0f};
-    Quaternion localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vector3 localScale{1.0f};
+    const Vector3& LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 position);
+    const Quaternion& LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quaternion& rotation);
+    const Vector3& LocalScale() const { return localScale_; }
+    void SetLocalScale(Vector3 scale);
 
     Vector3 Position() const;
     void SetPosition(Vector3 world);
@@ -78,7 +85,10 @@ class GameObject : public Object {
     // Turns the forward axis toward a world point, keeping world up as up.
     void LookAt(Vector3 worldPoint, Vector3 up = Vec3::up);
     void SetPositionAndRotation(Vector3 position, const Quaternion& rotation);
-    glm::mat4 LocalToWorld() const;
+    const glm::mat4& LocalToWorld() const;
+    // Changes whenever the world pose was worked out anew (unique across objects), so a cache
+    // built from the pose can tell it is stale.
+    unsigned long WorldVersion() const;
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const;
@@ -103,9 +113,35 @@ class GameObject : public Object {
 
   private:
     friend class Engine;
-    Component* Attach(std::unique_ptr<Component> c);
+    Component* Attach(std::unique_ptr<Component> c, unsigned hooks);
+
+    // Marks this object's world pose and its whole subtree's as stale.
+    void MarkWorldDirty();
+    // Forgets the cached ActiveInHierarchy of this object and its subtree.
+    void ForgetActiveState();
+    void UpdateWorld() const;
+    const glm::mat4& WorldToLocal() const;
+
+    Vector3 localPosition_{0.0f};
+    Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 localScale_{1.0f};
+    // World pose cache, owned by the object and valid while worldDirty_ is false. A change of
+    // the local pose or of the parent marks the object and its subtree dirty; a dirty object's
+    // descendants are always dirty too (reads clean from the root down), so marking stops at
+    // the first object already dirty.
+    mutable glm::mat4 world_{1.0f};
+    mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool worldDirty_ = true;
+    mutable glm::mat4 worldInverse_{1.0f};  // valid while inverseValid_, same owner and rule
+    mutable bool inverseValid_ = false;
+    mutable unsigned long worldVersion_ = 0;
+    static inline unsigned long worldVersions_ = 0;
 
     bool activeSelf_ = true;
+    // ActiveInHierarchy cache, owned by the object: -1 unknown, else 0 / 1. Forgotten for the
+    // subtree when an own flag or a parent changes; like the pose, an unknown object's
+    // descendants are unknown too.
+    mutable signed char activeState_ = -1;
     bool destroyRequested_ = false;
     bool dying_ = false;  // its destroy is running
     GameObject* parent_ = nullptr;
@@ -117,14 +153,14 @@ template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
-    Attach(std::move(c));
+    Attach(std::move(c), HookMaskOf<T>());
     return raw;
 }
 
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+        if (auto* t = ComponentCast<T>(c.get()); t && t->IsAlive()) return t;
     return nullptr;
 }
 
@@ -132,7 +168,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
 }
 

@@ -603,10 +603,13 @@ PhysicsSystem::~PhysicsSystem() = default;
 
 void PhysicsSystem::Register(Collider* c) {
     colliders_.push_back(c);
+    staticChanged_ = true;
 }
 
 void PhysicsSystem::Unregister(Collider* c) {
     std::erase(colliders_, c);
+    staticChanged_ = true;
+    std::erase_if(staticPairs_, [c](const Pair& p) { return p.a == c || p.b == c; });
     std::erase_if(pairs_, [c](const Pair& p) { return p.a == c || p.b == c; });
     for (auto& e : events_)
         if (e.a == c || e.b == c) e.cancelled = true;
@@ -623,6 +626,8 @@ void PhysicsSystem::Unregister(Rigidbody* b) {
 void PhysicsSystem::OnSceneUnload() {
     pairs_.clear();
     current_.clear();
+    staticPairs_.clear();
+    staticChanged_ = true;
     events_.clear();
     cursor_ = 0;
 }
@@ -667,17 +672,32 @@ void PhysicsSystem::Integrate() {
 }
 
 void PhysicsSystem::BuildShapes() {
+    staticChanged_ = staticChanged_ || shapes_.size() != colliders_.size();
     shapes_.resize(colliders_.size());
+    shapeKeys_.resize(colliders_.size());
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
         WorldShape& s = shapes_[i];
+        ShapeKey& key = shapeKeys_[i];
+        const bool wasStatic = key.collider == c && (!key.active || s.body == nullptr);
         if (!c->IsActiveAndEnabled() || !c->gameObject) {
+            if (!wasStatic || key.active) staticChanged_ = true;
             s.active = false;
+            key = ShapeKey{.collider = c};
             continue;
         }
+        Rigidbody* body = c->AttachedRigidbody();
+        const ShapeKey now{c,         c->gameObject->WorldVersion(),
+                           c->shape,  c->center,
+                           c->size,   c->radius,
+                           c->height, c->isTrigger,
+                           true};
+        if (body == nullptr && s.body == nullptr && now == key) continue;  // unchanged
+        if (body == nullptr || wasStatic) staticChanged_ = true;           // a static one changed
         s = MakeShape(*c);
         s.active = true;
-        s.body = c->AttachedRigidbody();
+        s.body = body;
+        key = now;
     }
 }
 
@@ -739,6 +759,10 @@ void PhysicsSystem::ResolveContacts() {
 
 void PhysicsSystem::FindPairs() {
     current_.clear();
+    // Pairs of two unchanged colliders without bodies touch as they did at the last step.
+    const bool reuseStatic = !staticChanged_;
+    size_t staticCursor = 0;
+    staticPairsNext_.clear();
     const size_t n = shapes_.size();
     for (size_t i = 0; i < n; ++i) {
         const WorldShape& a = shapes_[i];
@@ -748,15 +772,26 @@ void PhysicsSystem::FindPairs() {
             if (!b.active) continue;
             Collider* ca = colliders_[i];
             Collider* cb = colliders_[j];
+            const bool bothStatic = a.body == nullptr && b.body == nullptr;
+            if (bothStatic && reuseStatic) {
+                if (staticCursor < staticPairs_.size() && staticPairs_[staticCursor].a == ca &&
+                    staticPairs_[staticCursor].b == cb)
+                    current_.push_back(staticPairs_[staticCursor++]);
+                continue;
+            }
             if (ca->gameObject == cb->gameObject || (a.body && a.body == b.body)) continue;
             const bool trigger = a.trigger || b.trigger;
             const float margin = trigger ? 0.0f : kContactSkin;
             if (!BoundsOverlap(a, b, margin)) continue;
             const Contact c = Test(a, b);
-            if (trigger ? c.depth >= 0.0f : c.depth > -kContactSkin)
+            if (trigger ? c.depth >= 0.0f : c.depth > -kContactSkin) {
                 current_.push_back(Pair{ca, cb, trigger, c.point, c.normal});
+                if (bothStatic) staticPairsNext_.push_back(current_.back());
+            }
         }
     }
+    if (!reuseStatic) staticPairs_.swap(staticPairsNext_);
+    staticChanged_ = false;
     // Colliders are kept in creation order, so current_ is already sorted by serials.
 
     events_.clear();

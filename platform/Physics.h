@@ -243,6 +243,18 @@ class PhysicsSystem : public System {
         bool cancelled;
     };
 
+    // What a collider's world shape was made from; equal keys make equal shapes.
+    struct ShapeKey {
+        const Collider* collider = nullptr;
+        unsigned long worldVersion = 0;
+        ColliderShape shape = ColliderShape::Box;
+        Vector3 center{0.0f}, size{0.0f};
+        float radius = 0.0f, height = 0.0f;
+        bool trigger = false;
+        bool active = false;
+        friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+    };
+
     void BuildShapes();
     void Integrate();
     void ResolveContacts();
@@ -252,11 +264,19 @@ class PhysicsSystem : public System {
 
     std::vector<Collider*> colliders_;  // creation order
     std::vector<Rigidbody*> bodies_;    // creation order
-    std::vector<WorldShape> shapes_;    // parallel to colliders_, rebuilt every step
-    std::vector<Pair> pairs_;           // sorted by serials, touching at the last step
-    std::vector<Pair> current_;         // reused every step
-    std::vector<Event> events_;         // reused every step
-    size_t cursor_ = 0;                 // event being delivered
+    // Parallel to colliders_. A collider without a body keeps its shape while its key holds;
+    // every other shape is made anew each step.
+    std::vector<WorldShape> shapes_;
+    std::vector<ShapeKey> shapeKeys_;
+    // The touching pairs of two colliders without bodies, in pair order, as of the last step:
+    // reused while no such collider changed (staticChanged_ clear), made anew otherwise.
+    std::vector<Pair> staticPairs_;
+    std::vector<Pair> staticPairsNext_;
+    bool staticChanged_ = true;
+    std::vector<Pair> pairs_;    // sorted by serials, touching at the last step
+    std::vector<Pair> current_;  // reused every step
+    std::vector<Event> events_;  // reused every step
+    size_t cursor_ = 0;          // event being delivered
     bool delivering_ = false;
     long nextSerial_ = 1;
 };

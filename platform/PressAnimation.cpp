@@ -10,19 +10,19 @@ constexpr int kMaxStepsPerFrame = 8;  // a stalled frame finishes the animation,
 }
 
 void PressAnimation::OnEnable() {
-    rest_ = Vector2(gameObject->localScale.x, gameObject->localScale.y);
+    rest_ = Vector2(gameObject->LocalScale().x, gameObject->LocalScale().y);
 }
 
 void PressAnimation::OnDisable() {
     if (!going_) return;
     going_ = false;
-    gameObject->localScale = Vector3(rest_, 1.0f);
+    gameObject->SetLocalScale(Vector3(rest_, 1.0f));
 }
 
 void PressAnimation::Go() {
     going_ = true;
     due_ = 0.0;
-    gameObject->localScale = Vector3(rest_ * factor, 1.0f);
+    gameObject->SetLocalScale(Vector3(rest_ * factor, 1.0f));
 }
 
 void PressAnimation::Update() {
@@ -35,11 +35,11 @@ void PressAnimation::Update() {
 }
 
 void PressAnimation::Step() {
-    Vector3& scale = gameObject->localScale;
+    const Vector3 scale = gameObject->LocalScale();
     if (scale.y < rest_.y && speed > 1.0f) {
-        scale = Vector3(scale.x * speed, scale.y * speed, 1.0f);
+        gameObject->SetLocalScale(Vector3(scale.x * speed, scale.y * speed, 1.0f));
     } else {
-        scale = Vector3(rest_, 1.0f);
+        gameObject->SetLocalScale(Vector3(rest_, 1.0f));
         going_ = false;
     }
 }

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
+#include "platform/UISystem.h"
 
 namespace tb {
+
+Selectable::Selectable() {
+    Engine::Get().GetSystem<UISystem>().RegisterSelectable(this);
+}
 
 bool Selectable::IsInteractable() const {
     return interactable && IsEnabled() && gameObject != nullptr && gameObject->ActiveInHierarchy();

@@ -20,6 +20,8 @@ struct ColorBlock {
 
 class Selectable : public Component, public IPointerHandler {
   public:
+    Selectable();
+
     bool interactable = true;
     // Reached by the arrow and Tab keys. Controls that a key of their own plays (the fight
     // buttons) and the ones that would steal the focus from a panel set it off.

@@ -275,6 +275,9 @@ bool SettingsStore::OpenForReading(const fs::path& dir) {
 SettingsStore::FileState SettingsStore::OpenFile(const fs::path& file, Access access,
                                                  std::string& why) {
     const bool readOnly = access == Access::ReadOnly;
+    std::error_code sizeError;
+    const bool fresh =
+        !readOnly && (!fs::exists(file, sizeError) || fs::file_size(file, sizeError) == 0);
     sqlite3* db = nullptr;
     int rc = SQLITE_OK;
     if (readOnly) {
@@ -332,6 +335,14 @@ SettingsStore::FileState SettingsStore::OpenFile(const fs::path& file, Access ac
             return fail(SQLITE_CORRUPT,
                         std::string("integrity check failed: ") + (verdict ? verdict : "?"));
         }
+    }
+
+    // A fresh file is laid out without flushes (the flushing mode follows below): cut off
+    // half-made, it fails its check at the next start and is replaced, and it held nothing.
+    if (fresh) {
+        rc = sqlite3_exec(db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL", nullptr, nullptr,
+                          nullptr);
+        if (rc != SQLITE_OK) return fail(rc, errText(rc));
     }
 
     // Only a file that is not ours yet gets the table; one whose layout we do not know is

@@ -6,14 +6,19 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/UIRect.h"
+#include "platform/UISystem.h"
 
 namespace tb {
 
-Slider::Slider(const SliderDef& def)
-    : minValue(def.minValue),
-      maxValue(def.maxValue),
-      wholeNumbers(def.wholeNumbers),
-      direction(def.direction) {
+Slider::Slider() {
+    Engine::Get().GetSystem<UISystem>().RegisterSlider(this);
+}
+
+Slider::Slider(const SliderDef& def) : Slider() {
+    minValue = def.minValue;
+    maxValue = def.maxValue;
+    wholeNumbers = def.wholeNumbers;
+    direction = def.direction;
     interactable = def.interactable;
     value = Settle(def.value);
     announced_ = value;

@@ -26,7 +26,7 @@ struct SliderDef {
 
 class Slider : public Selectable {
   public:
-    Slider() = default;
+    Slider();
     explicit Slider(const SliderDef& def);
 
     float minValue = 0.0f;

@@ -80,13 +80,13 @@ void PositionTween::Retarget(Vector3 newTo, float newDuration) {
 void PositionTween::Apply(float t) {
     const Vector3 v = from + (to - from) * t;
     if (local)
-        gameObject->localPosition = v;
+        gameObject->SetLocalPosition(v);
     else
         gameObject->SetPosition(v);
 }
 
 void PositionTween::CaptureCurrentAsFrom() {
-    if (gameObject) from = local ? gameObject->localPosition : gameObject->Position();
+    if (gameObject) from = local ? gameObject->LocalPosition() : gameObject->Position();
 }
 
 // --- Rotation ----------------------------------------------------------------------------------
@@ -110,14 +110,14 @@ void RotationTween::Apply(float t) {
     last_ = from + (to - from) * t;
     written_ = true;
     if (local)
-        gameObject->localRotation = Euler(last_);
+        gameObject->SetLocalRotation(Euler(last_));
     else
         gameObject->SetRotation(Euler(last_));
 }
 
 void RotationTween::CaptureCurrentAsFrom() {
     if (!gameObject) return;
-    const Quaternion now = local ? gameObject->localRotation : gameObject->Rotation();
+    const Quaternion now = local ? gameObject->LocalRotation() : gameObject->Rotation();
     // Keep the angles as written when nothing else turned the object since: reading them back
     // from the rotation would fold them into 0..360 and change the way the next turn goes.
     if (written_ && AngleBetween(now, Euler(last_)) < 0.01f)

@@ -4,7 +4,9 @@
 
 #include "platform/Canvas.h"
 #include "platform/GameObject.h"
+#include "platform/Image.h"
 #include "platform/Input.h"
+#include "platform/Text.h"
 
 namespace tb {
 
@@ -72,10 +74,31 @@ Vector2 CanvasScaler::ToScreen(Vector2 referencePx) {
     return referencePx * Scale();
 }
 
+unsigned char WidgetKindOf(const Component& c) {
+    if (c.widgetKind_ == 0) {
+        WidgetKind k = WidgetKind::Other;
+        if (ComponentCast<Canvas>(&c))
+            k = WidgetKind::Canvas;
+        else if (ComponentCast<UIRect>(&c))
+            k = WidgetKind::Rect;
+        else if (ComponentCast<Image>(&c))
+            k = WidgetKind::Image;
+        else if (ComponentCast<Text>(&c))
+            k = WidgetKind::Text;
+        c.widgetKind_ = static_cast<unsigned char>(k);
+    }
+    return c.widgetKind_;
+}
+
 UILayout ChildLayout(const UILayout& parent, const GameObject* child) {
-    if (child->GetComponent<Canvas>() != nullptr) return ScreenLayout();
-    const UIRect* r = child->GetComponent<UIRect>();
-    Vector2 own(child->localScale.x, child->localScale.y);
+    const UIRect* r = nullptr;
+    for (const auto& owned : child->Components()) {
+        if (!owned->IsAlive()) continue;
+        const WidgetKind kind = KindOf(*owned);
+        if (kind == WidgetKind::Canvas) return ScreenLayout();
+        if (kind == WidgetKind::Rect && r == nullptr) r = static_cast<const UIRect*>(owned.get());
+    }
+    Vector2 own(child->LocalScale().x, child->LocalScale().y);
     if (r == nullptr) {
         const Vector2 size = parent.rect.Size() * own;
         return UILayout{Rect::FromCenter(parent.rect.Center(), size), parent.scale * own};

@@ -9,8 +9,8 @@
 // A UIRect places its object relative to the rect of its parent: `anchor` picks a point of the
 // parent rect, `position` is the offset of this rect's centre from that point, `size` is the
 // rect's size. An object under a Canvas without a UIRect fills its parent. The object's own
-// localScale (x, y) and `scale` both scale the rect about its centre, and everything below it.
-// The object's localPosition is not used by the layout.
+// local scale (x, y) and `scale` both scale the rect about its centre, and everything below it.
+// The object's local position is not used by the layout.
 //
 //   auto* rect = knob->AddComponent<UIRect>(UIRectDef{
 //       .anchor = Anchor::BottomLeft, .position = {200, -200}, .size = {120, 120}});
@@ -72,6 +72,13 @@ struct UILayout {
     Rect rect;            // reference pixels
     Vector2 scale{1.0f};  // product of the scales of this object and its ancestors
 };
+
+// What a component is to the layout and drawing of widgets, cached on the component.
+enum class WidgetKind : unsigned char { Other = 1, Canvas, Rect, Image, Text };
+unsigned char WidgetKindOf(const Component& c);
+inline WidgetKind KindOf(const Component& c) {
+    return static_cast<WidgetKind>(WidgetKindOf(c));
+}
 
 // Resolves any object's rect (with or without a UIRect); the canvas object is the whole screen.
 UILayout ResolveLayout(const GameObject* object);

@@ -28,7 +28,8 @@ bool Usable(const Component* c) {
 
 bool HasCanvasAbove(const GameObject* o) {
     for (const GameObject* p = o->Parent(); p; p = p->Parent())
-        if (p->GetComponent<Canvas>() != nullptr) return true;
+        for (const auto& owned : p->Components())
+            if (owned->IsAlive() && KindOf(*owned) == WidgetKind::Canvas) return true;
     return false;
 }
 
@@ -46,11 +47,19 @@ void UISystem::RegisterScrollbar(Scrollbar* scrollbar) {
     scrollbars_.emplace_back(scrollbar);
 }
 
+void UISystem::RegisterSlider(Slider* slider) {
+    sliders_.emplace_back(slider);
+}
+
+void UISystem::RegisterSelectable(Selectable* selectable) {
+    selectables_.emplace_back(selectable);
+}
+
 void UISystem::RegisterShortcut(KeyShortcut* shortcut) {
     shortcuts_.emplace_back(shortcut);
 }
 
-// --- Layout and drawing order ------------------------------------------------------------------
+// --- Values, tints, layout and drawing order --------------------------------------------------
 
 void UISystem::CollectCanvases() {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return c == nullptr; });
@@ -68,26 +77,43 @@ void UISystem::CollectCanvases() {
     }
 }
 
-void UISystem::Settle(GameObject* object) {
-    if (!object->ActiveSelf()) return;
-    const auto& components = object->Components();
-    for (size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i].get();
-        if (!Usable(c)) continue;
-        if (auto* slider = dynamic_cast<Slider*>(c)) {
-            Engine::Get().Guarded("UI slider", slider, [slider] { slider->Refresh(); });
-        } else if (auto* image = dynamic_cast<Image*>(c)) {
-            image->fillAmount = Clamp01(image->fillAmount);
-        }
-        if (auto* selectable = dynamic_cast<Selectable*>(c))
-            if (Image* target = selectable->TargetImage()) target->tint = selectable->CurrentTint();
-    }
-    const auto& children = object->Children();
-    for (size_t i = 0; i < children.size(); ++i)
-        Settle(children[i]);
+bool UISystem::OnShownCanvas(const GameObject* object) const {
+    // sorted_ holds exactly the enabled, active outermost canvases.
+    if (!object->ActiveInHierarchy()) return false;
+    for (const GameObject* o = object; o; o = o->Parent())
+        for (const Canvas* c : sorted_)
+            if (c->gameObject == o) return true;
+    return false;
 }
 
-void UISystem::Visit(GameObject* object, const UILayout& layout, int sortingOrder) {
+void UISystem::SettleValues() {
+    CollectCanvases();
+    // Scrollbars move their content even while the bar itself is hidden.
+    std::erase_if(scrollbars_, [](const Ref<Scrollbar>& b) { return b == nullptr; });
+    for (size_t i = 0; i < scrollbars_.size(); ++i)
+        if (Scrollbar* bar = scrollbars_[i].Get(); bar && bar->IsEnabled())
+            Engine::Get().Guarded("UI scrollbar", bar, [bar] { bar->Refresh(); });
+    // A value written straight into a shown slider's field is clamped, shown and announced.
+    std::erase_if(sliders_, [](const Ref<Slider>& s) { return s == nullptr; });
+    for (size_t i = 0; i < sliders_.size(); ++i)
+        if (Slider* slider = sliders_[i].Get();
+            slider && Usable(slider) && slider->gameObject && OnShownCanvas(slider->gameObject))
+            Engine::Get().Guarded("UI slider", slider, [slider] { slider->Refresh(); });
+}
+
+void UISystem::SetTints() {
+    std::erase_if(selectables_, [](const Ref<Selectable>& s) { return s == nullptr; });
+    for (const Ref<Selectable>& ref : selectables_) {
+        Selectable* selectable = ref.Get();
+        if (!Usable(selectable) || !selectable->gameObject ||
+            !OnShownCanvas(selectable->gameObject))
+            continue;
+        if (Image* target = selectable->TargetImage()) target->tint = selectable->CurrentTint();
+    }
+}
+
+void UISystem::Visit(GameObject* object, const UILayout& layout, int sortingOrder,
+                     bool forDrawing) {
     if (!object->ActiveSelf()) return;
     const float s = CanvasScaler::Scale();
     for (const auto& owned : object->Components()) {
@@ -95,38 +121,38 @@ void UISystem::Visit(GameObject* object, const UILayout& layout, int sortingOrde
         if (!Usable(c)) continue;
         UIDrawItem item{object,           nullptr,     nullptr, ToPixels(layout.rect, s),
                         layout.scale * s, sortingOrder};
-        if (const auto* image = dynamic_cast<const Image*>(c))
+        const WidgetKind kind = KindOf(*c);
+        if (kind == WidgetKind::Image) {
+            auto* image = static_cast<Image*>(c);
+            if (forDrawing) image->fillAmount = Clamp01(image->fillAmount);
             item.image = image;
-        else if (const auto* text = dynamic_cast<const Text*>(c))
-            item.text = text;
-        else
+        } else if (kind == WidgetKind::Text) {
+            item.text = static_cast<const Text*>(c);
+        } else {
             continue;
+        }
         items_.push_back(item);
     }
     for (GameObject* child : object->Children())
-        Visit(child, ChildLayout(layout, child), sortingOrder);
+        Visit(child, ChildLayout(layout, child), sortingOrder, forDrawing);
 }
 
-void UISystem::Rebuild(bool settleValues) {
+void UISystem::Build(bool forDrawing) {
     CollectCanvases();
-    if (settleValues) {
-        // Scrollbars move their content even while the bar itself is hidden.
-        std::erase_if(scrollbars_, [](const Ref<Scrollbar>& b) { return b == nullptr; });
-        for (size_t i = 0; i < scrollbars_.size(); ++i)
-            if (Scrollbar* bar = scrollbars_[i].Get(); bar && bar->IsEnabled())
-                Engine::Get().Guarded("UI scrollbar", bar, [bar] { bar->Refresh(); });
-        for (Canvas* c : sorted_)
-            Settle(c->gameObject);
-    }
     items_.clear();
     const Vector2 screen = CanvasScaler::ReferenceSize();
     const UILayout full{Rect{0.0f, 0.0f, screen.x, screen.y}, Vector2(1.0f)};
     for (Canvas* c : sorted_)
-        Visit(c->gameObject, full, c->sortingOrder);
+        Visit(c->gameObject, full, c->sortingOrder, forDrawing);
+    built_ = true;
+}
+
+void UISystem::EnsureBuilt() {
+    if (!built_) Build(false);
 }
 
 const std::vector<UIDrawItem>& UISystem::WidgetsInDrawOrder() {
-    Rebuild(false);
+    Build(true);
     return items_;
 }
 
@@ -140,7 +166,7 @@ GameObject* UISystem::HitTestBuilt(Vector2 screenPx) const {
 }
 
 GameObject* UISystem::HitTest(Vector2 screenPx) {
-    Rebuild(false);
+    Build(false);
     return HitTestBuilt(screenPx);
 }
 
@@ -160,7 +186,7 @@ GameObject* UISystem::HandlerObject(GameObject* from, unsigned kinds) {
     for (GameObject* o = from; o; o = o->Parent())
         for (const auto& owned : o->Components()) {
             if (!Usable(owned.get())) continue;
-            if (auto* h = dynamic_cast<IPointerHandler*>(owned.get());
+            if (auto* h = ComponentCast<IPointerHandler>(owned.get());
                 h && (h->HandledPointerEvents() & kinds) != 0)
                 return o;
         }
@@ -175,7 +201,7 @@ void UISystem::Deliver(GameObject* target, unsigned kind, const PointerEventData
         if (!target->IsAlive() || !target->ActiveInHierarchy()) return;
         Component* c = components[i].get();
         if (!Usable(c)) continue;
-        auto* h = dynamic_cast<IPointerHandler*>(c);
+        auto* h = ComponentCast<IPointerHandler>(c);
         if (h == nullptr || (h->HandledPointerEvents() & kind) == 0) continue;
         Engine::Get().Guarded("UI pointer event", c, [&] {
             switch (kind) {
@@ -221,6 +247,7 @@ void UISystem::UpdateSelection(GameObject* hit) {
 }
 
 void UISystem::Begin(int id, Vector2 screenPx) {
+    EnsureBuilt();
     GameObject* hit = HitTestBuilt(screenPx);
     PointerState p;
     p.id = id;
@@ -259,6 +286,7 @@ void UISystem::Move(PointerState& p, Vector2 screenPx) {
 
 void UISystem::End(PointerState& p, Vector2 screenPx, bool canceled) {
     Move(p, screenPx);
+    if (!canceled) EnsureBuilt();
     GameObject* hit = canceled ? nullptr : HitTestBuilt(screenPx);
     PointerEventData d = MakeData(p, screenPx);
     d.hitObject = hit;
@@ -275,7 +303,8 @@ void UISystem::End(PointerState& p, Vector2 screenPx, bool canceled) {
 
 // Frame phase 1, right after input sampling.
 void UISystem::OnInputSampled() {
-    Rebuild(true);
+    SettleValues();
+    built_ = false;  // the layout is built on demand, by the first hit test of this pass
     for (PointerState& p : pointers_)
         p.seen = false;
 
@@ -315,7 +344,9 @@ void UISystem::OnInputSampled() {
 
 // Frame phase 8, after LateUpdate and before drawing.
 void UISystem::PlatformUpdate() {
-    Rebuild(true);
+    SettleValues();
+    SetTints();
+    Build(false);  // the keyboard focus goes by where the buttons are
     PlaceFocus();
 }
 
@@ -377,7 +408,7 @@ void UISystem::CollectTargets() {
 }
 
 const std::vector<GameObject*>& UISystem::NavigationTargets() {
-    Rebuild(false);
+    Build(false);
     CollectTargets();
     targetObjects_.clear();
     for (const Target& t : targets_)
@@ -438,7 +469,7 @@ void UISystem::HandleKeys() {
             any = WentDown(s) || (s->IsHeld() && WentUp(s));
     if (!any) return;
     // Pointer events of this frame may have opened or closed a panel.
-    Rebuild(false);
+    Build(false);
     HandleShortcuts();
     CollectTargets();
     HandleNavigation();

@@ -4,7 +4,8 @@
 // Runs twice a frame: right after input sampling (settles values written since the last pass,
 // then delivers pointer down / drag / up / click, see EventSystem.h, then the keys) and after
 // LateUpdate (settles values again, sets button tints and places the keyboard focus, so drawing
-// sees this frame's state).
+// sees this frame's state). The layout (every widget's rect) is worked out only when something
+// needs it: a touch that begins or ends, a hit test, the keys, or drawing.
 //
 // Keys: a KeyShortcut's input presses its button; the arrows move the focus to the nearest
 // button in their direction, Tab and Shift+Tab to the next and previous one in reading order,
@@ -32,6 +33,8 @@ class Canvas;
 class Image;
 class KeyShortcut;
 class Scrollbar;
+class Selectable;
+class Slider;
 class Text;
 
 // One drawable widget, in drawing order (back to front).
@@ -56,7 +59,8 @@ class UISystem : public System {
     // Runs before the scene's objects are destroyed: forgets held pointers.
     void OnSceneUnload() override;
 
-    // Every visible widget of every active canvas, back to front (rebuilt on each call).
+    // Every visible widget of every active canvas, back to front (rebuilt on each call, for
+    // drawing: fills written out of range are clamped here).
     const std::vector<UIDrawItem>& WidgetsInDrawOrder();
     // The top-most active widget object that accepts touches at a window-pixel point.
     GameObject* HitTest(Vector2 screenPx);
@@ -72,10 +76,12 @@ class UISystem : public System {
     // key), so a screen-wide handler of the same key can leave it alone.
     bool KeyTaken(std::string_view inputButton) const;
 
-    // Engine entry points: canvases, scrollbars and key shortcuts announce themselves when
-    // created.
+    // Engine entry points: canvases, widgets with values or tints and key shortcuts announce
+    // themselves when created.
     void RegisterCanvas(Canvas* canvas);
     void RegisterScrollbar(Scrollbar* scrollbar);
+    void RegisterSlider(Slider* slider);
+    void RegisterSelectable(Selectable* selectable);
     void RegisterShortcut(KeyShortcut* shortcut);
 
   private:
@@ -91,9 +97,13 @@ class UISystem : public System {
     };
 
     void CollectCanvases();
-    void Rebuild(bool settleValues);
-    void Settle(GameObject* object);
-    void Visit(GameObject* object, const UILayout& layout, int sortingOrder);
+    // On an active object under an enabled outermost canvas.
+    bool OnShownCanvas(const GameObject* object) const;
+    void SettleValues();
+    void SetTints();
+    void Build(bool forDrawing);
+    void EnsureBuilt();
+    void Visit(GameObject* object, const UILayout& layout, int sortingOrder, bool forDrawing);
     GameObject* HitTestBuilt(Vector2 screenPx) const;
     static GameObject* HandlerObject(GameObject* from, unsigned kind);
     void Deliver(GameObject* target, unsigned kind, const PointerEventData& data);
@@ -121,8 +131,13 @@ class UISystem : public System {
 
     std::vector<Ref<Canvas>> canvases_;  // creation order
     std::vector<Ref<Scrollbar>> scrollbars_;
+    std::vector<Ref<Slider>> sliders_;
+    std::vector<Ref<Selectable>> selectables_;
     std::vector<Canvas*> sorted_;
+    // The layout cache: owned here, filled by Build, and stale as soon as components may have
+    // run (each pass clears built_), so a pass rebuilds it at most once and only on demand.
     std::vector<UIDrawItem> items_;
+    bool built_ = false;
     std::vector<PointerState> pointers_;
     std::vector<Ref<KeyShortcut>> shortcuts_;
     std::vector<Target> targets_;

@@ -104,9 +104,13 @@ void BuildCrowd(GameObject* arena, const ArenaLooks& looks) {
         Block(crowd, "Stand", {7.4f + 1.2f * t, y, 0.0f}, {1.2f, height, 13.0f}, looks.crowd[1]);
         Block(crowd, "Stand", {-7.4f - 1.2f * t, y, 0.0f}, {1.2f, height, 13.0f}, looks.crowd[0]);
     }
-    Block(crowd, "CrowdWall", {0.0f, 1.4f, 12.4f}, {24.0f, 5.0f, 0.3f}, looks.crowd[0]);
-    Block(crowd, "CrowdWall", {12.4f, 1.4f, 0.0f}, {0.3f, 5.0f, 24.0f}, looks.crowd[1]);
-    Block(crowd, "CrowdWall", {-12.4f, 1.4f, 0.0f}, {0.3f, 5.0f, 24.0f}, looks.crowd[1]);
+    // The walls start just under the top of the stands: below that the stands hide them, and a
+    // software rasteriser still pays for every hidden pixel it rejects.
+    const float wallBottom = kFloorY + 2.0f, wallTop = 3.9f;
+    const float wallY = (wallBottom + wallTop) * 0.5f, wallHeight = wallTop - wallBottom;
+    Block(crowd, "CrowdWall", {0.0f, wallY, 12.4f}, {24.0f, wallHeight, 0.3f}, looks.crowd[0]);
+    Block(crowd, "CrowdWall", {12.4f, wallY, 0.0f}, {0.3f, wallHeight, 24.0f}, looks.crowd[1]);
+    Block(crowd, "CrowdWall", {-12.4f, wallY, 0.0f}, {0.3f, wallHeight, 24.0f}, looks.crowd[1]);
 
     // Spectators stand on the first two tiers of the far stand and the first of the sides.
     static constexpr Color kShirts[] = {
@@ -123,7 +127,7 @@ void BuildCrowd(GameObject* arena, const ArenaLooks& looks) {
                                         .parent = crowd,
                                         .position = position,
                                         .euler = {0.0f, yaw, 0.0f}});
-        fan->AddComponent<Animator>(AnimatorDef{.controller = controller});
+        fan->AddComponent<Animator>(AnimatorDef{.controller = controller, .onlyForDrawing = true});
         auto* state = fan->AddComponent<CrowdState>();
         state->ID = n % 3;
         state->Clap = n % 4 == 1;

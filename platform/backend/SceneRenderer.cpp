@@ -196,16 +196,27 @@ void SceneRenderer::Upload(int id, const MeshData& data) {
     m.indexCount = static_cast<GLsizei>(data.indices.size());
 }
 
-GLuint SceneRenderer::MakeTexture(const Pixels& pixels, bool repeat) {
+GLuint SceneRenderer::MakeTexture(const Pixels& pixels, bool repeat, bool sharp) {
     GLuint id = 0;
     gl::GenTextures(1, &id);
     gl::BindTexture(GL_TEXTURE_2D, id);
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width, pixels.height, 0, GL_RGBA,
                    GL_UNSIGNED_BYTE, pixels.rgba.data());
-    gl::GenerateMipmap(GL_TEXTURE_2D);
+    // Mip levels made here: the driver's own mipmap generation costs a software rasteriser
+    // over a hundred milliseconds on its first use.
+    Pixels level[2];
+    const Pixels* from = &pixels;
+    for (int i = 1; from->width > 1 || from->height > 1; ++i) {
+        Pixels& to = level[i % 2];
+        Downsample(*from, to);
+        gl::TexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, to.width, to.height, 0, GL_RGBA,
+                       GL_UNSIGNED_BYTE, to.rgba.data());
+        from = &to;
+    }
     // Bilinear within the nearest mip level: trilinear costs a software rasteriser dearly.
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                      sharp ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sharp ? GL_NEAREST : GL_LINEAR);
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -222,8 +233,10 @@ GLuint SceneRenderer::TextureFor(const Texture* texture) {
     }
     Pixels pixels;
     SynthesizeTexture(*texture, pixels);
+    // The crowd covers much of the screen behind the ring: sampled sharp.
+    const GLuint id = MakeTexture(pixels, true, texture->pattern == "crowd");
     textures_.push_back(CachedTexture{texture->pattern, texture->a, texture->b, texture->seed,
-                                      texture->tiles, MakeTexture(pixels, true), true});
+                                      texture->tiles, id, true});
     return textures_.back().id;
 }
 
@@ -399,11 +412,11 @@ void SceneRenderer::Draw(int pixelWidth, int pixelHeight) {
         for (const auto& component : object->Components()) {
             const Component* c = component.get();
             if (!c->IsActiveAndEnabled()) continue;
-            if (const auto* shape = dynamic_cast<const ShapeRenderer*>(c))
+            if (const auto* shape = ComponentCast<ShapeRenderer>(c))
                 AddShape(*shape);
-            else if (const auto* figure = dynamic_cast<const FigureRenderer*>(c))
+            else if (const auto* figure = ComponentCast<FigureRenderer>(c))
                 AddFigure(*figure);
-            else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c))
+            else if (const auto* particles = ComponentCast<ParticleSystem>(c))
                 AddParticles(*particles, right, up);
         }
     }

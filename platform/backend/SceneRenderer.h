@@ -103,7 +103,9 @@ class SceneRenderer {
 
     void Upload(int id, const MeshData& data);
     GLuint TextureFor(const Texture* texture);
-    GLuint MakeTexture(const Pixels& pixels, bool repeat);
+    // sharp: one texel fetch per pixel instead of four (for pictures seen at about one texel
+    // per pixel, where filtering shows little and costs a software rasteriser much).
+    GLuint MakeTexture(const Pixels& pixels, bool repeat, bool sharp = false);
     std::vector<Instance>& BatchFor(int mesh, GLuint texture, Pass pass);
     void AddShape(const ShapeRenderer& shape);
     void AddFigure(const FigureRenderer& figure);

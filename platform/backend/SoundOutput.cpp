@@ -67,7 +67,16 @@ bool SoundOutput::Open() {
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
     Mix_AllocateChannels(kChannels);
-    sounds_.reserve(SynthesizedClips().size());
+    // Synthesis takes a few hundred milliseconds: the first frames do not wait for it.
+    ready_ = false;
+    handedOver_ = false;
+    worker_ = std::thread([this, rate, format, channels] { Synthesize(rate, format, channels); });
+    open_ = true;
+    return true;
+}
+
+void SoundOutput::Synthesize(int rate, Uint16 format, int channels) {
+    made_.reserve(SynthesizedClips().size());
     for (const SynthClipInfo& info : SynthesizedClips()) {
         Sound s;
         s.name = info.name;
@@ -76,16 +85,31 @@ bool SoundOutput::Open() {
                          SDL_GetError());
             continue;
         }
-        sounds_.push_back(std::move(s));
+        made_.push_back(std::move(s));
     }
+    ready_.store(true, std::memory_order_release);
+}
+
+void SoundOutput::Pump() {
+    if (!open_ || handedOver_ || !ready_.load(std::memory_order_acquire)) return;
+    worker_.join();
+    handedOver_ = true;
+    sounds_ = std::move(made_);
     // Chunks point into the vectors, so they are made once the list stops moving.
     for (Sound& s : sounds_)
         s.chunk = Mix_QuickLoad_RAW(s.data.data(), static_cast<Uint32>(s.data.size()));
-    open_ = true;
-    return true;
+    std::vector<WaitingVoice> waiting;
+    waiting.swap(waiting_);
+    for (const WaitingVoice& w : waiting) {
+        StartVoice(w.voice, AudioClip{w.clip}, w.volume, w.loop);
+        if (w.paused) SetVoicePaused(w.voice, true);
+    }
 }
 
 void SoundOutput::Close() {
+    if (worker_.joinable()) worker_.join();
+    made_.clear();
+    waiting_.clear();
     if (!open_) return;
     Mix_HaltChannel(-1);
     for (Sound& s : sounds_)
@@ -133,11 +157,16 @@ void SoundOutput::PlayOneShot(const AudioClip& clip, float volume) {
 void SoundOutput::StartVoice(const void* voice, const AudioClip& clip, float volume, bool loop) {
     if (!open_) return;
     StopVoice(voice);
+    if (!handedOver_) {
+        waiting_.push_back(WaitingVoice{voice, clip.name, volume, loop, false});
+        return;
+    }
     if (Mix_Chunk* chunk = Find(clip)) Start(chunk, volume, loop, voice);
 }
 
 void SoundOutput::StopVoice(const void* voice) {
     if (!open_) return;
+    std::erase_if(waiting_, [voice](const WaitingVoice& w) { return w.voice == voice; });
     const int c = ChannelOf(voice);
     if (c < 0) return;
     Mix_HaltChannel(c);
@@ -146,12 +175,16 @@ void SoundOutput::StopVoice(const void* voice) {
 
 void SoundOutput::SetVoiceVolume(const void* voice, float volume) {
     if (!open_) return;
+    for (WaitingVoice& w : waiting_)
+        if (w.voice == voice) w.volume = volume;
     const int c = ChannelOf(voice);
     if (c >= 0) Mix_Volume(c, MixVolume(volume));
 }
 
 void SoundOutput::SetVoicePaused(const void* voice, bool paused) {
     if (!open_) return;
+    for (WaitingVoice& w : waiting_)
+        if (w.voice == voice) w.paused = paused;
     const int c = ChannelOf(voice);
     if (c < 0) return;
     if (paused)

@@ -254,4 +254,31 @@ void SynthesizeSoftDot(int size, Pixels& out) {
         }
 }
 
+void Downsample(const Pixels& in, Pixels& out) {
+    const int w = std::max(1, in.width / 2);
+    const int h = std::max(1, in.height / 2);
+    out.Resize(w, h);
+    const int sx = in.width > 1 ? 2 : 1;
+    const int sy = in.height > 1 ? 2 : 1;
+    const auto at = [&in](int x, int y, int c) {
+        return static_cast<unsigned>(
+            in.rgba[(static_cast<size_t>(y) * static_cast<size_t>(in.width) +
+                     static_cast<size_t>(x)) *
+                        4 +
+                    static_cast<size_t>(c)]);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int x0 = x * sx, y0 = y * sy;
+            const int x1 = x0 + sx - 1, y1 = y0 + sy - 1;
+            for (int c = 0; c < 4; ++c) {
+                const unsigned sum = at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c);
+                out.rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) +
+                          static_cast<size_t>(x)) *
+                             4 +
+                         static_cast<size_t>(c)] = static_cast<uint8_t>((sum + 2) / 4);
+            }
+        }
+}
+
 }  // namespace tb::backend

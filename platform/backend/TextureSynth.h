@@ -20,6 +20,8 @@ struct Pixels {
 
 // Draws a texture's pattern; unknown patterns draw as "solid".
 void SynthesizeTexture(const Texture& texture, Pixels& out);
+// The next smaller mip level: each texel the average of the 2x2 (or 2x1, 1x2) block under it.
+void Downsample(const Pixels& in, Pixels& out);
 // A white disc fading to transparent at the rim (particles and blob shadows).
 void SynthesizeSoftDot(int size, Pixels& out);
 

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -323,6 +324,7 @@ int RunWindow(const WindowOptions& o) {
         // The drawing system goes away with an engine reset; put it back.
         if (RenderSystem* rs = engine.FindSystem<RenderSystem>(); rs == nullptr || rs->frame != &f)
             engine.GetSystem<RenderSystem>().frame = &f;
+        engine.GetSystem<AnimationSystem>().SetDrawing(true);
 
         const Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(static_cast<double>(now - last) / ticks);
@@ -331,6 +333,7 @@ int RunWindow(const WindowOptions& o) {
         dt = std::clamp(dt, 0.0f, kMaxFrame);
         if (o.frameTime) dt = o.frameTime(dt);
 
+        sound.Pump();
         if (o.beforeFrame) o.beforeFrame();
         const bool lastFrame = frameLimit > 0 && frame + 1 >= frameLimit;
         f.capture = lastFrame && !o.screenshotPath.empty();

@@ -154,13 +154,13 @@ TEST_F(CameraRigTest, ShakeJittersTheHolderThenItSettlesBackToCentre) {
     rig->ShakeCamera(0.03f, 0.7f);
     EXPECT_FLOAT_EQ(rig->ShakeAmount, 0.03f);
     Frames(1);
-    const float offset = glm::length(holder->localPosition);
+    const float offset = glm::length(holder->LocalPosition());
     EXPECT_GT(offset, 0.0f);
     EXPECT_LE(offset, 0.03f * 1.5f);
     Advance(0.7f);
     EXPECT_LT(rig->ShakeTimer, 0.0f);
     Advance(1.0f);
-    EXPECT_LT(glm::length(holder->localPosition), 1e-4f);
+    EXPECT_LT(glm::length(holder->LocalPosition()), 1e-4f);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_F(FKManageTest, RoundStartsAfterFiveSecondsWithBellAndOpponentAI) {
     GameObject* game = Make({.position = director->GamePos});
     EXPECT_LT(Apart(*director->CamStore, *game), 0.1f);
     EXPECT_GT(
-        std::abs(glm::dot(director->CamStore->localRotation, director->GameRot->localRotation)),
+        std::abs(glm::dot(director->CamStore->LocalRotation(), director->GameRot->LocalRotation())),
         0.999f);
 }
 

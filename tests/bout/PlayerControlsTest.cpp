@@ -152,8 +152,8 @@ TEST_F(PlayerControlsTest, JoystickPublishesItselfAndRecordsItsHomePositions) {
     const Vector2 ringHome = At(joystick->JoyStickBackground);
     EXPECT_NEAR(glm::length(At(joystick->JoyStickB) - ringHome), 0.0f, 1e-3f);
     EXPECT_NEAR(glm::length(At(joystick->joys) - At(joystick->JoyStick)), 0.0f, 1e-3f);
-    EXPECT_FLOAT_EQ(joystick->JoyStickBackground->localScale.x, 1.2f);
-    EXPECT_FLOAT_EQ(joystick->JoyStick->localScale.y, 0.8f);
+    EXPECT_FLOAT_EQ(joystick->JoyStickBackground->LocalScale().x, 1.2f);
+    EXPECT_FLOAT_EQ(joystick->JoyStick->LocalScale().y, 0.8f);
 }
 
 struct DragCase {

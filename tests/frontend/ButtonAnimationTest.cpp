@@ -18,15 +18,15 @@ TEST_F(ButtonAnimationTest, PressHalvesTheButtonThenItGrowsBackToExactlyFullSize
     auto* press = button->AddComponent<ButtonAnimation>();
     Frames(1, kStep);
     press->Go();
-    EXPECT_FLOAT_EQ(button->localScale.x, 0.5f);
+    EXPECT_FLOAT_EQ(button->LocalScale().x, 0.5f);
     Frames(1, kStep);
-    EXPECT_FLOAT_EQ(button->localScale.x, 0.575f);
-    EXPECT_FLOAT_EQ(button->localScale.y, 0.575f);
+    EXPECT_FLOAT_EQ(button->LocalScale().x, 0.575f);
+    EXPECT_FLOAT_EQ(button->LocalScale().y, 0.575f);
     Frames(4, kStep);
-    EXPECT_NEAR(button->localScale.y, 1.0057f, 1e-3f) << "the fifth step passes full size";
+    EXPECT_NEAR(button->LocalScale().y, 1.0057f, 1e-3f) << "the fifth step passes full size";
     EXPECT_TRUE(press->IsAnimating());
     Frames(1, kStep);
-    EXPECT_EQ(button->localScale, Vector3(1.0f));
+    EXPECT_EQ(button->LocalScale(), Vector3(1.0f));
     EXPECT_FALSE(press->IsAnimating());
 }
 
@@ -36,7 +36,7 @@ TEST_F(ButtonAnimationTest, KeepsTheSizeTheButtonHadWhenItWasShown) {
     Frames(1, kStep);
     press->Go();
     Frames(10, kStep);
-    EXPECT_EQ(button->localScale, Vector3(2.0f, 1.5f, 1.0f));
+    EXPECT_EQ(button->LocalScale(), Vector3(2.0f, 1.5f, 1.0f));
 }
 
 TEST_F(ButtonAnimationTest, AButtonHiddenMidPressComesBackAtFullSize) {
@@ -46,9 +46,9 @@ TEST_F(ButtonAnimationTest, AButtonHiddenMidPressComesBackAtFullSize) {
     press->Go();
     button->SetActive(false);
     button->SetActive(true);
-    EXPECT_EQ(button->localScale, Vector3(1.0f));
+    EXPECT_EQ(button->LocalScale(), Vector3(1.0f));
     press->Go();
-    EXPECT_FLOAT_EQ(button->localScale.x, 0.5f);
+    EXPECT_FLOAT_EQ(button->LocalScale().x, 0.5f);
 }
 
 }  // namespace

@@ -66,10 +66,10 @@ class DistanceFinderBandTest : public DistanceFinderTest,
 
 TEST_P(DistanceFinderBandTest, ItemEasesToTheSizeOfItsBand) {
     DistanceFinder* item = Item(GetParam().bands * kBand);
-    item->gameObject->localScale = Vector3(0.5f);
+    item->gameObject->SetLocalScale(Vector3(0.5f));
     Advance(2.0f);
-    EXPECT_NEAR(item->gameObject->localScale.x, GetParam().scale, 1e-3f);
-    EXPECT_NEAR(item->gameObject->localScale.z, GetParam().scale, 1e-3f);
+    EXPECT_NEAR(item->gameObject->LocalScale().x, GetParam().scale, 1e-3f);
+    EXPECT_NEAR(item->gameObject->LocalScale().z, GetParam().scale, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(DistanceFinder, DistanceFinderBandTest,
@@ -110,12 +110,12 @@ TEST_F(DistanceFinderTest, ReleaseWithNoItemInTheMiddleLeavesTheBar) {
 
 TEST_F(DistanceFinderTest, ItemTaggedOutsideTheTableScalesButNeverSnaps) {
     DistanceFinder* item = Item(0.0f, "11");
-    item->gameObject->localScale = Vector3(0.5f);
+    item->gameObject->SetLocalScale(Vector3(0.5f));
     bar->value = 0.3f;
     Release();
     Advance(1.2f);
     EXPECT_FLOAT_EQ(bar->value, 0.3f);
-    EXPECT_NEAR(item->gameObject->localScale.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(item->gameObject->LocalScale().x, 1.0f, 1e-3f);
 }
 
 TEST_F(DistanceFinderTest, ATouchDuringASnapStopsItWhereItIs) {

@@ -87,6 +87,20 @@ TEST_F(AnimatorTest, TriggerIsConsumedOnlyByTheTransitionThatFires) {
     EXPECT_FALSE(a->IsTriggerSet("Other"));
 }
 
+TEST_F(AnimatorTest, DrawingOnlyAnimatorPlaysOnlyWhileSomethingDraws) {
+    auto* spectator = Make({.name = "fan"})
+                          ->AddComponent<Animator>(AnimatorDef{
+                              .controller = ControllerAssets::Parse(kTriggers, "test.json"),
+                              .onlyForDrawing = true});
+    Animator* fighter = MakeAnimator(kTriggers);
+    Advance(0.5f);
+    EXPECT_EQ(Seconds(spectator), 0.0);
+    EXPECT_NEAR(Seconds(fighter), 0.5, 0.02);
+    Engine::Get().GetSystem<AnimationSystem>().SetDrawing(true);
+    Advance(0.5f);
+    EXPECT_NEAR(Seconds(spectator), 0.5, 0.02);
+}
+
 TEST_F(AnimatorTest, UnknownOrMistypedParameterIsIgnoredWithADebugLine) {
     Animator* a = MakeAnimator(kTriggers);
     const int before = Log::debugCount;

@@ -217,6 +217,49 @@ TEST_F(EngineTest, ReparentingKeepsWorldPose) {
     EXPECT_NEAR(AngleBetween(child->Rotation(), IdentityRotation()), 0.0f, 1e-2f);
 }
 
+TEST_F(EngineTest, WorldPoseFollowsEveryChangeUpTheChain) {
+    GameObject* root = Make({.position = {1, 0, 0}});
+    GameObject* mid = Make({.parent = root, .position = {0, 1, 0}});
+    GameObject* leaf = Make({.parent = mid, .position = {0, 0, 1}});
+    EXPECT_NEAR(glm::distance(leaf->Position(), Vector3(1, 1, 1)), 0.0f, 1e-5f);
+    // Each change below must reach the leaf, which was read (and cached) before it.
+    root->SetLocalPosition({2, 0, 0});
+    EXPECT_NEAR(glm::distance(leaf->Position(), Vector3(2, 1, 1)), 0.0f, 1e-5f);
+    mid->SetLocalRotation(Euler({0, 90, 0}));
+    EXPECT_NEAR(glm::distance(leaf->Position(), Vector3(3, 1, 0)), 0.0f, 1e-5f);
+    EXPECT_NEAR(AngleBetween(leaf->Rotation(), Euler({0, 90, 0})), 0.0f, 1e-2f);
+    root->SetLocalScale(Vector3(2.0f));
+    EXPECT_NEAR(glm::distance(leaf->Position(), Vector3(4, 2, 0)), 0.0f, 1e-5f);
+    leaf->SetParent(nullptr, false);
+    EXPECT_NEAR(glm::distance(leaf->Position(), Vector3(0, 0, 1)), 0.0f, 1e-5f);
+    leaf->SetParent(mid, false);
+    EXPECT_NEAR(glm::distance(leaf->Position(), Vector3(4, 2, 0)), 0.0f, 1e-5f);
+}
+
+// Overrides nothing per frame; its subclass gets the fixed step through this base.
+class Quiet : public Component {
+  public:
+    void Start() override { journal.push_back("quiet.start"); }
+};
+class FixedBase : public Component {
+  public:
+    void FixedUpdate() override { journal.push_back("base.fixed"); }
+};
+class FixedChild : public FixedBase {
+  public:
+    void LateUpdate() override { journal.push_back("child.late"); }
+};
+
+TEST_F(EngineTest, HooksReachComponentsWhoseClassOrBaseOverridesThem) {
+    Make()->AddComponent<Quiet>();
+    Make()->AddComponent<FixedChild>();
+    Make()->AddComponent<Recorder>("r");
+    journal.clear();
+    Engine::Get().Step(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"quiet.start", "r.start", "base.fixed", "r.fixed",
+                                                 "r.update", "child.late", "r.late"}));
+}
+
 TEST_F(EngineTest, EulerConventionsMatchTheGameFrame) {
     // Positive yaw turns forward toward +X; positive pitch tilts it down.
     Vector3 yawed = Euler(0, 90, 0) * Vec3::forward;

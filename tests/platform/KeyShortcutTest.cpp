@@ -51,7 +51,7 @@ TEST_F(KeyShortcutTest, AHeldKeyHoldsItsButtonPressedAndAnimatedUntilLetGo) {
     EXPECT_EQ(journal, "punch:press punch:click ");
     EXPECT_TRUE(punch->GetComponent<Button>()->IsPressed()) << "tinted as under a thumb";
     EXPECT_TRUE(animation->IsAnimating());
-    EXPECT_LT(punch->localScale.x, 1.0f);
+    EXPECT_LT(punch->LocalScale().x, 1.0f);
     Input::Feed().ReleaseButton("Punch");
     Frames(1);
     EXPECT_EQ(journal, "punch:press punch:click punch:release ");

@@ -42,6 +42,25 @@ class PhysicsTest : public EngineFixture {
 
 using Calls = std::vector<std::string>;
 
+TEST_F(PhysicsTest, CollidersWithoutBodiesFollowTheirParentAndTheirOwnFields) {
+    ContactRecorder* zoneLog = nullptr;
+    Body("Zone", {0, 0, 0}, {.size = {2, 2, 2}, .isTrigger = true}, &zoneLog);
+    GameObject* holder = Make({.name = "Holder", .position = {5, 0, 0}});
+    GameObject* probe = Make({.name = "Probe", .parent = holder});
+    auto* shape = probe->AddComponent<Collider>(ColliderDef{.size = {0.5f, 0.5f, 0.5f}});
+    Frames(3);
+    EXPECT_TRUE(zoneLog->log.empty());
+    holder->SetPosition({0, 0, 0});  // the parent moves, the probe's own pose does not
+    Frames(3);
+    EXPECT_EQ(zoneLog->log, Calls{"enter:Probe"});
+    holder->SetPosition({2, 0, 0});
+    Frames(3);
+    EXPECT_EQ(zoneLog->log, (Calls{"enter:Probe", "exit:Probe"}));
+    shape->size = {3, 3, 3};  // reaches back into the zone without moving
+    Frames(3);
+    EXPECT_EQ(zoneLog->log, (Calls{"enter:Probe", "exit:Probe", "enter:Probe"}));
+}
+
 struct ShapeCase {
     const char* name;
     ColliderDef mover;

@@ -36,9 +36,9 @@ TEST_P(TweenClockTest, EndValueFollowsItsClock) {
                                                             .duration = 2.0f,
                                                             .ignoreTimeScale = c.ignoreTimeScale});
     Advance(1.0f);
-    ExpectNear(cam->localPosition, c.expectedHalfway);
+    ExpectNear(cam->LocalPosition(), c.expectedHalfway);
     Advance(2.0f);
-    ExpectNear(cam->localPosition, c.expectedAfter);
+    ExpectNear(cam->LocalPosition(), c.expectedAfter);
     EXPECT_EQ(tween->finished, c.finished);
 }
 
@@ -57,15 +57,15 @@ TEST_F(TweenTest, RetargetContinuesFromTheCurrentValue) {
     int finishedCalls = 0;
     tween->onFinished = [&] { ++finishedCalls; };
     Advance(0.5f);
-    ExpectNear(cam->localPosition, {5, 0, 0});
+    ExpectNear(cam->LocalPosition(), {5, 0, 0});
 
     tween->Retarget({5, 0, 10}, 1.0f);
     ExpectNear(tween->from, {5, 0, 0});
     Advance(0.5f);
-    ExpectNear(cam->localPosition, {5, 0, 5});
+    ExpectNear(cam->LocalPosition(), {5, 0, 5});
     EXPECT_FALSE(tween->finished);
     Advance(1.0f);
-    ExpectNear(cam->localPosition, {5, 0, 10});
+    ExpectNear(cam->LocalPosition(), {5, 0, 10});
     EXPECT_TRUE(tween->finished);
     EXPECT_EQ(finishedCalls, 1);
 }
@@ -81,7 +81,7 @@ TEST_F(TweenTest, EnablingAgainRestartsFromTheStart) {
     tween->SetEnabled(true);
     EXPECT_FALSE(tween->finished);
     Advance(0.5f);
-    ExpectNear(cam->localPosition, {0, 3, 0});
+    ExpectNear(cam->LocalPosition(), {0, 3, 0});
 }
 
 TEST_F(TweenTest, WaitsForBeginWhenNotStartedOnEnable) {
@@ -89,10 +89,10 @@ TEST_F(TweenTest, WaitsForBeginWhenNotStartedOnEnable) {
     auto* tween = cam->AddComponent<PositionTween>(
         TweenDef{.from = {0, 0, 0}, .to = {2, 0, 0}, .duration = 1.0f, .startOnEnable = false});
     Advance(1.0f);
-    ExpectNear(cam->localPosition, {1, 1, 1});
+    ExpectNear(cam->LocalPosition(), {1, 1, 1});
     tween->Begin();
     Advance(1.0f);
-    ExpectNear(cam->localPosition, {2, 0, 0});
+    ExpectNear(cam->LocalPosition(), {2, 0, 0});
 }
 
 TEST_F(TweenTest, DelayHoldsTheValueUntilItRunsOut) {
@@ -100,9 +100,9 @@ TEST_F(TweenTest, DelayHoldsTheValueUntilItRunsOut) {
     cam->AddComponent<PositionTween>(
         TweenDef{.from = {0, 0, 0}, .to = {2, 0, 0}, .duration = 1.0f, .delay = 0.5f});
     Advance(0.5f);
-    ExpectNear(cam->localPosition, {0, 0, 0});
+    ExpectNear(cam->LocalPosition(), {0, 0, 0});
     Advance(0.5f);
-    ExpectNear(cam->localPosition, {1, 0, 0});
+    ExpectNear(cam->LocalPosition(), {1, 0, 0});
 }
 
 TEST_F(TweenTest, WorldTweenIgnoresTheParentOffset) {
@@ -112,7 +112,7 @@ TEST_F(TweenTest, WorldTweenIgnoresTheParentOffset) {
         TweenDef{.from = {0, 0, 0}, .to = {0, 4, 0}, .duration = 1.0f, .local = false});
     Advance(1.0f);
     ExpectNear(cam->Position(), {0, 4, 0});
-    ExpectNear(cam->localPosition, {-10, 4, 0});
+    ExpectNear(cam->LocalPosition(), {-10, 4, 0});
 }
 
 TEST_F(TweenTest, RotationInterpolatesEachEulerAngleAsWritten) {
@@ -156,7 +156,7 @@ TEST_F(TweenTest, FieldOfViewTweenWithoutCameraIsCaughtAndTheFrameGoesOn) {
     GameObject* other = Make({.name = "Other"});
     other->AddComponent<PositionTween>(TweenDef{.to = {1, 0, 0}, .duration = 1.0f});
     Advance(1.0f);
-    ExpectNear(other->localPosition, {1, 0, 0});
+    ExpectNear(other->LocalPosition(), {1, 0, 0});
 }
 
 TEST_F(TweenTest, LaterTweenOnTheSameObjectWins) {
@@ -166,7 +166,7 @@ TEST_F(TweenTest, LaterTweenOnTheSameObjectWins) {
     cam->AddComponent<PositionTween>(
         TweenDef{.from = {0, 0, 0}, .to = {0, 2, 0}, .duration = 1.0f});
     Advance(1.0f);
-    ExpectNear(cam->localPosition, {0, 2, 0});
+    ExpectNear(cam->LocalPosition(), {0, 2, 0});
 }
 
 }  // namespace

@@ -458,7 +458,7 @@ TEST_F(UIWidgetTest, ChildrenLayOutInTheirParentAndFollowItsScale) {
     EXPECT_EQ(ResolveLayout(fill).rect, (Rect{1200, 250, 100, 50}));
 
     // The object's scale grows the panel about its centre and spreads its children with it.
-    panel->localScale = Vector3(2.0f);
+    panel->SetLocalScale(Vector3(2.0f));
     EXPECT_EQ(panel->GetComponent<UIRect>()->ScreenRect(), (Rect{1000, -150, 800, 600}));
     EXPECT_EQ(corner->GetComponent<UIRect>()->ScreenRect(), (Rect{1000, 350, 200, 100}));
 }
@@ -467,7 +467,7 @@ TEST_F(UIWidgetTest, SetScreenPositionPutsTheCentreUnderThePoint) {
     GameObject* panel =
         Widget(MakeCanvas(), "panel",
                {.anchor = Anchor::BottomLeft, .position = {300, -200}, .size = {400, 400}});
-    panel->localScale = Vector3(0.5f);
+    panel->SetLocalScale(Vector3(0.5f));
     auto* knob = Widget(panel, "knob", {.anchor = Anchor::TopLeft, .size = {80, 80}})
                      ->GetComponent<UIRect>();
     knob->SetScreenPosition({333, 444});
@@ -588,6 +588,39 @@ void PrintTo(const SliderCase& c, std::ostream* os) {
 }
 
 class UISliderTest : public UIWidgetTest, public ::testing::WithParamInterface<SliderCase> {};
+
+TEST_F(UIWidgetTest, TouchFindsAWidgetWhereItNowIs) {
+    GameObject* canvas = MakeCanvas();
+    PointerLog* log = LoggedWidget(canvas, "w");
+    Tap(0, kMiddle);
+    ASSERT_EQ(log->events, (Events{"down#0", "up#0", "click#0"}));
+    log->events.clear();
+    // Moved, then switched off and on, between touches: the next touches see where it is now.
+    log->GetComponent<UIRect>()->position = {-400, 0};
+    Frames(1);
+    Tap(0, kMiddle);
+    EXPECT_TRUE(log->events.empty());
+    Tap(0, {240, 360});
+    EXPECT_EQ(log->events, (Events{"down#0", "up#0", "click#0"}));
+    log->events.clear();
+    log->gameObject->SetActive(false);
+    Tap(0, {240, 360});
+    EXPECT_TRUE(log->events.empty());
+}
+
+TEST_F(UIWidgetTest, SliderOnASwitchedOffCanvasWaitsUntilItIsShown) {
+    GameObject* canvas = MakeCanvas();
+    auto* slider = Widget(canvas, "bar", {.size = {400, 40}})->AddComponent<Slider>();
+    std::vector<float> heard;
+    slider->onValueChanged.push_back([&](float v) { heard.push_back(v); });
+    canvas->GetComponent<Canvas>()->SetEnabled(false);
+    slider->value = 0.5f;
+    Frames(2);
+    EXPECT_TRUE(heard.empty());
+    canvas->GetComponent<Canvas>()->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(heard, std::vector<float>{0.5f});
+}
 
 TEST_P(UISliderTest, SliderKeepsItsValueInRange) {
     const SliderCase& c = GetParam();

@@ -1,0 +1,13 @@
+#pragma once
+// Runs the window through the window module (libturnbuckle_window.so beside the program), loaded
+// only now: a headless run never maps SDL, OpenGL or the mixer's decoders.
+#include "platform/backend/Window.h"
+
+namespace tb {
+
+// True when the program was built with a window module.
+bool HasWindowModule();
+// Loads the module and runs the window; returns the exit status (1 when the module is missing).
+int RunWindowModule(const backend::WindowOptions& options);
+
+}  // namespace tb
