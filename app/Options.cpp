@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "state/SettingsKeys.h"
+
 namespace tb {
 
 namespace {
@@ -62,8 +64,10 @@ const char* UsageText() {
            "  --scene NAME           start in the named scene (e.g. GamePlay)\n"
            "  --autoplay             a bot plays the player's side through the on-screen controls\n"
            "  --bouts K              play K bouts one after the other and print a line for each\n"
+           "  --set KEY=VALUE        write a settings key before the first scene (repeatable)\n"
            "  --trace FILE           write one JSON line per scene load, store write, ad,\n"
-           "                         analytics event and bout result to FILE\n"
+           "                         analytics event, scripted sequence, blow, knock-out and\n"
+           "                         bout result to FILE\n"
            "  --record FILE          record the run's input to a replay file\n"
            "  --replay FILE          play a replay file back (headless or in a window) and check\n"
            "                         that it ends as recorded: exit 1 if not, 2 if the file is "
@@ -135,6 +139,11 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             if (!value(v) || !ParseNumber(v, n) || n < 1)
                 return fail(arg, "needs a positive count");
             o.bouts = n;
+        } else if (arg == "--set") {
+            if (!value(v)) return fail(arg, "needs KEY=VALUE");
+            if (const std::string why = CheckSettingAssignment(v); !why.empty())
+                return fail(arg, why);
+            o.settings.emplace_back(v);
         } else if (arg == "--record" || arg == "--replay") {
             if (!value(v) || v.empty()) return fail(arg, "needs a file name");
             (arg == "--record" ? o.record : o.replay) = std::string(v);
@@ -163,16 +172,17 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         return fail("--bench-frames", "needs a window; it cannot be used with --headless");
     // A replay brings its own start and input.
     if (!o.replay.empty()) {
-        const char* clash = !o.record.empty()   ? "--record"
-                            : o.seed            ? "--seed"
-                            : !o.scene.empty()  ? "--scene"
-                            : o.autoplay        ? "--autoplay"
-                            : o.bouts > 0       ? "--bouts"
-                            : o.frames          ? "--frames"
-                            : o.seconds         ? "--seconds"
-                            : o.benchFrames > 0 ? "--bench-frames"
-                            : o.printSettings   ? "--print-settings"
-                                                : nullptr;
+        const char* clash = !o.record.empty()     ? "--record"
+                            : o.seed              ? "--seed"
+                            : !o.scene.empty()    ? "--scene"
+                            : o.autoplay          ? "--autoplay"
+                            : o.bouts > 0         ? "--bouts"
+                            : o.frames            ? "--frames"
+                            : o.seconds           ? "--seconds"
+                            : o.benchFrames > 0   ? "--bench-frames"
+                            : o.printSettings     ? "--print-settings"
+                            : !o.settings.empty() ? "--set"
+                                                  : nullptr;
         if (clash)
             return fail(clash,
                         "cannot be used with --replay: the replay file sets the start "

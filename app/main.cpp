@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <string>
 
 #include "app/AutoplayBot.h"
 #include "app/BoutRunner.h"
@@ -22,6 +23,7 @@
 #include "platform/Trace.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/SceneRegistry.h"
+#include "state/SettingsKeys.h"
 
 #include "app/WindowModule.h"
 #if defined(TB_HAS_PAGE)
@@ -131,6 +133,11 @@ int main(int argc, char** argv) {
         tb::ControllerAssets::directory = (std::filesystem::path(assets) / "controllers").string();
     if (!tb::ControllerAssets::LoadAll().empty()) return 1;
 
+    for (const std::string& assignment : o.settings)
+        if (const std::string why = tb::WriteSettingAssignment(assignment); !why.empty()) {
+            std::fprintf(stderr, "turnbuckle: --set: %s (see --help)\n", why.c_str());
+            return 2;
+        }
     tb::RegisterScenes();
     tb::Engine& engine = tb::Engine::Get();
     const std::string& scene = player ? player->Data().scene : o.scene;

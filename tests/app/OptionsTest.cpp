@@ -63,6 +63,7 @@ TEST(OptionsTest, OddValuesAreRefusedWithOneLineNamingTheOption) {
         {{"--replay", "a.tbr", "--autoplay"}, "--autoplay"},
         {{"--replay", "a.tbr", "--bouts", "2"}, "--bouts"},
         {{"--replay", "a.tbr", "--frames", "10"}, "--frames"},
+        {{"--replay", "a.tbr", "--set", "Coin=5"}, "--set"},
     };
     for (const Case& c : cases) {
         std::string shown;

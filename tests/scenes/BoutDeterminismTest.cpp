@@ -51,9 +51,11 @@ TEST_F(BoutDeterminismTest, SeededBoutReplaysToTheSameStateHash) {
     SettingsStore::Get().OpenInMemory();
     const uint64_t second = PlaySeededBout(42, 45.0f);
     EXPECT_EQ(first, second) << "the same seed played differently";
-    // Seeds are mixed into the random state, and the bot draws from a stream of its own, so
-    // the bout's draws are the game's alone.
-    constexpr uint64_t kGoldenHash = 0x760a41d78eba9544ull;
+    // Combos for both sides, the round-end staging and short taunts change the bout; so do the
+    // props in the ring (furniture and hammer attacks, the bot's walks to them) and the partner
+    // drawn at every scene load from the shared random source; the bot draws from a stream of its
+    // own.
+    constexpr uint64_t kGoldenHash = 0x76eaa8e50db73099ull;
     EXPECT_EQ(first, kGoldenHash) << "state hash changed: 0x" << std::hex << first;
 }
 
