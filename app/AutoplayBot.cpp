@@ -13,6 +13,7 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/UISystem.h"
+#include "scenes/EntranceBuilder.h"
 #include "scenes/HudBuilder.h"
 
 namespace tb {
@@ -97,6 +98,7 @@ void AutoplayBot::BeforeFrame() {
     if (gaveUp_) return;
     try {
         if (BoutView::OnScreen() && !view_.Shown()) BeginBout();
+        if (!view_.Shown()) ChooseEntrance();
         if (phase_ == Phase::Waiting) {
             if (++waitFrames_ > kStartFrames) GiveUp("no bout came up on the screen within 60 s");
             return;
@@ -115,7 +117,44 @@ void AutoplayBot::GiveUp(std::string reason) {
     gaveUpReason_ = std::move(reason);
 }
 
+void AutoplayBot::ChooseEntrance() {
+    // A tap is one frame down and one up.
+    if (button_.down) {
+        ReleaseButton();
+        return;
+    }
+    auto tap = [this](GameObject* control) {
+        const Vector2 at = Ui().ScreenCenterOf(control);
+        Feed().TouchDown(kButtonFinger, at);
+        button_ = {true, at};
+    };
+    if (GameObject* fight = view_.Control(entrance::kFightButton)) {
+        tap(fight);
+        entranceFrames_ = 0;
+        return;
+    }
+    if (entrance_ == 0 && view_.Control(entrance::kDanceButton)) {
+        entrance_ = Random::Range(1, 4);
+        skipEntrance_ = Random::Value() < 0.2f;
+    }
+    if (entrance_ != 0) {
+        const int i = entrance_ - 1;
+        GameObject* choice = view_.Control(entrance::kButtons[i]);
+        GameObject* confirm = view_.Control(entrance::kConfirmButton);
+        // Tap the pick until its mark shows, then confirm.
+        if (choice && confirm) {
+            tap(view_.Control(entrance::kMarks[i]) ? confirm : choice);
+            return;
+        }
+    }
+    // An entrance is playing: a skip is a tap anywhere, a few seconds in.
+    if (GameObject* hint = view_.Control(entrance::kSkipHint);
+        hint && skipEntrance_ && ++entranceFrames_ == 4 * 60)
+        tap(hint);
+}
+
 void AutoplayBot::BeginBout() {
+    entrance_ = 0;
     view_ = BoutView::Attach();
     // The bout comes up on the screen in its scene's first frame, which has just run.
     boutStart_ = Time::time - Time::deltaTime;

@@ -32,6 +32,8 @@ class BoutDeterminismTest : public EngineFixture {
     uint64_t PlaySeededBout(uint64_t seed, float seconds) {
         Random::InitState(seed);
         PrepareDirectBoutStart();
+        // The bout itself, without an entrance first.
+        PlayerPrefs::SetString("GamePlay", "Restart");
         Engine::Get().LoadSceneImmediate("GamePlay");
         AutoplayBot bot(true);
         BoutStateHash h;
