@@ -455,7 +455,7 @@ TEST_F(PropSequencesTest, ASideWhoseTwoWrestlersAreTheSameHasNobodyToTag) {
 }
 
 TEST_F(PropSequencesTest, SeededTagTeamBoutsRunEveryPropAndTagSequenceToItsEndForBothSides) {
-    Random::InitState(23757);
+    Random::InitState(2);  // a seed whose two bouts hold every sequence for both sides
     PlayerPrefs::SetInt("Players", 2);
     PlayerPrefs::SetString("Enemy1", "E2");
     PlayerPrefs::SetString("Enemy2", "E3");
