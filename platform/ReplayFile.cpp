@@ -1,8 +1,10 @@
 #include "platform/ReplayFile.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -123,10 +125,18 @@ bool Number(std::string_view t, T& out, int base = 10) {
     return ec == std::errc() && p == t.data() + t.size();
 }
 
+// Hex floats as to_chars writes them (no "0x"). strtof, not from_chars: the browser build's C++
+// library has no floating-point from_chars. The digit check keeps out what strtof alone would
+// take (spaces, '+', "inf", "nan").
 bool Float(std::string_view t, float& out) {
-    if (t.empty()) return false;
-    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out, std::chars_format::hex);
-    return ec == std::errc() && p == t.data() + t.size() && std::isfinite(out);
+    const bool negative = !t.empty() && t.front() == '-';
+    if (negative) t.remove_prefix(1);
+    if (t.empty() || t.size() > 40 || !std::isxdigit(static_cast<unsigned char>(t.front())))
+        return false;
+    const std::string text = std::string(negative ? "-0x" : "0x") + std::string(t);
+    char* end = nullptr;
+    out = std::strtof(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
 }
 
 bool Hash(std::string_view t, uint64_t& out) {
