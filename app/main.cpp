@@ -56,12 +56,14 @@ int RunHeadless(const tb::Options& o, const std::function<void()>& beforeFrame,
     return 0;
 }
 
-// The bouts a replay plays are reported as the recorded run reported them.
+#if !defined(TB_HAS_PAGE)
+// The bouts a replay plays are reported as the recorded run reported them (no replays in a page).
 void PrintNewReports(const tb::AutoplayBot& watcher, size_t& printed) {
     for (; printed < watcher.Reports().size(); ++printed)
         std::printf("%s\n", tb::FormatBoutReport(watcher.Reports()[printed]).c_str());
     std::fflush(stdout);
 }
+#endif
 
 // The scene goes first (its components may still write), then the store and the trace close,
 // whichever way the game ended: the window's close button, the exit confirmation, a frame limit.
