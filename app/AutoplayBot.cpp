@@ -31,6 +31,9 @@ constexpr float kWatch = 1.7f;  // how far the bot steps out between combination
 // Beyond this distance from the ring's centre the bot circles back toward the middle.
 constexpr float kRopeWorry = 2.4f;
 
+// Game seconds the bot waits at least between two combos it starts.
+constexpr float kComboPause = 12.0f;
+
 // How the bot answers an opponent's wind-up once it has seen it.
 constexpr float kBlockChance = 0.55f;
 constexpr float kDodgeChance = 0.15f;
@@ -60,9 +63,12 @@ std::string FormatBoutReport(const BoutReport& r) {
     char line[256];
     std::snprintf(line, sizeof line,
                   "bout %d: winner=%s ko_at=%s player_health=%.1f enemy_health=%.1f mode=%d "
-                  "level=%d coins=%d",
+                  "level=%d coins=%d combos=%d/%d hammer=%d/%d furniture=%d/%d tags=%d/%d",
                   r.bout, r.winner.c_str(), ko, static_cast<double>(r.playerHealth),
-                  static_cast<double>(r.enemyHealth), r.mode, r.level, r.coins);
+                  static_cast<double>(r.enemyHealth), r.mode, r.level, r.coins,
+                  r.sequences.combos.player, r.sequences.combos.enemy, r.sequences.hammer.player,
+                  r.sequences.hammer.enemy, r.sequences.furniture.player,
+                  r.sequences.furniture.enemy, r.sequences.tags.player, r.sequences.tags.enemy);
     return line;
 }
 
@@ -125,8 +131,11 @@ void AutoplayBot::BeginBout() {
     kick_ = view_.Control(hud::kKickButton);
     block_ = view_.Control(hud::kBlockButton);
     dodge_ = view_.Control(hud::kDodgeButton);
+    combo_ = view_.Control(hud::kComboButton);
+    nextComboAt_ = 0.0;
     if (GameObject* base = view_.Control(hud::kJoystickBase))
         stickHome_ = Ui().ScreenCenterOf(base);
+    errands_.Begin(Time::time);
 }
 
 void AutoplayBot::ObserveBout() {
@@ -179,6 +188,13 @@ void AutoplayBot::Fight() {
 
     const WrestlerOnScreen me = view_.Player();
     const WrestlerOnScreen them = view_.Opponent();
+    // A scripted sequence has the wrestlers: hands off until the fight is back on screen.
+    if (!me.shown || !them.shown) {
+        errands_.SawSequence(now);
+        ReleaseAll();
+        return;
+    }
+    if (TryCombo(now)) return;
     const Vector3 toThem = them.position - me.position;
     const float d = glm::length(Vector3(toThem.x, 0.0f, toThem.z));
     const bool theyAttack = them.attacking;
@@ -190,6 +206,22 @@ void AutoplayBot::Fight() {
         ReleaseButton();
         blocking_ = false;
         guarded = true;
+    }
+
+    // A walk to a prop, the hammer button, the tag: these come before the exchange.
+    if (!blocking_ && !me.down) {
+        const BotErrands::Move errand = errands_.Decide(now, view_);
+        if (errand.busy) {
+            if (errand.tap != nullptr && held_ == nullptr && !button_.down) {
+                PressButton(errand.tap);
+                releaseAt_ = now + 0.1;
+            }
+            if (errand.stick != Vector2(0.0f))
+                Steer(errand.stick);
+            else
+                ReleaseStick();
+            return;
+        }
     }
 
     // Answer a wind-up after a human reaction time: guard up, hop back, or trade.
@@ -232,7 +264,10 @@ void AutoplayBot::Fight() {
             }
             break;
         case Plan::StepOut:
-            if (now >= planUntil_ && view_.PlayerStamina() > 30.0f) plan_ = Plan::Approach;
+            // Stamina recovers only up to health: a hurt wrestler goes in once it is full.
+            if (now >= planUntil_ && (view_.PlayerStamina() > 30.0f ||
+                                      view_.PlayerStamina() >= view_.PlayerHealth() - 1.0f))
+                plan_ = Plan::Approach;
             break;
     }
 
@@ -262,6 +297,18 @@ void AutoplayBot::Fight() {
         releaseAt_ = now + Random::Range(0.08f, 0.16f);
         nextAttackAt_ = releaseAt_ + Random::Range(0.5f, 0.8f);
     }
+}
+
+bool AutoplayBot::TryCombo(double now) {
+    // A player saves the move for a moment between exchanges, not every time it glows.
+    if (!view_.ComboOffered() || now < nextComboAt_ || held_ != nullptr || button_.down ||
+        plan_ == Plan::Combination)
+        return false;
+    ReleaseStick();
+    PressButton(combo_);
+    releaseAt_ = now + Random::Range(0.08f, 0.16f);
+    nextComboAt_ = now + Random::Range(kComboPause, 2.0f * kComboPause);
+    return true;
 }
 
 void AutoplayBot::Steer(Vector2 stick) {
@@ -349,6 +396,7 @@ void AutoplayBot::FinishBout(const std::string& winner) {
     current_.mode = career.mode;
     current_.level = career.level;
     current_.coins = career.coins;
+    current_.sequences = view_.Sequences();
     reports_.push_back(current_);
 }
 

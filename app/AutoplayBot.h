@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BotErrands.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -31,12 +32,14 @@ struct BoutReport {
     std::optional<float> koAt;    // game seconds from the bout start to the knock-out
     float playerHealth = 0.0f;    // at the knock-out (or when the bout was given up)
     float enemyHealth = 0.0f;
-    int mode = 0;   // stored "Mode"
-    int level = 0;  // the mode's stored level number, 1-based
-    int coins = 0;  // stored "Coin" after the result screen paid
+    int mode = 0;             // stored "Mode"
+    int level = 0;            // the mode's stored level number, 1-based
+    int coins = 0;            // stored "Coin" after the result screen paid
+    SequenceTally sequences;  // scripted sequences that ran to their end, per side
 };
 
-// "bout 3: winner=Player ko_at=71.40 player_health=38.5 enemy_health=4.2 mode=1 level=1 coins=600"
+// "bout 3: winner=Player ko_at=71.40 player_health=38.5 enemy_health=4.2 mode=1 level=1
+// coins=600 combos=2/1 hammer=0/0 furniture=0/0 tags=0/0" (player / opponent)
 std::string FormatBoutReport(const BoutReport& report);
 
 class AutoplayBot {
@@ -74,6 +77,8 @@ class AutoplayBot {
     void BeginBout();
     void ObserveBout();
     void Fight();
+    // Presses the combo button when the HUD offers it and the bot feels like it.
+    bool TryCombo(double now);
     void Steer(Vector2 stick);
     void ReleaseStick();
     void PressButton(const Ref<GameObject>& button);
@@ -102,9 +107,13 @@ class AutoplayBot {
     Ref<GameObject> kick_;
     Ref<GameObject> block_;
     Ref<GameObject> dodge_;
+    Ref<GameObject> combo_;
     std::string clockAtStart_;
     bool bellRung_ = false;
     long resultFrames_ = 0;  // a result panel has been read for
+
+    // Walks to props, the hammer and the tag, beside the exchange of blows.
+    BotErrands errands_;
 
     // Thumbs.
     Finger stick_;
@@ -113,6 +122,7 @@ class AutoplayBot {
     Ref<GameObject> held_;
     double releaseAt_ = 0.0;     // game time the held button is let go
     double nextAttackAt_ = 0.0;  // game time the next strike may be thrown
+    double nextComboAt_ = 0.0;   // game time the bot next goes for an offered combo
     Plan plan_ = Plan::Approach;
     int strikesLeft_ = 0;     // of the current combination
     double planUntil_ = 0.0;  // game time the step-out ends

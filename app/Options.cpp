@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "state/SettingsKeys.h"
+
 namespace tb {
 
 namespace {
@@ -62,8 +64,10 @@ const char* UsageText() {
            "  --scene NAME           start in the named scene (e.g. GamePlay)\n"
            "  --autoplay             a bot plays the player's side through the on-screen controls\n"
            "  --bouts K              play K bouts one after the other and print a line for each\n"
+           "  --set KEY=VALUE        write a settings key before the first scene (repeatable)\n"
            "  --trace FILE           write one JSON line per scene load, store write, ad,\n"
-           "                         analytics event and bout result to FILE\n"
+           "                         analytics event, scripted sequence, blow, knock-out and\n"
+           "                         bout result to FILE\n"
            "  --windowed             run in a window (default)\n"
            "  --fullscreen           run full screen\n"
            "  --size WxH             window size in pixels (default 1280x720)\n"
@@ -131,6 +135,11 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             if (!value(v) || !ParseNumber(v, n) || n < 1)
                 return fail(arg, "needs a positive count");
             o.bouts = n;
+        } else if (arg == "--set") {
+            if (!value(v)) return fail(arg, "needs KEY=VALUE");
+            if (const std::string why = CheckSettingAssignment(v); !why.empty())
+                return fail(arg, why);
+            o.settings.emplace_back(v);
         } else if (arg == "--size") {
             if (!value(v) || !ParseSize(v, o.width, o.height))
                 return fail(arg, "needs a size such as 1280x720");

@@ -2,6 +2,7 @@
 // Command-line options of the turnbuckle program.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tb {
 
@@ -22,7 +23,8 @@ struct Options {
     std::string dataDir;  // empty: the per-user data folder
     std::string scene;    // empty: the start-up scene
     bool autoplay = false;
-    int bouts = 0;      // > 0: play this many bouts one after the other, printing a line for each
+    int bouts = 0;  // > 0: play this many bouts one after the other, printing a line for each
+    std::vector<std::string> settings;  // "KEY=VALUE" written before the first scene starts
     std::string trace;  // non-empty: write a line of JSON for every event of note to this file
     // Window build.
     bool fullscreen = false;

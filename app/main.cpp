@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <string>
 
 #include "app/AutoplayBot.h"
 #include "app/BoutRunner.h"
@@ -19,6 +20,7 @@
 #include "platform/Trace.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/SceneRegistry.h"
+#include "state/SettingsKeys.h"
 
 #include "app/WindowModule.h"
 #if defined(TB_HAS_PAGE)
@@ -98,6 +100,12 @@ int main(int argc, char** argv) {
     if (const char* assets = std::getenv("TB_ASSET_DIR"); assets && *assets)
         tb::ControllerAssets::directory = (std::filesystem::path(assets) / "controllers").string();
     if (!tb::ControllerAssets::LoadAll().empty()) return 1;
+
+    for (const std::string& assignment : o.settings)
+        if (const std::string why = tb::WriteSettingAssignment(assignment); !why.empty()) {
+            std::fprintf(stderr, "turnbuckle: --set: %s (see --help)\n", why.c_str());
+            return 2;
+        }
 
     tb::Random::InitState(o.seed ? *o.seed : std::random_device{}());
     tb::RegisterScenes();

@@ -3,6 +3,7 @@
 // round end) and, through its public fields and those of `ComboRecord`, the bout's shared record of
 // which sequence is under way. Other components reach it through `cm_Instance` at the moment of
 // use.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,10 +13,13 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "state/SequenceTally.h"
 
 namespace tb {
 
 struct AudioClip;
+class Animator;
+class LevelManager;
 class PositionTween;
 class RotationTween;
 
@@ -49,6 +53,10 @@ class ComboManager : public ComboRecord {
     Ref<GameObject> tempPos_E;                    // opponent side tag point
     Ref<GameObject> _Camera;                      // carries a position tween and a rotation tween
     std::vector<Ref<GameObject>> roundEndPoints;  // child 0 loser's spot, child 1 winner's
+    // Scene wiring to the HUD (which sits above this folder): the object whose audio source
+    // plays the bout music, and the HUD's closing countdown.
+    Ref<GameObject> boutMusic;
+    std::function<void()> lastCounter;
 
     // The director of the running bout scene.
     static inline Ref<ComboManager> cm_Instance;
@@ -95,10 +103,16 @@ class ComboManager : public ComboRecord {
     Vector3 lastPos{0.0f};  // target of the last tag or round-end camera view
     Vector3 lastRot{0.0f};  // Euler degrees
 
+    // Sequences that ended in this bout, per side; the bout report prints them.
+    SequenceTally tally;
+
     // --- Lifecycle ---------------------------------------------------------------------------
     // Runs once before the first step: publishes the director and sets the starting record.
     void Start() override;
-    // Runs every frame: combo button, opponent combo attempt, taunt triggers.
+    // Runs every frame: the checks that start and steer every sequence, in a fixed order
+    // (tag walks and entries, combo button, combo closing in, opponent combo attempt, taunts,
+    // props, hammer, round-end meeting); each reads the fields as the earlier ones left them.
+    // After the knock-out the hidden fighters follow the staged wrestlers.
     void Update() override;
     const char* TypeName() const override { return "ComboManager"; }
 
@@ -118,19 +132,77 @@ class ComboManager : public ComboRecord {
     void SecondEnemyCall();
     void CameraZoomIn();
     void CameraZoomOut();
+    // Combo-button cooldown of t seconds (no flow of the game calls it).
+    void PlayerComboButtonNonIteractive(float t);
 
-    // --- Own operations (delayed calls by name) ----------------------------------------------
+    // --- Own operations (frame step, delayed calls and timed sequences by name) --------------
     void EnemyComboTurnOn();
+    void AttackCallFunc_Enemy();
+    void SP_Entry();
+    void SE_Entry();
+    void AnimationSpeedSlower();
+    void AnimationSpeedFaster();
+    void WaitForHammer();
+    void WaitForHammerAttack();
+    void EnemyDelayForAttack();
+    void AttackByEnemy();
+    void Wait();
     void WaitForLoser();
     // End the player's / the opponent's taunt.
     void EnemyTaunt();
     void PlayerTauntDelay();
 
-    // --- Shared model swaps of every sequence -------------------------------------------------
-    // Combo models take the fighters' poses and replace them.
+    // --- Shared steps of every sequence -------------------------------------------------------
+    // Opening step: both combo models take their fighters' poses, then replace them (player
+    // combo on, player off, opponent combo on, opponent off). Refused once the round is over
+    // unless it is the round end's own swap.
     void SwapToComboModels();
-    // Fighters take the combo models' poses and come back.
+    // Closing step: both fighters take the combo models' poses and come back. Refused once the
+    // round is over: the staged ending keeps the combo models to the end of the bout.
     void SwapToFightingModels();
+    // Tweens `_Camera` back from the last tag or round-end view to its fight framing (2.5 s).
+    void CameraReturn();
+
+    // --- Helpers for the sequences (the roster's current indices at each call) --------------
+    // The knock-out has been handed over: no sequence may start or swap back any more.
+    bool RoundIsOver() const override { return !winnerPerson.empty(); }
+    // Combo model of the side named by a person name ("Player" / "Enemy"); the victim's is the
+    // other side's. Any other name stops the caller's step.
+    Ref<GameObject> AttackerCombo(const std::string& person) const;
+    Ref<GameObject> VictimCombo(const std::string& person) const;
+    // Fighting model of the other side than `person` (where a sequence's damage lands).
+    Ref<GameObject> VictimFighter(const std::string& person) const;
+    // Player combo model turns to face the opponent combo model, then the reverse.
+    void FaceEachOther() const;
+    // The controller of a sequence object; a missing one stops the caller's step.
+    static Animator& ControllerOf(const Ref<GameObject>& object);
+    // Counts a finished sequence for the bout report and writes its trace line.
+    void NoteSequenceEnd(SequenceKind kind, const std::string& person);
+    // Writes the trace line of a sequence that starts.
+    void NoteSequenceStart(SequenceKind kind, const std::string& person) const;
+
+  private:
+    Routine DelayForCombo(std::string _comboPerson);
+    Routine PlayerComboButtonIteractive(float time);
+    // Frame-step parts, in their order.
+    void TagWalks();
+    void OfferCombo();
+    void CloseInCombo();
+    void OpponentComboAttempt();
+    void TauntTriggers();
+    void PlayerAtProp();
+    void OpponentAtProp();
+    void HammerInHand();
+    void HammerButton();
+    void OpponentGoesForHammer();
+    void RoundEndMeeting();
+    void KeepFightersWithTheStaging();
+    // The round end's swap: the only one allowed once the round is over.
+    void SwapForStaging();
+    // Fighters take their combo models' poses and replace them, the player side first.
+    static void PutBack(const Ref<GameObject>& playerFighter, const Ref<GameObject>& playerCombo,
+                        const Ref<GameObject>& opponentFighter,
+                        const Ref<GameObject>& opponentCombo);
 };
 
 }  // namespace tb

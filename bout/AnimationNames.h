@@ -31,7 +31,23 @@ inline constexpr const char* kPunchStatePrefix = "Punch";  // every punch state 
 inline constexpr const char* kKickStatePrefix = "Kick";    // every kick state starts so
 
 // --- Camera pivot ------------------------------------------------------------------------------
-inline constexpr const char* kZoom = "Zoom";  // integer: 1 fight, 2 close
+inline constexpr const char* kZoom = "Zoom";    // integer: 1 fight, 2 close
+inline constexpr const char* kClose = "Close";  // float curve: 0 fight framing .. 1 close
+
+// --- Combo models (the scripted sequences' controllers) -----------------------------------------
+inline constexpr const char* kPlayerCombo = "playerCombo";    // bool: the attacker starts the move
+inline constexpr const char* kEnemyCombo = "enemyCombo";      // bool: the victim starts its part
+inline constexpr const char* kTaunt = "Taunt";                // integer: attacker's taunt 1 to 3
+inline constexpr const char* kIsReachNear = "IsReachNear";    // bool: tag point reached
+inline constexpr const char* kHammerAttack = "hammerAttack";  // integer: 1 close, 2 heavy swing
+inline constexpr const char* kMoveBack = "MoveBack";          // bool: step back, heavy swing
+inline constexpr const char* kIdle = "Idle";  // bool: round-end winner reached the loser
+inline constexpr const char* kWin = "Win";    // bool: round-end winner's pose
+inline constexpr const char* kLose = "Lose";  // bool: round-end loser's fall to the mat
+// Combo hit states of a victim's controller.
+inline constexpr const char* kHitJpbom = "JPBOM_Y";
+inline constexpr const char* kHitFlank = "FLANK_Y";
+inline constexpr const char* kHitHoldLali = "HOLD_LALI_Y";
 
 // --- Spectators --------------------------------------------------------------------------------
 inline constexpr const char* kClap = "Clap";            // bool

@@ -34,6 +34,8 @@ class ComboRecord : public Component {
 
     // Health watch of a knocked-out fighter: starts the round-end staging for the winner.
     virtual void RoundEnd(const std::string& _winner) = 0;
+    // The knock-out has been handed over: the bout is decided.
+    virtual bool RoundIsOver() const = 0;
     // The fight camera's turn reference while a furniture attack strikes this combo model.
     virtual GameObject& FurnitureCameraTarget(const GameObject& comboModel) const = 0;
 };

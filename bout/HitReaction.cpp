@@ -12,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "platform/Trace.h"
 
 namespace tb {
 
@@ -84,18 +85,24 @@ void HitReaction::HitReact(int HitID) {
     if (own.Block) return;
     if (own.Target == nullptr) return;
     GameObject& target = *own.Target;
-    if (SquaredDistance(gameObject->Position(), target.Position()) >=
-        DistanceToReact * DistanceToReact)
-        return;
     User_Stats* victim = target.GetComponent<User_Stats>();
+    if (SquaredDistance(gameObject->Position(), target.Position()) >=
+        DistanceToReact * DistanceToReact) {
+        TraceBlow("missed", victim);
+        return;
+    }
     Animator* victimAnim = target.GetComponent<Animator>();
-    if (!victim || !victimAnim || !AllowHit || !victim->Alive) return;
+    if (!victim || !victimAnim || !AllowHit || !victim->Alive) {
+        TraceBlow("missed", victim);
+        return;
+    }
 
     if (victim->Block) {
         PlayRandom(BlockSFXlow, 1.0f);
         if (!Online) {
             HitsOf(target).TakeStamina(Damage);
         }
+        TraceBlow("blocked", victim);
         return;
     }
 
@@ -125,6 +132,7 @@ void HitReaction::HitReact(int HitID) {
             }
         }
         HitsOf(target).TakeDamage(Damage);
+        TraceBlow("landed", victim);
     }
 
     if (Damage > 5.0f) {
@@ -176,17 +184,24 @@ void HitReaction::TakeStamina(float Damage) {
 
 void HitReaction::HealthWatch() {
     User_Stats& own = *U_S;
+    // Once settled the knock-out stands: Hard mode's regeneration may lift the health again,
+    // but the fighter is not brought back into the bout.
+    if (knockOutSettled_) return;
     if (own.Health > 5.0f) {
         own.Alive = true;
         return;
     }
-    if (knockOutSettled_) return;
+    ComboRecord& combos = *ComboRecord::record_Instance;
+    // The other fighter was knocked out first: the bout is already decided.
+    if (combos.RoundIsOver()) return;
     const std::string winner = gameObject->CompareTag("Player") ? "Enemy" : "Player";
-    ComboRecord::record_Instance->RoundEnd(winner);
     knockOutSettled_ = true;
     name = gameObject->CompareTag("Player") ? "Player" : "Enemy";
     Invoke("WinLoosePanel", kPanelDelay, [this] { WinLoosePanel(); });
     Invoke("WaitForBell", kBellDelay, [this] { WaitForBell(); });
+    if (Trace::IsOn()) Trace::Line("knockout").Field("loser", name).Field("winner", winner);
+    // Last, so the result still comes if the staging stops on a missing piece.
+    combos.RoundEnd(winner);
 }
 
 void HitReaction::Wait() {
@@ -226,6 +241,15 @@ void HitReaction::WinLoosePanel() {
     const std::function<void()>& show = name == "Player" ? onPlayerLost : onPlayerWon;
     if (!show) throw MissingReference("HitReaction: no result screen wired");
     show();
+}
+
+void HitReaction::TraceBlow(const char* kind, const User_Stats* victim) const {
+    if (!Trace::IsOn()) return;
+    Trace::Line("blow")
+        .Field("kind", kind)
+        .Field("attacker", gameObject->tag)
+        .Field("damage", Damage)
+        .Field("victim_health", victim ? victim->Health : 0.0f);
 }
 
 void HitReaction::PlayRandom(const std::vector<const AudioClip*>& clips, float volume) {

@@ -75,6 +75,8 @@ class HitReaction : public Component {
 
   private:
     void HealthWatch();
+    // Trace line of one blow: "landed", "blocked" or "missed".
+    void TraceBlow(const char* kind, const User_Stats* victim) const;
     void PlayRandom(const std::vector<const AudioClip*>& clips, float volume);
 
     // The knock-out is settled once, even if the round-end staging leaves this model on.

@@ -7,6 +7,7 @@
 #include "platform/Material.h"
 #include "platform/Physics.h"
 #include "platform/ShapeRenderer.h"
+#include "scenes/PropsBuilder.h"
 #include "state/CrowdAndRingTexture.h"
 
 namespace tb {
@@ -155,33 +156,6 @@ void BuildCrowd(GameObject* arena, const ArenaLooks& looks) {
     }
 }
 
-// The props lying at ringside; the scripted attacks pick them up while they are active.
-void BuildProps(GameObject* arena, ArenaParts& parts) {
-    GameObject* props = CreateObject({.name = "Props", .parent = arena});
-    Material* steel = Plain("Steel", Color::Rgb(150, 155, 165));
-    Material* wood = Plain("Wood", Color::Rgb(140, 95, 55));
-    Material* dark = Plain("DarkSteel", Color::Rgb(50, 52, 60));
-
-    parts.chair = Spot(props, "ChairOnGround", {-5.1f, kFloorY, -2.2f}, 30.0f);
-    Block(parts.chair, "Seat", {0.0f, 0.45f, 0.0f}, {0.45f, 0.05f, 0.45f}, steel);
-    Block(parts.chair, "Back", {0.0f, 0.75f, -0.21f}, {0.45f, 0.55f, 0.04f}, steel);
-
-    parts.stairs = Spot(props, "StairOnGround", {-4.7f, kFloorY, 4.7f}, 45.0f);
-    for (int step = 0; step < 3; ++step)
-        Block(parts.stairs, "Step",
-              {0.0f, 0.18f + 0.36f * static_cast<float>(step), -0.3f * static_cast<float>(step)},
-              {1.0f, 0.36f, 0.9f - 0.3f * static_cast<float>(step)}, dark);
-
-    parts.table = Spot(props, "TableOnGround", {5.1f, kFloorY, -2.6f}, -10.0f);
-    Block(parts.table, "Top", {0.0f, 0.75f, 0.0f}, {1.8f, 0.05f, 0.75f}, wood);
-    Block(parts.table, "Legs", {0.0f, 0.37f, 0.0f}, {1.6f, 0.72f, 0.6f}, dark);
-
-    parts.hammer = Spot(props, "HammerOnGround", {5.0f, kFloorY, 2.4f}, 70.0f);
-    Block(parts.hammer, "Handle", {0.0f, 0.04f, 0.0f}, {0.05f, 0.35f, 0.05f}, wood, Shape::Cylinder,
-          {90.0f, 0.0f, 0.0f});
-    Block(parts.hammer, "Head", {0.0f, 0.07f, 0.35f}, {0.28f, 0.14f, 0.14f}, steel);
-}
-
 // One dressing per level: banners and a lighting truss over the ring.
 void BuildLevels(GameObject* arena, ArenaParts& parts) {
     static constexpr Color kBanners[] = {Color::Rgb(200, 30, 40), Color::Rgb(30, 90, 210),
@@ -207,9 +181,10 @@ void BuildLevels(GameObject* arena, ArenaParts& parts) {
 // Authored spots of the scripted sequences and the fist bump.
 void BuildSpots(GameObject* arena, ArenaParts& parts) {
     GameObject* spots = CreateObject({.name = "Spots", .parent = arena});
-    parts.tagPointPlayer = Spot(spots, "TagPointPlayer", {-3.1f, 0.0f, 3.0f}, 135.0f);
-    parts.tagPointEnemy = Spot(spots, "TagPointEnemy", {3.1f, 0.0f, 3.0f}, -135.0f);
-    // Partners wait on the apron outside their corners, facing into the ring.
+    // Partners wait on the apron outside their corners, facing into the ring; a tagging
+    // wrestler walks to them.
+    parts.tagPointPlayer = Spot(spots, "TagPointPlayer", {-3.85f, 0.0f, 2.9f}, 90.0f);
+    parts.tagPointEnemy = Spot(spots, "TagPointEnemy", {3.85f, 0.0f, 2.9f}, -90.0f);
     parts.partnerSpotPlayer = Spot(spots, "PartnerSpotPlayer", {-3.85f, 0.0f, 2.9f}, 90.0f);
     parts.partnerSpotEnemy = Spot(spots, "PartnerSpotEnemy", {3.85f, 0.0f, 2.9f}, -90.0f);
     parts.cornerPlayer = Spot(spots, "CornerPlayer", {-kRingHalf, 0.0f, kRingHalf}, 135.0f);

@@ -2,12 +2,15 @@
 
 #include <string_view>
 
+#include "attacks/ComboManager.h"
 #include "bout/AnimationNames.h"
 #include "platform/Animator.h"
+#include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
+#include "platform/UISystem.h"
 #include "scenes/HudBuilder.h"
 #include "state/LevelManager.h"
 #include "state/ModeKeys.h"
@@ -44,6 +47,7 @@ WrestlerOnScreen Look(const Ref<GameObject>& wrestler) {
         state.starts_with(anim::kPunchStatePrefix) || state.starts_with(anim::kKickStatePrefix);
     seen.down = state == anim::kFall || state == anim::kGetUpSupine || state == anim::kGetUpProne;
     seen.inStance = state == anim::kLocomotion;
+    seen.shown = wrestler->ActiveInHierarchy();
     return seen;
 }
 
@@ -114,6 +118,31 @@ WrestlerOnScreen BoutView::Opponent() const {
 
 GameObject* BoutView::Control(const char* hudName) const {
     return Engine::Get().Find(hudName);
+}
+
+bool BoutView::ComboOffered() const {
+    const GameObject* glow = Control(hud::kComboReady);
+    return glow != nullptr && glow->ActiveInHierarchy();
+}
+
+std::optional<Vector3> BoutView::PropAt(const char* propName) const {
+    const GameObject* prop = Engine::Get().Find(propName);
+    if (!prop) return std::nullopt;
+    return prop->Position();
+}
+
+bool BoutView::Accepts(const char* hudName) const {
+    GameObject* control = Control(hudName);
+    if (!control) return false;
+    if (const Button* button = control->GetComponent<Button>(); button && !button->interactable)
+        return false;
+    UISystem& ui = Engine::Get().GetSystem<UISystem>();
+    return ui.HitTest(ui.ScreenCenterOf(control)) == control;
+}
+
+SequenceTally BoutView::Sequences() const {
+    const ComboManager* combos = ComboManager::cm_Instance.Get();
+    return combos && Shown() ? combos->tally : SequenceTally{};
 }
 
 }  // namespace tb

@@ -5,11 +5,13 @@
 //
 //   if (BoutView::OnScreen() != shown) view = BoutView::Attach();
 //   if (view->PlayerHealth() <= 5.0f) ...
+#include <optional>
 #include <string>
 
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "state/SequenceTally.h"
 
 namespace tb {
 
@@ -24,6 +26,7 @@ struct WrestlerOnScreen {
     bool attacking = false;  // throwing a punch or a kick
     bool down = false;       // on the canvas or getting up
     bool inStance = false;   // in the fighting stance: free to strike
+    bool shown = false;      // fighting in the ring (not hidden by a scripted sequence)
 };
 
 // The career as its screens show it.
@@ -58,6 +61,14 @@ class BoutView {
 
     // A control by its HUD name, for pointer events at its centre; null while not shown.
     GameObject* Control(const char* hudName) const;
+    // The combo button glows: it is offered.
+    bool ComboOffered() const;
+    // Where a prop lies in the ring (by its scene name), while it lies there.
+    std::optional<Vector3> PropAt(const char* propName) const;
+    // The control accepts a touch at its centre: shown, enabled, and not covered.
+    bool Accepts(const char* hudName) const;
+    // Scripted sequences that ran to their end in this bout, per side (the report's counts).
+    SequenceTally Sequences() const;
 
   private:
     Ref<LevelManager> roster_;

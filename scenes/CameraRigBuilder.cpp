@@ -1,6 +1,7 @@
 #include "scenes/CameraRigBuilder.h"
 
 #include "bout/CameraRig.h"
+#include "bout/CloseFraming.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/ControllerAsset.h"
@@ -37,6 +38,7 @@ CameraRigParts BuildCameraRig(GameObject* parent) {
     parts.cameraPivot = CreateObject({.name = "CameraPivot", .parent = parts.rig});
     parts.cameraPivot->AddComponent<Animator>(
         AnimatorDef{.controller = ControllerAssets::Get("zoom"), .applyRootMotion = false});
+    parts.cameraPivot->AddComponent<CloseFraming>()->camera = parts.camera->GetComponent<Camera>();
 
     parts.startUpRot =
         CreateObject({.name = "StartUpRot", .parent = parts.rig, .euler = kCameraStartUpEuler});

@@ -7,6 +7,7 @@
 #include "bout/SelfDestruct.h"
 #include "bout/User_Stats.h"
 #include "bout/VFXManager.h"
+#include "cutscenes/OnStart.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/UI.h"
 #include "platform/Audio.h"
@@ -17,6 +18,7 @@
 #include "scenes/ArenaBuilder.h"
 #include "scenes/CameraRigBuilder.h"
 #include "scenes/HudBuilder.h"
+#include "scenes/PropsBuilder.h"
 #include "scenes/RosterBuilder.h"
 #include "state/CrowdAndRingTexture.h"
 #include "state/FirstRun.h"
@@ -131,6 +133,13 @@ void WireDirector(FKManage& director, const HudParts& hud, const CameraRigParts&
 
 void WireCombos(ComboManager& combos, const HudParts& hud, const CameraRigParts& camera,
                 const ArenaParts& arena) {
+    // Combo pairs, used in turn: attacker side and victim side of each.
+    for (const char* pair : {"1", "2", "3"}) {
+        combos.comboPlayersAnimator.push_back(
+            ControllerAssets::Get(std::string("comboAttacker") + pair));
+        combos.comboEnemiesAnimator.push_back(
+            ControllerAssets::Get(std::string("comboVictim") + pair));
+    }
     combos.cameraPivot = camera.cameraPivot;
     combos.hammerPain = AudioClip::Get("pain3");
     combos.winner = ControllerAssets::Get("winner");
@@ -198,6 +207,8 @@ void BuildGamePlayScene() {
     // before anything reads its indices, and the combo director publishes its record before
     // the wrestlers (switched on by the roster) take their first steps.
     GameObject* directors = CreateObject({.name = "Directors", .parent = root});
+    // The partner is drawn as the scene's objects become active, before the roster reads it.
+    CreateObject({.name = "OpeningSwitch", .parent = directors})->AddComponent<OnStart>();
     auto* roster =
         CreateObject({.name = "Roster", .parent = directors})->AddComponent<LevelManager>();
     auto* combos =
@@ -231,6 +242,8 @@ void BuildGamePlayScene() {
 
     const ArenaLooks looks = DefineArenaLooks();
     const ArenaParts arena = BuildArena(root, looks);
+    // Only the bout has a fight to take a cornered wrestler out of.
+    BuildExitCorner(root);
     WireArenaDressing(*dressing, looks);
     const CameraRigParts camera = BuildCameraRig(root);
     BuildRoster(root, *roster,
@@ -239,10 +252,14 @@ void BuildGamePlayScene() {
                              .partnerSpotEnemy = arena.partnerSpotEnemy,
                              .cornerPlayer = arena.cornerPlayer,
                              .cornerEnemy = arena.cornerEnemy});
+    EquipComboModels(*roster);
     const HudParts hud = BuildHud(root);
 
     WireDirector(*director, hud, camera, arena);
     WireCombos(*combos, hud, camera, arena);
+    WirePropSequences(*combos);
+    combos->boutMusic = music;
+    combos->lastCounter = [ref = Ref<UI>(screens)] { ref->LastCounter(); };
     WireScreens(*screens, hud, music, sound);
     WireLevelSetUp(*levelSetUp, hud, arena);
     WireHits(root, hud);

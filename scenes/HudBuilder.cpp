@@ -136,7 +136,7 @@ SideHud BuildSide(GameObject* screen, float side) {
     h.portrait = Picture(screen, side > 0 ? "PlayerPortrait" : "EnemyPortrait",
                          {.anchor = corner, .position = {70 * side, 72}, .size = {98, 98}},
                          {.raycastTarget = false});
-    h.partner = Picture(screen, side > 0 ? "PartnerPortrait" : "SecondEnemyPortrait",
+    h.partner = Picture(screen, side > 0 ? hud::kPartnerPortrait : "SecondEnemyPortrait",
                         {.anchor = corner, .position = {168 * side, 132}, .size = {58, 58}},
                         {.raycastTarget = false});
     h.plainName = Label(screen, side > 0 ? "Player1NameUI2" : "Player2NameUI2",
@@ -213,7 +213,7 @@ void BuildTouchControls(GameObject* canvas, HudParts& parts) {
                    {.anchor = Anchor::BottomRight, .position = {-470, -100}, .size = {130, 130}},
                    "round", Color::Rgb(150, 60, 200), "COMBO", 24, Fight("Combo"));
     parts.comboGlow =
-        Widget(parts.combo, "ComboReady", {.anchor = Anchor::Stretch, .margin = {-10, -10}});
+        Widget(parts.combo, hud::kComboReady, {.anchor = Anchor::Stretch, .margin = {-10, -10}});
     parts.comboGlow->AddComponent<Image>(ImageDef{
         .sprite = "round", .color = Color::Rgb(255, 230, 120, 90), .raycastTarget = false});
     parts.hammer =

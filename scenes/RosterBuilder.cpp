@@ -1,5 +1,6 @@
 #include "scenes/RosterBuilder.h"
 
+#include "attacks/OnComboEnemy.h"
 #include "bout/AIControlInput.h"
 #include "bout/AudioControl.h"
 #include "bout/HitReaction.h"
@@ -171,6 +172,9 @@ GameObject* BuildComboModel(GameObject* parent, const WrestlerLook& look, bool o
                                       .active = false});
     model->AddComponent<Animator>(AnimatorDef{.controller = ControllerAssets::Get("fighter")});
     GiveSounds(*model->AddComponent<AudioControl>());
+    // The combo's hit effect bursts at the victim's chest.
+    model->AddComponent<OnComboEnemy>()->comboVFXPoint =
+        Marker(model, "ComboVFXPoint", {0.0f, 1.25f, 0.2f});
     model->AddComponent<FigureRenderer>(FigureOf(look));
     return model;
 }

@@ -21,6 +21,7 @@
 #include "platform/Camera.h"
 #include "platform/ControllerAsset.h"
 #include "platform/Particles.h"
+#include "platform/Tween.h"
 #include "platform/UI.h"
 #include "state/LevelManager.h"
 #include "support/EngineFixture.h"
@@ -83,6 +84,13 @@ class BoutFixture : public EngineFixture {
         combos->comboPerson = "Player";
         ComboManager::cm_Instance = combos;
         ComboRecord::record_Instance = combos;
+        // The round end's camera view and the music it stops.
+        GameObject* sequenceCamera = Make({.name = "SequenceCamera"});
+        sequenceCamera->AddComponent<PositionTween>(TweenDef{})->SetEnabled(false);
+        sequenceCamera->AddComponent<RotationTween>(TweenDef{})->SetEnabled(false);
+        combos->_Camera = sequenceCamera;
+        combos->boutMusic = Make({.name = "Music"});
+        combos->boutMusic->AddComponent<AudioSource>(AudioSourceDef{});
 
         effects = Record<VFXManager>("Effects");
         effects->punch_VFX = Effect("PunchVFX");
@@ -143,6 +151,7 @@ class BoutFixture : public EngineFixture {
         f.stats->CineTracker = f.cineTracker;
         f.stats->CameraTracker = f.cameraTracker;
         f.combo = Make({.name = tag + "Combo", .tag = tag, .position = position, .active = false});
+        f.combo->AddComponent<Animator>(AnimatorDef{.controller = BoutFighterController()});
         return f;
     }
 

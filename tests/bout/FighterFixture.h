@@ -11,8 +11,10 @@
 #include "bout/HitReaction.h"
 #include "bout/User_Stats.h"
 #include "platform/Animator.h"
+#include "platform/Audio.h"
 #include "platform/Button.h"
 #include "platform/ControllerAsset.h"
+#include "platform/Tween.h"
 #include "state/HealthManagerAccordingLevel.h"
 #include "state/LevelManager.h"
 #include "support/EngineFixture.h"
@@ -56,10 +58,36 @@ class FighterBoutFixture : public EngineFixture {
         enemy = MakeFighter("E1", "Enemy", layout.enemyAt, Vector3(0.0f, 180.0f, 0.0f));
         roster->players = {player};
         roster->playerSelector = {Make({.name = "P1Selector"})};
-        roster->comboPlayers = {Make({.name = "P1Combo", .active = false})};
+        roster->comboPlayers = {MakeComboModel("P1Combo", "Player")};
         roster->enemy = {enemy};
         roster->enemySelector = {Make({.name = "E1"})};
-        roster->comboEnemy = {Make({.name = "E1Combo", .active = false})};
+        roster->comboEnemy = {MakeComboModel("E1Combo", "Enemy")};
+
+        // The round end's camera view and the music it stops.
+        GameObject* camera = Make({.name = "Camera"});
+        camera->AddComponent<PositionTween>(TweenDef{})->SetEnabled(false);
+        camera->AddComponent<RotationTween>(TweenDef{})->SetEnabled(false);
+        combos->_Camera = camera;
+        // Props lying well out of reach, and the hammer button hidden.
+        chair = Make({.name = "Chair", .position = {20.0f, 0.0f, 0.0f}});
+        stairs = Make({.name = "Stairs", .position = {-20.0f, 0.0f, 0.0f}});
+        table = Make({.name = "Table", .position = {0.0f, 0.0f, 20.0f}});
+        hammer = Make({.name = "Hammer", .position = {0.0f, 0.0f, -20.0f}});
+        hammerButton = Make({.name = "HammerButton", .active = false});
+        combos->chairOnGround = chair;
+        combos->stairOnGround = stairs;
+        combos->tableOnGround = table;
+        combos->hammerOnGround = hammer;
+        combos->hammerAttackButton = hammerButton;
+        GameObject* music = Make({.name = "Music"});
+        music->AddComponent<AudioSource>(AudioSourceDef{});
+        combos->boutMusic = music;
+    }
+
+    GameObject* MakeComboModel(const std::string& name, const std::string& tag) {
+        GameObject* m = Make({.name = name, .tag = tag, .active = false});
+        m->AddComponent<Animator>(AnimatorDef{.controller = FighterController()});
+        return m;
     }
 
     GameObject* MakeFighter(const std::string& name, const std::string& tag, Vector3 at,
@@ -81,6 +109,11 @@ class FighterBoutFixture : public EngineFixture {
     GameObject* fill = nullptr;
     GameObject* player = nullptr;
     GameObject* enemy = nullptr;
+    GameObject* chair = nullptr;
+    GameObject* stairs = nullptr;
+    GameObject* table = nullptr;
+    GameObject* hammer = nullptr;
+    GameObject* hammerButton = nullptr;
 };
 
 }  // namespace tb::test

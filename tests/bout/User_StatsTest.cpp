@@ -110,6 +110,8 @@ TEST_F(User_StatsTest, EveryKeyboardPunchReachesTheFighterWhateverTheFrameRate) 
         s.Stamina = 100.0f;
         int punches = 0;
         for (int i = 0; i < 30; ++i) {
+            // Out of reach, so no blow lands and no taunt or combo takes the fighter over.
+            enemy->SetPosition(Vector3(0.0f, 0.0f, 50.0f));
             s.Stamina = 100.0f;
             Input::Feed().TapButton("Punch");
             Frames(1, frame);

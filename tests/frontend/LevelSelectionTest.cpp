@@ -203,7 +203,8 @@ TEST_F(LevelSelectionTest, OpponentTagsOnceOnTheFirstFrameAtHalfHealthWhileBothF
          {{80, false, true, false},
           {50.5f, false, true, false},
           {50, false, true, true},
-          {90, false, true, true}}},
+          // The call has started the tag: the fighters are swapped out, no further tag.
+          {90, false, false, true}}},
         {"during a sequence",
          2,
          {{40, true, false, false}, {40, true, false, false}, {40, false, true, true}}},

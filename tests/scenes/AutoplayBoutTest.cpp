@@ -127,7 +127,7 @@ TEST_F(AutoplayBoutTest, ABoutWithoutAResultIsGivenUpAndReportedWithoutAWinner) 
     EXPECT_GE(Time::time, 20.0);
     EXPECT_EQ(FormatBoutReport(r),
               "bout 1: winner=None ko_at=none player_health=100.0 enemy_health=100.0 mode=1 "
-              "level=1 coins=500");
+              "level=1 coins=500 combos=0/0 hammer=0/0 furniture=0/0 tags=0/0");
 }
 
 class AutoplayWithoutABoutTest : public EngineFixture {};
@@ -153,9 +153,13 @@ TEST(BoutReportTest, ALineCarriesTheResultWithFixedDecimals) {
     r.mode = 1;
     r.level = 1;
     r.coins = 600;
+    r.sequences.combos = {2, 1};
+    r.sequences.hammer = {1, 0};
+    r.sequences.furniture = {0, 3};
+    r.sequences.tags = {4, 1};
     EXPECT_EQ(FormatBoutReport(r),
               "bout 3: winner=Player ko_at=71.40 player_health=38.5 enemy_health=4.2 mode=1 "
-              "level=1 coins=600");
+              "level=1 coins=600 combos=2/1 hammer=1/0 furniture=0/3 tags=4/1");
 }
 
 }  // namespace

@@ -75,9 +75,10 @@ TEST_F(BoutDeterminismTest, SeededBoutReplaysToTheSameStateHash) {
     SettingsStore::Get().OpenInMemory();
     const uint64_t second = PlaySeededBout(42, 45.0f);
     EXPECT_EQ(first, second) << "the same seed played differently";
-    // The bot starts on the running clock, one frame after the bell it used to read off the
-    // match director; seeds are mixed into the random state, so seed 42 draws anew.
-    constexpr uint64_t kGoldenHash = 0xedbcc3332f2ccc68ull;
+    // Combos for both sides, the round-end staging and short taunts change the bout; so do the
+    // props in the ring (furniture and hammer attacks, the bot's walks to them) and the partner
+    // drawn at every scene load from the shared random source.
+    constexpr uint64_t kGoldenHash = 0x92ae7a0666acdceaull;
     EXPECT_EQ(first, kGoldenHash) << "state hash changed: 0x" << std::hex << first;
 }
 

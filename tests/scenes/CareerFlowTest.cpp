@@ -138,7 +138,8 @@ TEST_F(CareerFlowTest, HandEditedStoreStopsNoScreen) {
     EXPECT_EQ(Log::caughtCount, caught) << "the bout stopped a step";
     const LevelManager& roster = *LevelManager::level_Manager;
     EXPECT_EQ(roster.playerRand, 0);
-    EXPECT_EQ(roster.s_playerRand, 0);
+    // The partner is drawn as the bout starts: never the wrestler in the ring.
+    EXPECT_NE(roster.s_playerRand, 0);
     EXPECT_TRUE(roster.PlayerFighter()->ActiveSelf());
 }
 

@@ -1,0 +1,29 @@
+#include "attacks/SettledCleanup.h"
+
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+
+namespace tb {
+
+void SettledCleanup::Start() {
+    settledFor_ = 0.0f;
+    // Delayed calls keep running while the copy is hidden, so a hidden copy goes too.
+    InvokeRepeating("CheckSettled", kCheckEvery, kCheckEvery, [this] { CheckSettled(); });
+}
+
+bool SettledCleanup::IsSettled() const {
+    if (!gameObject->ActiveInHierarchy()) return true;
+    for (const Rigidbody* body : gameObject->GetComponentsInChildren<Rigidbody>())
+        if (glm::length(body->velocity) >= restSpeed) return false;
+    return true;
+}
+
+void SettledCleanup::CheckSettled() {
+    settledFor_ = IsSettled() ? settledFor_ + kCheckEvery : 0.0f;
+    if (settledFor_ >= keepFor) {
+        CancelInvoke("CheckSettled");
+        Destroy(gameObject);
+    }
+}
+
+}  // namespace tb

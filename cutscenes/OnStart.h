@@ -1,0 +1,29 @@
+#pragma once
+// The bout scene's opening switch. At every load of the scene it draws the tag-team partner:
+// a wrestler other than the player's own, written to "S_Player" before the roster reads it.
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace tb {
+
+class OnStart : public Component {
+  public:
+    int rand = 0;  // the last partner drawn
+
+    // The opening switch of the running scene.
+    static inline Ref<OnStart> _Start;
+
+    // Wrestlers a partner is drawn from (indices 0 to kWrestlers - 1).
+    static constexpr int kWrestlers = 11;
+
+    // Runs when the scene's objects become active, before any first step: the partner draw.
+    void OnEnable() override;
+    // Runs once before the first frame step: publishes the switch.
+    void Start() override;
+    const char* TypeName() const override { return "OnStart"; }
+
+    // Draws until the wrestler differs from "PlayerID", then stores it under "S_Player".
+    void DrawPartner();
+};
+
+}  // namespace tb

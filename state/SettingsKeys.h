@@ -1,0 +1,22 @@
+#pragma once
+// Every settings key the game stores, with the type of its value; tools that write keys from
+// outside the game (the command line's --set) check against this list.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tb {
+
+enum class SettingType { Int, Text };
+
+// The type of a known key; empty for a key the game never reads.
+std::optional<SettingType> SettingTypeOf(std::string_view key);
+
+// Writes "KEY=VALUE" into the settings store; returns an empty string, or one line saying
+// what is wrong (unknown key, not an integer) and writing nothing.
+std::string WriteSettingAssignment(std::string_view assignment);
+
+// The same checks without writing.
+std::string CheckSettingAssignment(std::string_view assignment);
+
+}  // namespace tb
