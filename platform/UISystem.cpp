@@ -402,16 +402,21 @@ size_t UISystem::Watched() {
     const EventSystem& events = EventSystem::Get();
     Fold(h, events.selectedObject.Get());
     Fold(h, events.firstSelectedObject.Get());
-    std::erase_if(rects_, [](const Ref<UIRect>& r) { return r == nullptr; });
+    bool gone = false;
     for (const Ref<UIRect>& ref : rects_) {
         const UIRect* r = ref.Get();
+        gone = gone || r == nullptr;
+        // A hidden rect counts again when it is shown, which moves the structure version.
+        if (r == nullptr || r->gameObject == nullptr || !r->gameObject->ActiveInHierarchy())
+            continue;
         Fold(h, static_cast<std::uint64_t>(r->anchor));
         Fold(h, r->position + r->scrollOffset);
         Fold(h, r->size);
         Fold(h, r->scale);
         Fold(h, r->margin);
-        if (r->gameObject) Fold(h, Vector2(r->gameObject->LocalScale()));
+        Fold(h, Vector2(r->gameObject->LocalScale()));
     }
+    if (gone) std::erase_if(rects_, [](const Ref<UIRect>& r) { return r == nullptr; });
     for (const Ref<Selectable>& ref : selectables_) {
         const Selectable* sel = ref.Get();
         if (sel == nullptr) continue;
