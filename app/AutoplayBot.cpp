@@ -13,6 +13,7 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/UISystem.h"
+#include "scenes/EntranceBuilder.h"
 #include "scenes/HudBuilder.h"
 
 namespace tb {
@@ -42,10 +43,6 @@ UISystem& Ui() {
     return Engine::Get().GetSystem<UISystem>();
 }
 
-InputFeed& Feed() {
-    return Input::Feed();
-}
-
 // Frames a player spends reading a result panel before tapping on (the bookkeeping behind
 // the panel needs at most 1.8 s of game time, longer in the knock-out's slow motion).
 constexpr long kReadResultFrames = 4 * 60;
@@ -72,8 +69,22 @@ std::string FormatBoutReport(const BoutReport& r) {
     return line;
 }
 
+// Its own stream, seeded from the run's seed: the bout's draws are the game's alone, so a
+// replay of the bot's touches plays the same bout without the bot.
 AutoplayBot::AutoplayBot(bool playerActive, double boutTimeCap)
-    : playerActive_(playerActive), boutTimeCap_(boutTimeCap) {}
+    : playerActive_(playerActive),
+      boutTimeCap_(boutTimeCap),
+      random_(Random::Seed() ^ 0xA5A5F00DB07ull) {}
+
+AutoplayBot AutoplayBot::Watcher() {
+    AutoplayBot bot(false);
+    bot.watchOnly_ = true;
+    return bot;
+}
+
+InputFeed& AutoplayBot::Feed() {
+    return watchOnly_ ? untouched_ : Input::Feed();
+}
 
 bool AutoplayBot::Finished(int bouts) const {
     return gaveUp_ || static_cast<int>(reports_.size()) >= bouts;
@@ -87,6 +98,7 @@ void AutoplayBot::BeforeFrame() {
     if (gaveUp_) return;
     try {
         if (BoutView::OnScreen() && !view_.Shown()) BeginBout();
+        if (!view_.Shown()) ChooseEntrance();
         if (phase_ == Phase::Waiting) {
             if (++waitFrames_ > kStartFrames) GiveUp("no bout came up on the screen within 60 s");
             return;
@@ -105,7 +117,44 @@ void AutoplayBot::GiveUp(std::string reason) {
     gaveUpReason_ = std::move(reason);
 }
 
+void AutoplayBot::ChooseEntrance() {
+    // A tap is one frame down and one up.
+    if (button_.down) {
+        ReleaseButton();
+        return;
+    }
+    auto tap = [this](GameObject* control) {
+        const Vector2 at = Ui().ScreenCenterOf(control);
+        Feed().TouchDown(kButtonFinger, at);
+        button_ = {true, at};
+    };
+    if (GameObject* fight = view_.Control(entrance::kFightButton)) {
+        tap(fight);
+        entranceFrames_ = 0;
+        return;
+    }
+    if (entrance_ == 0 && view_.Control(entrance::kDanceButton)) {
+        entrance_ = Random::Range(1, 4);
+        skipEntrance_ = Random::Value() < 0.2f;
+    }
+    if (entrance_ != 0) {
+        const int i = entrance_ - 1;
+        GameObject* choice = view_.Control(entrance::kButtons[i]);
+        GameObject* confirm = view_.Control(entrance::kConfirmButton);
+        // Tap the pick until its mark shows, then confirm.
+        if (choice && confirm) {
+            tap(view_.Control(entrance::kMarks[i]) ? confirm : choice);
+            return;
+        }
+    }
+    // An entrance is playing: a skip is a tap anywhere, a few seconds in.
+    if (GameObject* hint = view_.Control(entrance::kSkipHint);
+        hint && skipEntrance_ && ++entranceFrames_ == 4 * 60)
+        tap(hint);
+}
+
 void AutoplayBot::BeginBout() {
+    entrance_ = 0;
     view_ = BoutView::Attach();
     // The bout comes up on the screen in its scene's first frame, which has just run.
     boutStart_ = Time::time - Time::deltaTime;
@@ -229,10 +278,10 @@ void AutoplayBot::Fight() {
         answered_ = false;
         reactAt_ = -1.0;
     } else if (!answered_) {
-        if (reactAt_ < 0.0) reactAt_ = now + Random::Range(0.15f, 0.35f);
+        if (reactAt_ < 0.0) reactAt_ = now + random_.Range(0.15f, 0.35f);
         if (now >= reactAt_) {
             answered_ = true;
-            const float roll = Random::Value();
+            const float roll = random_.Value();
             if (d < kAnswerRange && held_ == nullptr && !me.attacking) {
                 if (roll < kBlockChance) {
                     PressButton(block_);
@@ -254,13 +303,13 @@ void AutoplayBot::Fight() {
             if (d <= kEngage) {
                 plan_ = Plan::Combination;
                 strikesLeft_ =
-                    1 + (Random::Value() < 0.55f ? 1 : 0) + (Random::Value() < 0.2f ? 1 : 0);
+                    1 + (random_.Value() < 0.55f ? 1 : 0) + (random_.Value() < 0.2f ? 1 : 0);
             }
             break;
         case Plan::Combination:
             if (strikesLeft_ == 0 && held_ == nullptr && !me.attacking) {
                 plan_ = Plan::StepOut;
-                planUntil_ = now + Random::Range(0.5f, 1.4f);
+                planUntil_ = now + random_.Range(0.5f, 1.4f);
             }
             break;
         case Plan::StepOut:
@@ -292,10 +341,10 @@ void AutoplayBot::Fight() {
     // Strike when in reach, at a thumb's pace.
     if (plan_ == Plan::Combination && strikesLeft_ > 0 && held_ == nullptr && !button_.down &&
         now >= nextAttackAt_ && d <= kStrike && me.inStance && !them.down) {
-        PressButton(Random::Value() < 0.6f ? punch_ : kick_);
+        PressButton(random_.Value() < 0.6f ? punch_ : kick_);
         --strikesLeft_;
-        releaseAt_ = now + Random::Range(0.08f, 0.16f);
-        nextAttackAt_ = releaseAt_ + Random::Range(0.5f, 0.8f);
+        releaseAt_ = now + random_.Range(0.08f, 0.16f);
+        nextAttackAt_ = releaseAt_ + random_.Range(0.5f, 0.8f);
     }
 }
 
@@ -306,8 +355,8 @@ bool AutoplayBot::TryCombo(double now) {
         return false;
     ReleaseStick();
     PressButton(combo_);
-    releaseAt_ = now + Random::Range(0.08f, 0.16f);
-    nextComboAt_ = now + Random::Range(kComboPause, 2.0f * kComboPause);
+    releaseAt_ = now + random_.Range(0.08f, 0.16f);
+    nextComboAt_ = now + random_.Range(kComboPause, 2.0f * kComboPause);
     return true;
 }
 

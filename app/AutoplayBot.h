@@ -3,9 +3,9 @@
 // touches on the joystick (finger 1) and taps and holds on the punch, kick, block and dodge
 // buttons (finger 2). It sees the bout only through `BoutView`, as a player sees the screen
 // (the bars, the clock, the panels, the wrestlers' places and moves), and draws its variety
-// from the game's seeded random source. After each result screen it taps the restart button,
-// which leads through the loading screen into the next bout, and it keeps one report per bout.
-// Every wait has a cap: a run that cannot go on gives up with a reason.
+// from a stream of its own, seeded from the game's seed. After each result screen it taps the
+// restart button, which leads through the loading screen into the next bout, and it keeps one
+// report per bout. Every wait has a cap: a run that cannot go on gives up with a reason.
 //
 //   AutoplayBot bot(/*playerActive=*/true);
 //   while (!bot.Finished(10)) {
@@ -19,7 +19,9 @@
 
 #include "app/BotErrands.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Math.h"
+#include "platform/Random.h"
 #include "platform/Ref.h"
 #include "scenes/BoutView.h"
 
@@ -49,6 +51,9 @@ class AutoplayBot {
 
     // With playerActive false the player stays idle; only the restart button is tapped.
     explicit AutoplayBot(bool playerActive, double boutTimeCap = kBoutTimeCap);
+    // Watches and reports only: touches nothing and draws nothing from the random source
+    // (the bouts of a replay, whose input comes from the file).
+    static AutoplayBot Watcher();
 
     // Observes the last frame and feeds this frame's touches; call before every engine step.
     void BeforeFrame();
@@ -74,6 +79,9 @@ class AutoplayBot {
         Vector2 position{0.0f};
     };
 
+    // On the entrance selection screen: taps the entrance drawn for this bout, confirms and
+    // starts it; now and then taps through the running entrance to skip it.
+    void ChooseEntrance();
     void BeginBout();
     void ObserveBout();
     void Fight();
@@ -89,8 +97,13 @@ class AutoplayBot {
     void ReleaseAll();
     double BoutSeconds() const;
 
+    InputFeed& Feed();
+
     bool playerActive_;
     double boutTimeCap_;
+    bool watchOnly_ = false;
+    RandomStream random_;
+    InputFeed untouched_;  // where a watcher's taps go
     Phase phase_ = Phase::Waiting;
     BoutView view_;        // the bout being played
     long waitFrames_ = 0;  // before the first bout came up
@@ -129,8 +142,11 @@ class AutoplayBot {
     double reactAt_ = -1.0;   // game time the bot answers the opponent's wind-up
     bool answered_ = false;   // the current enemy attack has been answered
     bool blocking_ = false;
-    int tapFrames_ = 0;       // of the current restart tap
-    long restartFrames_ = 0;  // since the result screen; the next bout must begin within a cap
+    int tapFrames_ = 0;  // of the current restart tap
+    int entrance_ = 0;   // drawn for the coming bout: 1 dance, 2 car, 3 run; 0 not yet
+    bool skipEntrance_ = false;
+    long entranceFrames_ = 0;  // since the fight control was tapped
+    long restartFrames_ = 0;   // since the result screen; the next bout must begin within a cap
 };
 
 }  // namespace tb

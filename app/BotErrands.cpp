@@ -37,7 +37,7 @@ Vector2 StickToward(const WrestlerOnScreen& me, Vector3 goal) {
 
 void BotErrands::Begin(double now) {
     goal_ = nullptr;
-    nextErrandAt_ = now + Random::Range(8.0f, 16.0f);
+    nextErrandAt_ = now + random_.Range(8.0f, 16.0f);
     nextTapAt_ = 0.0;
     nextTagAt_ = 0.0;
     lastSequenceAt_ = -1e9;
@@ -77,9 +77,9 @@ BotErrands::Move BotErrands::Decide(double now, const BoutView& view) {
                 best = Distance(*at, me.position);
                 goal_ = name;
             }
-        if (hammerLies && Random::Value() < 0.5f) goal_ = prop::kHammer;
+        if (hammerLies && random_.Value() < 0.5f) goal_ = prop::kHammer;
         errandUntil_ = now + kErrandSeconds;
-        nextErrandAt_ = now + Random::Range(14.0f, 26.0f);
+        nextErrandAt_ = now + random_.Range(14.0f, 26.0f);
     }
     if (goal_ == nullptr) return {};
 

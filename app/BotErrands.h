@@ -5,6 +5,7 @@
 // wrestler in the ring is worn down. It decides; the bot's thumbs act.
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/Random.h"
 
 namespace tb {
 
@@ -36,6 +37,9 @@ class BotErrands {
     double nextTapAt_ = 0.0;
     double nextTagAt_ = 0.0;
     double lastSequenceAt_ = -1e9;
+    // Its own draws, seeded from the run's seed: the game's source stays the game's, so a
+    // replay of the bot's touches plays the same bout without the bot.
+    RandomStream random_{Random::Seed() ^ 0xE22A5D5ull};
 };
 
 }  // namespace tb

@@ -68,6 +68,10 @@ const char* UsageText() {
            "  --trace FILE           write one JSON line per scene load, store write, ad,\n"
            "                         analytics event, scripted sequence, blow, knock-out and\n"
            "                         bout result to FILE\n"
+           "  --record FILE          record the run's input to a replay file\n"
+           "  --replay FILE          play a replay file back (headless or in a window) and check\n"
+           "                         that it ends as recorded: exit 1 if not, 2 if the file is "
+           "bad\n"
            "  --windowed             run in a window (default)\n"
            "  --fullscreen           run full screen\n"
            "  --size WxH             window size in pixels (default 1280x720)\n"
@@ -140,6 +144,9 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             if (const std::string why = CheckSettingAssignment(v); !why.empty())
                 return fail(arg, why);
             o.settings.emplace_back(v);
+        } else if (arg == "--record" || arg == "--replay") {
+            if (!value(v) || v.empty()) return fail(arg, "needs a file name");
+            (arg == "--record" ? o.record : o.replay) = std::string(v);
         } else if (arg == "--size") {
             if (!value(v) || !ParseSize(v, o.width, o.height))
                 return fail(arg, "needs a size such as 1280x720");
@@ -163,6 +170,24 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         return fail("--screenshot", "needs a window; it cannot be used with --headless");
     if (o.headless && o.benchFrames > 0)
         return fail("--bench-frames", "needs a window; it cannot be used with --headless");
+    // A replay brings its own start and input.
+    if (!o.replay.empty()) {
+        const char* clash = !o.record.empty()     ? "--record"
+                            : o.seed              ? "--seed"
+                            : !o.scene.empty()    ? "--scene"
+                            : o.autoplay          ? "--autoplay"
+                            : o.bouts > 0         ? "--bouts"
+                            : o.frames            ? "--frames"
+                            : o.seconds           ? "--seconds"
+                            : o.benchFrames > 0   ? "--bench-frames"
+                            : o.printSettings     ? "--print-settings"
+                            : !o.settings.empty() ? "--set"
+                                                  : nullptr;
+        if (clash)
+            return fail(clash,
+                        "cannot be used with --replay: the replay file sets the start "
+                        "and the input");
+    }
     return r;
 }
 

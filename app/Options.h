@@ -25,7 +25,9 @@ struct Options {
     bool autoplay = false;
     int bouts = 0;  // > 0: play this many bouts one after the other, printing a line for each
     std::vector<std::string> settings;  // "KEY=VALUE" written before the first scene starts
-    std::string trace;  // non-empty: write a line of JSON for every event of note to this file
+    std::string trace;   // non-empty: write a line of JSON for every event of note to this file
+    std::string record;  // write the run's input to this replay file
+    std::string replay;  // play this replay file back instead of taking input
     // Window build.
     bool fullscreen = false;
     int width = 1280;

@@ -1,5 +1,6 @@
 // turnbuckle: the game's program. Parses the command line, opens the settings store, registers
 // the scenes and runs the frame loop headless or in a window.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -11,8 +12,10 @@
 #include "app/BoutRunner.h"
 #include "app/CareerBot.h"
 #include "app/Options.h"
+#include "app/ReplaySession.h"
 #include "platform/ControllerAsset.h"
 #include "platform/Engine.h"
+#include "platform/KeyBindings.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
@@ -29,9 +32,13 @@
 
 namespace {
 
+int RunGame(const tb::Options& o, bool series, tb::ReplayRecorder* rec);
+int Replay(const tb::Options& o, tb::ReplayPlayer& player);
+
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
-int RunHeadless(const tb::Options& o, const std::function<void()>& beforeFrame) {
+int RunHeadless(const tb::Options& o, const std::function<void()>& beforeFrame,
+                tb::ReplayRecorder* recorder) {
     tb::Engine& engine = tb::Engine::Get();
     long frame = 0;
     double elapsed = 0.0;
@@ -39,12 +46,21 @@ int RunHeadless(const tb::Options& o, const std::function<void()>& beforeFrame) 
         if (o.frames && frame >= *o.frames) break;
         if (o.seconds && elapsed + 1e-9 >= *o.seconds) break;
         if (engine.QuitRequested()) break;
+        const float dt = recorder ? recorder->BeforeStep(kHeadlessFrame) : kHeadlessFrame;
         if (beforeFrame) beforeFrame();
-        engine.Step(kHeadlessFrame);
+        engine.Step(dt);
+        if (recorder) recorder->AfterStep();
         ++frame;
         elapsed += kHeadlessFrame;
     }
     return 0;
+}
+
+// The bouts a replay plays are reported as the recorded run reported them.
+void PrintNewReports(const tb::AutoplayBot& watcher, size_t& printed) {
+    for (; printed < watcher.Reports().size(); ++printed)
+        std::printf("%s\n", tb::FormatBoutReport(watcher.Reports()[printed]).c_str());
+    std::fflush(stdout);
 }
 
 // The scene goes first (its components may still write), then the store and the trace close,
@@ -92,8 +108,24 @@ int main(int argc, char** argv) {
             std::printf("%s=%s\n", key.c_str(), value.c_str());
         return 0;
     }
-    store.Open(dataDir);
-    tb::Analytics::SetDataDir(dataDir);
+    // A replay starts from the settings it recorded, in memory, and touches no saved file.
+    std::optional<tb::ReplayPlayer> player;
+    if (!o.replay.empty()) {
+        tb::Replay replay;
+        std::string why = tb::ReadReplay(o.replay, replay);
+        if (why.empty() && replay.program != TB_VERSION)
+            why = "recorded by turnbuckle " + replay.program + "; this is turnbuckle " TB_VERSION;
+        if (!why.empty()) {
+            std::fprintf(stderr, "turnbuckle: --replay %s: %s\n", o.replay.c_str(), why.c_str());
+            return 2;
+        }
+        player.emplace(std::move(replay));
+        tb::Services::UseRecordingFakes();
+    } else {
+        store.Open(dataDir);
+        tb::Analytics::SetDataDir(dataDir);
+        tb::KeyBindings::Get().Load(store);
+    }
 
     // Every controller asset is checked before the first scene: a broken one would otherwise
     // surface as a half-built scene. Each failure is one line naming the file and the field.
@@ -106,25 +138,56 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "turnbuckle: --set: %s (see --help)\n", why.c_str());
             return 2;
         }
-
-    tb::Random::InitState(o.seed ? *o.seed : std::random_device{}());
     tb::RegisterScenes();
     tb::Engine& engine = tb::Engine::Get();
-    if (!o.scene.empty()) {
-        if (!engine.HasScene(o.scene)) {
+    const std::string& scene = player ? player->Data().scene : o.scene;
+    if (!scene.empty() && !engine.HasScene(scene)) {
+        if (player) {
+            std::fprintf(stderr, "turnbuckle: --replay %s: damaged: no scene named %s\n",
+                         o.replay.c_str(), scene.c_str());
+        } else {
             std::fprintf(stderr, "turnbuckle: --scene %s: no such scene (see --help)\n",
-                         o.scene.c_str());
+                         scene.c_str());
+        }
+        return 2;
+    }
+    if (player) return Quit(Replay(o, *player));
+
+    const uint64_t seed = o.seed ? *o.seed : std::random_device{}();
+    tb::Random::InitState(seed);
+    // Bout series run headless; in a window --bouts is ignored and the game runs as usual.
+    const bool series = o.bouts > 0 && o.headless;
+    tb::ReplayRecorder recorder;
+    if (!o.record.empty()) {
+        tb::Replay header;
+        header.seed = seed;
+        header.scene = o.scene;
+        header.bouts = series ? o.bouts : 0;
+        header.career = series && tb::PlaysCareer(o);
+        if (std::string why; !recorder.Start(o.record, header, why)) {
+            std::fprintf(stderr, "turnbuckle: --record %s: %s\n", o.record.c_str(), why.c_str());
             return 2;
         }
-        if (o.scene == "GamePlay") tb::PrepareDirectBoutStart();
-        engine.LoadSceneImmediate(o.scene);
-    } else {
-        engine.LoadScene(0);
-        engine.Step(0.0f);  // the load happens at the end of this empty frame
     }
+    tb::ReplayRecorder* rec = o.record.empty() ? nullptr : &recorder;
+    tb::StartFirstScene(o.scene, series && !tb::PlaysCareer(o));
+    const int status = RunGame(o, series, rec);
+#if defined(TB_HAS_PAGE)
+    return status;  // the page runs on after main returns: nothing is closed here
+#endif
+    if (rec) {
+        if (std::string why; !rec->Finish(why)) {
+            std::fprintf(stderr, "turnbuckle: --record %s: %s\n", o.record.c_str(), why.c_str());
+            return Quit(status == 0 ? 1 : status);
+        }
+    }
+    return Quit(status);
+}
 
-    // Bout series run headless; in a window --bouts is ignored and the game runs as usual.
-    if (o.bouts > 0 && o.headless) return Quit(tb::RunBouts(o));
+namespace {
+
+int RunGame(const tb::Options& o, bool series, tb::ReplayRecorder* rec) {
+    if (series) return tb::RunBouts(o, rec);
 
     // The bot taps the on-screen controls, in a window exactly as headless: from the start-up
     // scene it plays the career, in a scene given with --scene it plays bouts.
@@ -156,7 +219,11 @@ int main(int argc, char** argv) {
         w.frames = o.frames ? static_cast<int>(*o.frames) : 0;  // both within int, see Options
         w.benchFrames = static_cast<int>(o.benchFrames);
         w.beforeFrame = beforeFrame;
-        return Quit(tb::RunWindowModule(w));
+        if (rec) {
+            w.frameTime = [rec](float dt) { return rec->BeforeStep(dt); };
+            w.afterFrame = [rec] { rec->AfterStep(); };
+        }
+        return tb::RunWindowModule(w);
     }
     if (!tb::HasWindowModule() && (!o.screenshot.empty() || o.benchFrames > 0)) {
         std::fprintf(stderr, "turnbuckle: %s: needs a window, and this build has none\n",
@@ -165,5 +232,58 @@ int main(int argc, char** argv) {
     }
     if (!o.headless) std::fprintf(stderr, "turnbuckle: built without a window; running headless\n");
 #endif
-    return Quit(RunHeadless(o, beforeFrame));
+    return RunHeadless(o, beforeFrame, rec);
 }
+
+int Replay(const tb::Options& o, tb::ReplayPlayer& player) {
+    const tb::Replay& r = player.Data();
+    tb::StartReplay(player);
+    std::optional<tb::AutoplayBot> watcher;
+    if (r.bouts > 0) {
+        watcher.emplace(tb::AutoplayBot::Watcher());
+        if (r.career) watcher->HandOverResults();  // the career's own taps move on
+    }
+    int status = 0;
+#if !defined(TB_HAS_PAGE)
+    if (!o.headless && tb::HasWindowModule()) {
+        tb::backend::WindowOptions w;
+        // The window opens at the size the recording's frames saw first.
+        w.width = r.screens.empty() || r.screens.front().frame > 0 ? r.screenWidth
+                                                                   : r.screens.front().width;
+        w.height = r.screens.empty() || r.screens.front().frame > 0 ? r.screenHeight
+                                                                    : r.screens.front().height;
+        w.fullscreen = o.fullscreen;
+        w.screenshotPath = o.screenshot;
+        w.frames = static_cast<int>(std::min<long>(r.frames, tb::kMaxFrames));
+        w.ignoreInput = true;
+        size_t printed = 0;
+        w.frameTime = [&player](float) { return player.BeforeStep(); };
+        if (watcher) w.beforeFrame = [&watcher] { watcher->BeforeFrame(); };
+        w.afterFrame = [&] {
+            player.AfterStep();
+            if (watcher) PrintNewReports(*watcher, printed);
+        };
+        w.keepRunning = [&player] { return !player.Done(); };
+        if (r.frames > 0) status = tb::RunWindowModule(w);
+        if (status != 0) return status;
+        if (!player.Done()) {
+            std::fprintf(stderr, "turnbuckle: replay left at frame %ld of %ld; nothing checked\n",
+                         player.Frame(), r.frames);
+            return 0;
+        }
+    } else
+#endif
+    {
+        tb::PlayToEnd(player, watcher ? &*watcher : nullptr, [](const tb::BoutReport& report) {
+            std::printf("%s\n", tb::FormatBoutReport(report).c_str());
+            std::fflush(stdout);
+        });
+    }
+    if (const std::string why = player.Verdict(); !why.empty()) {
+        std::fprintf(stderr, "turnbuckle: --replay %s: %s\n", o.replay.c_str(), why.c_str());
+        return 1;
+    }
+    return status;
+}
+
+}  // namespace

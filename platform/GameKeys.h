@@ -1,9 +1,11 @@
 #pragma once
-// The keyboard controls every build shares: arrows and WASD drive the "Horizontal" and
-// "Vertical" axes, and a key per named button presses it once per hold ("Block", "Dodge",
-// "Combo" and "Tag" are mapped to on-screen buttons by the scene; "Submit" clicks the selected
-// widget). Each build names its keys in its own terms and passes them here.
+// The keyboard as every build plays it: held keys become the named buttons and the
+// "Horizontal" / "Vertical" axes through the one binding table (KeyBindings), Enter and
+// keypad Enter are "Submit" (clicks the selected widget), each press once per hold. Each build
+// names its keys in its own terms and passes them here: the window by key code (SDL's
+// scancodes are the same USB HID codes), the web page by the fixed keys below.
 #include "platform/Input.h"
+#include "platform/KeyBindings.h"
 
 namespace tb {
 
@@ -16,7 +18,7 @@ enum class GameKey {
     D,
     W,
     S,
-    Punch,
+    Punch,  // the J key, and so on: the keys of the default bindings
     Kick,
     Block,
     Dodge,
@@ -33,14 +35,19 @@ class GameKeys {
 
     // A key went down or up; repeats of a held key change nothing.
     void Set(GameKey key, bool down);
+    void SetCode(int code, bool down);
+    // The game controller's share of the axes (stick and d-pad), added to the keys'.
+    void SetPadAxes(float horizontal, float vertical);
     // Lets go of every held key (focus lost: their release goes elsewhere).
     void ReleaseAll();
 
   private:
+    bool ActionHeld(KeyAction action) const;
     void UpdateAxes();
 
     InputFeed& feed_;
-    bool held_[static_cast<int>(GameKey::Count)] = {};
+    bool held_[keycode::kMax] = {};  // by key code
+    float padHorizontal_ = 0.0f, padVertical_ = 0.0f;
     float horizontal_ = 0.0f, vertical_ = 0.0f;
 };
 

@@ -25,6 +25,7 @@ struct Snapshot {
     bool mouseHeld = false, mouseDown = false, mouseUp = false, mouseUpNext = false;
     Vector2 mousePosition{0.0f};
     bool back = false;
+    int key = 0;
 };
 
 InputFeed feed;
@@ -93,12 +94,75 @@ void InputFeed::MouseUp(Vector2 p) {
 void InputFeed::Back() {
     back_ = true;
 }
+void InputFeed::KeyDown(int code) {
+    if (key_ == 0) key_ = code;
+}
 void InputFeed::Clear() {
     axes_.clear();
     buttons_.clear();
     touches_.clear();
     mouse_.clear();
     back_ = false;
+    key_ = 0;
+}
+
+void InputFeed::Apply(const InputEvent& e) {
+    using K = InputEvent::Kind;
+    switch (e.kind) {
+        case K::Axis:
+            SetAxis(e.name, e.value);
+            break;
+        case K::ButtonDown:
+        case K::ButtonUp:
+            buttons_.push_back({std::string(e.name), e.kind == K::ButtonDown});
+            break;
+        case K::TouchDown:
+        case K::TouchMove:
+        case K::TouchUp:
+            touches_.push_back({e.fingerId, e.position,
+                                static_cast<int>(e.kind) - static_cast<int>(K::TouchDown)});
+            break;
+        case K::MouseDown:
+        case K::MouseMove:
+        case K::MouseUp:
+            mouse_.push_back(
+                {0, e.position, static_cast<int>(e.kind) - static_cast<int>(K::MouseDown)});
+            break;
+        case K::Back:
+            back_ = true;
+            break;
+        case K::Key:
+            KeyDown(e.fingerId);
+            break;
+        case K::FocusLost:
+            break;
+    }
+}
+
+// Hands the recorder everything the feed holds, just before the frame consumes it.
+void Input::Record(const InputFeed& q) {
+    using K = InputEvent::Kind;
+    const auto& rec = Input::recorder;
+    for (const auto& [name, value] : q.axes_)
+        rec(InputEvent{K::Axis, name, 0, Vector2(0.0f), value});
+    for (const auto& b : q.buttons_)
+        rec(InputEvent{b.down ? K::ButtonDown : K::ButtonUp, b.name, 0, Vector2(0.0f), 0.0f});
+    for (const auto& t : q.touches_)
+        rec(InputEvent{static_cast<K>(static_cast<int>(K::TouchDown) + t.kind),
+                       {},
+                       t.fingerId,
+                       t.position,
+                       0.0f});
+    for (const auto& m : q.mouse_)
+        rec(InputEvent{
+            static_cast<K>(static_cast<int>(K::MouseDown) + m.kind), {}, 0, m.position, 0.0f});
+    if (q.back_) rec(InputEvent{K::Back, {}, 0, Vector2(0.0f), 0.0f});
+    if (q.key_) rec(InputEvent{K::Key, {}, q.key_, Vector2(0.0f), 0.0f});
+}
+
+void Input::FocusLost() {
+    if (recorder) recorder(InputEvent{InputEvent::Kind::FocusLost, {}, 0, Vector2(0.0f), 0.0f});
+    if (onFocusLost) onFocusLost();
 }
 
 InputFeed& Input::Feed() {
@@ -107,6 +171,7 @@ InputFeed& Input::Feed() {
 
 void Input::Reset() {
     onFocusLost = nullptr;
+    recorder = nullptr;
     feed.Clear();
     feed.mouseAsTouch = true;
     snap = Snapshot{};
@@ -115,6 +180,7 @@ void Input::Reset() {
 
 // Frame start: apply everything the feed collected since the last frame.
 void Input::Sample() {
+    if (recorder) Record(feed);
     // Axes keep their last value.
     for (const auto& a : feed.axes_) {
         bool found = false;
@@ -215,6 +281,8 @@ void Input::Sample() {
 
     snap.back = feed.back_;
     feed.back_ = false;
+    snap.key = feed.key_;
+    feed.key_ = 0;
 }
 
 float Input::GetAxis(std::string_view name) {
@@ -255,6 +323,9 @@ Vector2 Input::MousePosition() {
 }
 bool Input::BackPressed() {
     return snap.back;
+}
+int Input::KeyPressed() {
+    return snap.key;
 }
 
 void Input::SetKeyLabel(std::string_view inputButton, std::string_view label) {

@@ -1,6 +1,7 @@
 #pragma once
 // Per-frame input snapshot. The window backend, the autoplay bot and tests write into the
 // InputFeed at any time; the engine samples it once at the start of every frame.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,30 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// One input event as a frame samples it: what a recording keeps and a replay feeds back.
+// Mouse events stand for themselves only; the touch a mouse acts as is an event of its own.
+struct InputEvent {
+    enum class Kind : uint8_t {
+        Axis,
+        ButtonDown,
+        ButtonUp,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        MouseDown,
+        MouseMove,
+        MouseUp,
+        Back,
+        FocusLost,  // the window lost focus between two frames
+        Key,        // a keyboard key went down (fingerId holds its code)
+    };
+    Kind kind = Kind::Back;
+    std::string_view name;  // axis or button
+    int fingerId = 0;
+    Vector2 position{0.0f};
+    float value = 0.0f;  // axis
+};
+
 // What happened since the last frame; filled by whoever produces input.
 class InputFeed {
   public:
@@ -48,7 +73,12 @@ class InputFeed {
     void MouseMove(Vector2 position);
     void MouseUp(Vector2 position);
     void Back();
+    // A keyboard key went down, by its code (see KeyBindings); what the controls screen
+    // listens to when the player picks a new key.
+    void KeyDown(int code);
     void Clear();
+    // Queues a sampled event as it was (a replay); FocusLost is not the feed's and is ignored.
+    void Apply(const InputEvent& event);
 
     bool mouseAsTouch = true;
 
@@ -68,6 +98,7 @@ class InputFeed {
     std::vector<TouchEvent> touches_;
     std::vector<TouchEvent> mouse_;
     bool back_ = false;
+    int key_ = 0;
 };
 
 class Input {
@@ -93,10 +124,16 @@ class Input {
     static bool GetMouseButtonUp(int button);
     static Vector2 MousePosition();
     static bool BackPressed();  // back key went down this frame
+    static int KeyPressed();    // code of the first keyboard key that went down this frame, or 0
 
     // Set by the game (the bout opens its pause panel); the window calls it between frames when
     // it loses focus. It outlives scenes, so capture Refs, not raw pointers.
     static inline std::function<void()> onFocusLost;
+    // The window's way to report a lost focus: tells the recorder, then calls onFocusLost.
+    static void FocusLost();
+
+    // Sees every event at the moment a frame samples it, and every lost focus (a recording).
+    static inline std::function<void(const InputEvent&)> recorder;
 
     // The name of the key behind an input button ("J" for "Punch", "Esc" for the back key
     // "Back"), as the keyboard in use calls it; empty when none (headless runs). Set by the
@@ -104,6 +141,9 @@ class Input {
     static void SetKeyLabel(std::string_view inputButton, std::string_view label);
     static std::string_view KeyLabel(std::string_view inputButton);
     static void ClearKeyLabels();
+
+  private:
+    static void Record(const InputFeed& feed);
 };
 
 // Window size in pixels; headless runs use the reference size.

@@ -72,6 +72,9 @@ class SettingsStore {
 
     // Every stored key as (key, value text), sorted by key (integers and texts together).
     std::vector<std::pair<std::string, std::string>> AllSorted() const;
+    // Every stored key with its type, integers first, each sorted by key.
+    const std::map<std::string, int32_t, std::less<>>& Ints() const { return ints_; }
+    const std::map<std::string, std::string, std::less<>>& Texts() const { return texts_; }
     const std::filesystem::path& FilePath() const { return path_; }
 
   private:

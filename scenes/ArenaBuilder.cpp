@@ -12,13 +12,8 @@
 
 namespace tb {
 
-namespace {
-
-constexpr float kFloorY = -1.1f;  // the arena floor below the raised ring
-
 GameObject* Block(GameObject* parent, const char* name, Vector3 position, Vector3 size,
-                  Material* material, Shape shape = Shape::Box, Vector3 euler = {},
-                  Color tint = Color::White()) {
+                  Material* material, Shape shape, Vector3 euler, Color tint) {
     GameObject* o = CreateObject(
         {.name = name, .parent = parent, .position = position, .euler = euler, .scale = size});
     o->AddComponent<ShapeRenderer>(
@@ -26,10 +21,14 @@ GameObject* Block(GameObject* parent, const char* name, Vector3 position, Vector
     return o;
 }
 
-GameObject* Spot(GameObject* parent, const char* name, Vector3 position, float yaw = 0.0f) {
+GameObject* Spot(GameObject* parent, const char* name, Vector3 position, float yaw) {
     return CreateObject(
         {.name = name, .parent = parent, .position = position, .euler = {0.0f, yaw, 0.0f}});
 }
+
+namespace {
+
+constexpr float kFloorY = kArenaFloor;
 
 Material* Plain(const char* name, Color color) {
     return Material::Create({.name = name, .color = color});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/ShapeRenderer.h"
 
 namespace tb {
 
@@ -38,8 +39,17 @@ struct ArenaParts {
 
 // Half the distance between opposite ring posts, metres; the mat's top is at y = 0.
 inline constexpr float kRingHalf = 3.6f;
+// The arena floor below the raised ring.
+inline constexpr float kArenaFloor = -1.1f;
 // Physics layer of the ring's ropes and mat ("Ring").
 inline constexpr int kRingLayer = 8;
+
+// A piece of scenery: a unit shape under `parent`, sized by its scale.
+GameObject* Block(GameObject* parent, const char* name, Vector3 position, Vector3 size,
+                  Material* material, Shape shape = Shape::Box, Vector3 euler = {},
+                  Color tint = Color::White());
+// An authored spot: a bare object at a place, turned by `yaw` degrees.
+GameObject* Spot(GameObject* parent, const char* name, Vector3 position, float yaw = 0.0f);
 
 // (Re)defines the crowd and ring materials with their original textures. Materials outlive
 // scenes, so every build of the bout scene starts from the same looks.

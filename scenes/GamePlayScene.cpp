@@ -7,7 +7,6 @@
 #include "bout/SelfDestruct.h"
 #include "bout/User_Stats.h"
 #include "bout/VFXManager.h"
-#include "cutscenes/OnStart.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/UI.h"
 #include "platform/Audio.h"
@@ -17,6 +16,7 @@
 #include "platform/SettingsStore.h"
 #include "scenes/ArenaBuilder.h"
 #include "scenes/CameraRigBuilder.h"
+#include "scenes/EntranceBuilder.h"
 #include "scenes/HudBuilder.h"
 #include "scenes/PropsBuilder.h"
 #include "scenes/RosterBuilder.h"
@@ -201,14 +201,13 @@ void WireHits(GameObject* root, const HudParts& hud) {
 }  // namespace
 
 void BuildGamePlayScene() {
-    GameObject* root = CreateObject({.name = "BoutRoot"});
+    // Inactive until the opening switch shows it, after the entrance or at once on a restart.
+    GameObject* root = CreateObject({.name = "BoutRoot", .active = false});
 
     // The directors come first: the roster selects this bout's wrestlers at its first step,
     // before anything reads its indices, and the combo director publishes its record before
     // the wrestlers (switched on by the roster) take their first steps.
     GameObject* directors = CreateObject({.name = "Directors", .parent = root});
-    // The partner is drawn as the scene's objects become active, before the roster reads it.
-    CreateObject({.name = "OpeningSwitch", .parent = directors})->AddComponent<OnStart>();
     auto* roster =
         CreateObject({.name = "Roster", .parent = directors})->AddComponent<LevelManager>();
     auto* combos =
@@ -264,6 +263,7 @@ void BuildGamePlayScene() {
     WireLevelSetUp(*levelSetUp, hud, arena);
     WireHits(root, hud);
     WireHud(hud, *director, *screens, *combos, sound);
+    BuildEntrances(root, looks);
 }
 
 void PrepareDirectBoutStart() {

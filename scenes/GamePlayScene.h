@@ -1,7 +1,8 @@
 #pragma once
 // The bout scene "GamePlay": the arena, the roster of wrestlers, the fight camera, the HUD and
 // result screens, and the bout's directors (roster, combo director, tuning, effects, arena
-// dressing, match director, level set-up, result screens). The bout root is active at once.
+// dressing, match director, level set-up, result screens), opened by the entrance choice and
+// an entrance, or at once after a restart.
 namespace tb {
 
 // Scene builder registered as "GamePlay".

@@ -121,9 +121,12 @@ void BuildMainMenuScene() {
     GameObject* settings = Window(canvas, mainmenu::kSettingsPanel, "SETTINGS", {620, 420});
     SwitchRow(settings, menus, "Music", -40, &MainMenus::MusicOn, &MainMenus::MusicOff);
     SwitchRow(settings, menus, "Sound", 50, &MainMenus::SoundOn, &MainMenus::SoundOff);
+    MakeButton(settings, "SettingsControlsButton",
+               {.anchor = Anchor::Bottom, .position = {-135, -56}, .size = {240, 64}}, "button",
+               kSlate, "CONTROLS", 28, [] { Engine::Get().LoadScene("Controls"); });
     MakeButton(settings, "SettingsDoneButton",
-               {.anchor = Anchor::Bottom, .position = {0, -56}, .size = {240, 64}}, "button", kBlue,
-               "DONE", 28, On(menus, [](MainMenus& m) { m.SettingBack(); }));
+               {.anchor = Anchor::Bottom, .position = {135, -56}, .size = {240, 64}}, "button",
+               kBlue, "DONE", 28, On(menus, [](MainMenus& m) { m.SettingBack(); }));
 
     GameObject* exit = Window(canvas, mainmenu::kExitPanel, "LEAVING SO SOON?", {620, 360});
     Label(exit, "Question", {.anchor = Anchor::Center, .position = {0, -10}, .size = {560, 50}},

@@ -207,6 +207,7 @@ GameObject* BuildCornerPads(GameObject* parent, const WrestlerLook& look, GameOb
 
 }  // namespace
 
+
 const std::array<WrestlerLook, kRosterSize>& PlayerWrestlers() {
     return kPlayers;
 }

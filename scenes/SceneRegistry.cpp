@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "scenes/CharacterSelectionScene.h"
+#include "scenes/ControlsScene.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/LevelSelectionScene.h"
 #include "scenes/LoadingScene.h"
@@ -23,6 +24,8 @@ void RegisterScenes() {
     engine.RegisterScene("Level Selection", 4, BuildLevelSelectionScene);
     engine.RegisterScene("Loading", 5, BuildLoadingScene);
     engine.RegisterScene("GamePlay", 6, BuildGamePlayScene);
+    // Settings screens after the flow's scenes; the main menu's settings lead here.
+    engine.RegisterScene("Controls", 7, BuildControlsScene);
 }
 
 }  // namespace tb

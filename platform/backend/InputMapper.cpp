@@ -1,28 +1,12 @@
 #include "platform/backend/InputMapper.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 namespace tb::backend {
 
 namespace {
-
-// Keys for the named buttons; the scene maps "Block", "Dodge", "Combo" and "Tag" to its
-// on-screen buttons, and "Submit" clicks the selected widget. Scancodes, so the keys sit in the
-// same place on every layout.
-struct ButtonKey {
-    SDL_Scancode key;
-    const char* button;
-    const char* label;  // shown on the buttons it presses; the first key of a button names it
-};
-constexpr ButtonKey kButtonKeys[] = {
-    {SDL_SCANCODE_J, "Punch", "J"},
-    {SDL_SCANCODE_K, "Kick", "K"},
-    {SDL_SCANCODE_L, "Block", "L"},
-    {SDL_SCANCODE_SPACE, "Dodge", "Space"},
-    {SDL_SCANCODE_U, "Combo", "U"},
-    {SDL_SCANCODE_T, "Tag", "T"},
-    {SDL_SCANCODE_RETURN, ui_input::kSubmit, "Enter"},
-    {SDL_SCANCODE_KP_ENTER, ui_input::kSubmit, "Enter"},
-};
-static_assert(std::size(kButtonKeys) == InputMapper::kButtonKeyCount);
 
 // The focus keys; the arrows steer the axes as well.
 const char* NavigationButton(const SDL_KeyboardEvent& key) {
@@ -42,6 +26,30 @@ const char* NavigationButton(const SDL_KeyboardEvent& key) {
     }
 }
 
+// Game controller buttons play the actions KeyBindings gives them; besides, A clicks the
+// focused widget, Start is the back key and the d-pad moves the focus.
+static_assert(SDL_CONTROLLER_BUTTON_A == 0 && SDL_CONTROLLER_BUTTON_LEFTSHOULDER == 9 &&
+                  SDL_CONTROLLER_BUTTON_DPAD_RIGHT == 14,
+              "KeyBindings numbers the pad buttons as SDL does");
+
+const char* PadNavigation(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return ui_input::kUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return ui_input::kDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return ui_input::kLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return ui_input::kRight;
+        default:
+            return nullptr;
+    }
+}
+
+// The stick's rest wobble, as a share of its travel.
+constexpr float kStickDeadZone = 0.25f;
+
 constexpr const char* kNavigationButtons[] = {ui_input::kUp,   ui_input::kDown,
                                               ui_input::kLeft, ui_input::kRight,
                                               ui_input::kNext, ui_input::kPrevious};
@@ -49,9 +57,7 @@ constexpr const char* kNavigationButtons[] = {ui_input::kUp,   ui_input::kDown,
 }  // namespace
 
 InputMapper::InputMapper(InputFeed& feed) : feed_(feed) {
-    for (size_t i = std::size(kButtonKeys); i-- > 0;)  // the first key of a button names it
-        Input::SetKeyLabel(kButtonKeys[i].button, kButtonKeys[i].label);
-    Input::SetKeyLabel("Back", "Esc");
+    KeyBindings::Get().PublishLabels(true);
 }
 
 void InputMapper::SetWindowSize(int windowWidth, int windowHeight, int pixelWidth,
@@ -161,6 +167,20 @@ InputAction InputMapper::Handle(const SDL_Event& e) {
         case SDL_KEYUP:
             HandleKey(e.key, e.type == SDL_KEYDOWN);
             return InputAction::None;
+
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            HandlePadButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            return InputAction::None;
+        case SDL_CONTROLLERAXISMOTION:
+            HandlePadAxis(e.caxis.axis, e.caxis.value);
+            return InputAction::None;
+        case SDL_CONTROLLERDEVICEADDED:
+            return InputAction::PadAdded;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            // Its buttons will never come up: let go of them, and pause as a lost focus does.
+            ReleaseAll();
+            return InputAction::PadRemoved;
         default:
             return InputAction::None;
     }
@@ -179,45 +199,53 @@ void InputMapper::HandleKey(const SDL_KeyboardEvent& key, bool down) {
         if (code == SDL_SCANCODE_TAB) return;
     }
     if (key.repeat != 0) return;
-    switch (code) {
-        case SDL_SCANCODE_LEFT:
-            keys_.left = down;
-            break;
-        case SDL_SCANCODE_RIGHT:
-            keys_.right = down;
-            break;
-        case SDL_SCANCODE_UP:
-            keys_.up = down;
-            break;
-        case SDL_SCANCODE_DOWN:
-            keys_.down = down;
-            break;
-        case SDL_SCANCODE_A:
-            keys_.a = down;
-            break;
-        case SDL_SCANCODE_D:
-            keys_.d = down;
-            break;
-        case SDL_SCANCODE_W:
-            keys_.w = down;
-            break;
-        case SDL_SCANCODE_S:
-            keys_.s = down;
-            break;
-        default: {
-            for (size_t i = 0; i < std::size(kButtonKeys); ++i) {
-                if (kButtonKeys[i].key != code) continue;
-                if (down && !heldButtons_[i]) {
-                    heldButtons_[i] = true;
-                    feed_.PressButton(kButtonKeys[i].button);
-                } else if (!down && heldButtons_[i]) {
-                    heldButtons_[i] = false;
-                    feed_.ReleaseButton(kButtonKeys[i].button);
-                }
-            }
-            return;
-        }
+    if (code < 0 || code >= keycode::kMax) return;
+    if (down) feed_.KeyDown(code);
+    keys_.SetCode(code, down);
+}
+
+void InputMapper::HandlePadButton(Uint8 button, bool down) {
+    if (button >= SDL_CONTROLLER_BUTTON_MAX || padHeld_[button] == down) return;
+    padHeld_[button] = down;
+    if (button == SDL_CONTROLLER_BUTTON_START) {
+        if (down) feed_.Back();
+        return;
     }
+    if (const char* nav = PadNavigation(button)) {
+        if (down)
+            feed_.PressButton(nav);
+        else
+            feed_.ReleaseButton(nav);
+        UpdateAxes();
+        return;
+    }
+    if (button == SDL_CONTROLLER_BUTTON_A) {
+        if (down)
+            feed_.PressButton(ui_input::kSubmit);
+        else
+            feed_.ReleaseButton(ui_input::kSubmit);
+    }
+    for (size_t i = 0; i < kKeyActionCount; ++i) {
+        const auto action = static_cast<KeyAction>(i);
+        const std::string_view name = KeyBindings::InputButton(action);
+        if (KeyBindings::PadButton(action) != button || name.empty()) continue;
+        if (down)
+            feed_.PressButton(name);
+        else
+            feed_.ReleaseButton(name);
+    }
+}
+
+void InputMapper::HandlePadAxis(Uint8 axis, Sint16 value) {
+    float v = static_cast<float>(value) / 32767.0f;
+    v = std::clamp(v, -1.0f, 1.0f);
+    if (std::fabs(v) < kStickDeadZone) v = 0.0f;
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX)
+        stickX_ = v;
+    else if (axis == SDL_CONTROLLER_AXIS_LEFTY)
+        stickY_ = -v;  // the stick's y grows downward; "Vertical" grows up
+    else
+        return;
     UpdateAxes();
 }
 
@@ -236,28 +264,21 @@ void InputMapper::HandleNavigationKey(const SDL_KeyboardEvent& key, bool down) {
 }
 
 void InputMapper::UpdateAxes() {
-    const float h = static_cast<float>((keys_.right || keys_.d) - (keys_.left || keys_.a));
-    const float v = static_cast<float>((keys_.up || keys_.w) - (keys_.down || keys_.s));
-    if (h != horizontal_) {
-        horizontal_ = h;
-        feed_.SetAxis("Horizontal", h);
-    }
-    if (v != vertical_) {
-        vertical_ = v;
-        feed_.SetAxis("Vertical", v);
-    }
+    const auto pad = [this](KeyAction a) {
+        const int b = KeyBindings::PadButton(a);
+        return b >= 0 && b < SDL_CONTROLLER_BUTTON_MAX && padHeld_[b] ? 1.0f : 0.0f;
+    };
+    keys_.SetPadAxes(pad(KeyAction::WalkRight) - pad(KeyAction::WalkLeft) + stickX_,
+                     pad(KeyAction::WalkUp) - pad(KeyAction::WalkDown) + stickY_);
 }
 
 void InputMapper::ReleaseAll() {
-    keys_ = Key{};
     for (const char* button : kNavigationButtons)
         feed_.ReleaseButton(button);
-    UpdateAxes();
-    for (size_t i = 0; i < std::size(kButtonKeys); ++i)
-        if (heldButtons_[i]) {
-            heldButtons_[i] = false;
-            feed_.ReleaseButton(kButtonKeys[i].button);
-        }
+    for (size_t b = 0; b < std::size(padHeld_); ++b)
+        if (padHeld_[b]) HandlePadButton(static_cast<Uint8>(b), false);
+    stickX_ = stickY_ = 0.0f;
+    keys_.ReleaseAll();
     if (mouseDown_) {
         mouseDown_ = false;
         feed_.MouseUp(mousePosition_);

@@ -1,19 +1,21 @@
 #pragma once
 // Turns SDL events into InputFeed calls: the mouse acts as a touch, real fingers are touches,
-// the keyboard drives the named axes and buttons, Escape and the Android back key are "back".
-// The arrows and Tab also move the interface focus (held, they repeat), and every key's name is
-// published for the hints on the buttons it presses.
-// Pure apart from the event structs, so it is tested without a video device.
+// the keyboard drives the named axes and buttons through the KeyBindings table, Escape and the
+// Android back key are "back". The arrows and Tab also move the interface focus (held, they
+// repeat), and every key's name is published for the hints on the buttons it presses. Pure apart
+// from the event structs, so it is tested without a video device.
 #include <SDL.h>
 
 #include <functional>
 
+#include "platform/GameKeys.h"
 #include "platform/Input.h"
+#include "platform/KeyBindings.h"
 
 namespace tb::backend {
 
 // What the window loop should do after an event.
-enum class InputAction { None, Quit, FocusLost, Resized };
+enum class InputAction { None, Quit, FocusLost, Resized, PadAdded, PadRemoved };
 
 // SDL's answer for a touch device (needs the video subsystem).
 bool IsTouchpadDevice(SDL_TouchID device);
@@ -39,13 +41,7 @@ class InputMapper {
     // another window and would otherwise stay held).
     void ReleaseAll();
 
-    static constexpr size_t kButtonKeyCount = 8;
-
   private:
-    struct Key {
-        bool left = false, right = false, up = false, down = false;
-        bool a = false, d = false, w = false, s = false;
-    };
     static constexpr int kMaxFingers = 10;
     struct Finger {
         SDL_FingerID id = 0;
@@ -58,18 +54,21 @@ class InputMapper {
     void HandleKey(const SDL_KeyboardEvent& key, bool down);
     void HandleNavigationKey(const SDL_KeyboardEvent& key, bool down);
     void UpdateAxes();
+    void HandlePadButton(Uint8 button, bool down);
+    void HandlePadAxis(Uint8 axis, Sint16 value);
     // Stable small touch id for an SDL finger; -1 when every slot is taken.
     int FingerSlot(SDL_FingerID id, bool allocate);
 
     InputFeed& feed_;
     float scaleX_ = 1.0f, scaleY_ = 1.0f;
     float pixelWidth_ = 1280.0f, pixelHeight_ = 720.0f;
-    Key keys_;
-    float horizontal_ = 0.0f, vertical_ = 0.0f;
+    GameKeys keys_{feed_};
+    // Game controllers: buttons held (by SDL button) and the left stick, -1 to 1.
+    bool padHeld_[SDL_CONTROLLER_BUTTON_MAX] = {};
+    float stickX_ = 0.0f, stickY_ = 0.0f;
     bool mouseDown_ = false;
     Vector2 mousePosition_{0.0f};
     Finger fingers_[kMaxFingers];
-    bool heldButtons_[kButtonKeyCount] = {};
 };
 
 }  // namespace tb::backend

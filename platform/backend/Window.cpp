@@ -177,9 +177,8 @@ double Seconds(Uint64 counter, double ticks) {
 }
 
 void NotifyFocusLost() {
-    if (!Input::onFocusLost) return;
     try {
-        Input::onFocusLost();
+        Input::FocusLost();
     } catch (const std::exception& e) {
         Log::Debug("WINDOW: focus-lost hook failed: %s", e.what());
     }
@@ -250,10 +249,16 @@ int RunWindow(const WindowOptions& o) {
         status = 1;
     }
 
+    // Game controllers are a bonus: without the subsystem the keyboard and the mouse remain.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) < 0)
+        Log::Info("WINDOW: no game controller support: %s", SDL_GetError());
+
     SoundOutput sound;
     if (status == 0 && sound.Open()) Audio::SetSink(&sound);
 
-    InputMapper mapper(Input::Feed());
+    // A replay feeds the game by itself; the player's keys and clicks go nowhere.
+    InputFeed ignored;
+    InputMapper mapper(o.ignoreInput ? ignored : Input::Feed());
     mapper.isTouchpad = IsTouchpadDevice;
     UpdateSizes(f, mapper);
 
@@ -296,7 +301,18 @@ int RunWindow(const WindowOptions& o) {
                     UpdateSizes(f, mapper);
                     break;
                 case InputAction::FocusLost:
-                    NotifyFocusLost();
+                    if (!o.ignoreInput) NotifyFocusLost();
+                    break;
+                case InputAction::PadAdded:
+                    // Opened so that its events come; SDL closes it when it goes.
+                    if (!SDL_GameControllerOpen(e.cdevice.which))
+                        Log::Info("WINDOW: cannot use game controller %d: %s", e.cdevice.which,
+                                  SDL_GetError());
+                    break;
+                case InputAction::PadRemoved:
+                    if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which))
+                        SDL_GameControllerClose(pad);
+                    if (!o.ignoreInput) NotifyFocusLost();  // a bout pauses
                     break;
                 case InputAction::None:
                     break;
@@ -315,6 +331,7 @@ int RunWindow(const WindowOptions& o) {
         last = now;
         if (fixedStep || frame == 0) dt = kScriptedFrame;
         dt = std::clamp(dt, 0.0f, kMaxFrame);
+        if (o.frameTime) dt = o.frameTime(dt);
 
         sound.Pump();
         if (o.beforeFrame) o.beforeFrame();
@@ -322,6 +339,7 @@ int RunWindow(const WindowOptions& o) {
         f.capture = lastFrame && !o.screenshotPath.empty();
         const Uint64 start = SDL_GetPerformanceCounter();
         engine.Step(dt);
+        if (o.afterFrame) o.afterFrame();
         SDL_GL_SwapWindow(f.window);
         if (benchmark)
             frameTimes.push_back(static_cast<double>(SDL_GetPerformanceCounter() - start) / ticks);

@@ -24,6 +24,13 @@ struct WindowOptions {
     int benchFrames = 0;
     // Called before each engine Step, e.g. the autoplay bot.
     std::function<void()> beforeFrame;
+    // Given the measured frame time, the time to step: a recording notes it, a replay puts
+    // the recorded one in its place.
+    std::function<float(float)> frameTime;
+    // Called after each engine Step.
+    std::function<void()> afterFrame;
+    // The window's keys, mouse, fingers and focus reach the game not at all (a replay).
+    bool ignoreInput = false;
     // Called before each frame; returning false ends the loop.
     std::function<bool()> keepRunning;
 };

@@ -55,6 +55,15 @@ TEST(OptionsTest, OddValuesAreRefusedWithOneLineNamingTheOption) {
         {{"--size", " 1280x720"}, "--size"},
         {{"--size", "0x500x720"}, "--size"},
         {{"--bogus"}, "--bogus"},
+        {{"--replay"}, "--replay"},
+        {{"--record", ""}, "--record"},
+        {{"--replay", "a.tbr", "--record", "b.tbr"}, "--record"},
+        {{"--replay", "a.tbr", "--seed", "7"}, "--seed"},
+        {{"--scene", "GamePlay", "--replay", "a.tbr"}, "--scene"},
+        {{"--replay", "a.tbr", "--autoplay"}, "--autoplay"},
+        {{"--replay", "a.tbr", "--bouts", "2"}, "--bouts"},
+        {{"--replay", "a.tbr", "--frames", "10"}, "--frames"},
+        {{"--replay", "a.tbr", "--set", "Coin=5"}, "--set"},
     };
     for (const Case& c : cases) {
         std::string shown;

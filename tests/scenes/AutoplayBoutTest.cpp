@@ -111,6 +111,8 @@ TEST_F(AutoplayBoutTest, IdlePlayerLosesAndRestartLeadsThroughLoadingIntoAFreshB
 
 TEST_F(AutoplayBoutTest, ABoutWithoutAResultIsGivenUpAndReportedWithoutAWinner) {
     // A bout whose round never starts: the opponent never attacks and the player stays idle.
+    PlayerPrefs::SetString("GamePlay", "Restart");
+    Engine::Get().LoadSceneImmediate("GamePlay");
     Frames(1);
     Engine::Get().FindWithTag("GameSettings")->GetComponent<FKManage>()->NumberOfRounds = 0;
     AutoplayBot bot(false, /*boutTimeCap=*/20.0);

@@ -35,7 +35,8 @@ class CareerFlowTest : public CareerFixture {
         PlayerPrefs::SetInt("Players", 1);
         PlayerPrefs::SetString("Enemy1", "E1");
         PlayerPrefs::SetString("Enemy2", "No_Enemy");
-        PlayerPrefs::SetString("GamePlay", "SinglePlayer");
+        // Straight into the bout, as after a restart: the entrance choice has tests of its own.
+        PlayerPrefs::SetString("GamePlay", "Restart");
         Open("GamePlay");
     }
 };
@@ -132,7 +133,12 @@ TEST_F(CareerFlowTest, HandEditedStoreStopsNoScreen) {
     PlayerPrefs::SetInt("Players", 2);
     PlayerPrefs::SetString("Enemy1", "E2");
     PlayerPrefs::SetString("Enemy2", "E3");
-    const int caught = Log::caughtCount;
+    int caught = Log::caughtCount;
+    Open("GamePlay");
+    Frames(2);
+    EXPECT_EQ(Log::caughtCount, caught) << "the entrance choice stopped a step";
+    caught = Log::caughtCount;
+    PlayerPrefs::SetString("GamePlay", "Restart");
     Open("GamePlay");
     Frames(2);
     EXPECT_EQ(Log::caughtCount, caught) << "the bout stopped a step";

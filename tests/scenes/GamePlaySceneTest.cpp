@@ -41,7 +41,9 @@ class GamePlaySceneTest : public EngineFixture {
         EngineFixture::TearDown();
         Services::UseDesktop();
     }
+    // Straight into the bout, as after a restart.
     void StartBout() {
+        PlayerPrefs::SetString("GamePlay", "Restart");
         Engine::Get().LoadSceneImmediate("GamePlay");
         Frames(1);
     }

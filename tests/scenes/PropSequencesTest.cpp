@@ -49,6 +49,7 @@ class PropSequencesTest : public EngineFixture {
     // Loads the bout and runs to the bell.
     void StartBout() {
         PrepareDirectBoutStart();
+        PlayerPrefs::SetString("GamePlay", "Restart");  // the bout at once, no entrance
         Engine::Get().LoadSceneImmediate("GamePlay");
         Frames(1);
         ASSERT_TRUE(RunUntil([] { return Director().RoundStarted; }, 10.0f));
@@ -86,11 +87,18 @@ class PropSequencesTest : public EngineFixture {
         return std::abs(p.x) < kInside && std::abs(p.z) < kInside;
     }
 
+    // Objects by name outside the pre-bout part (its cut-scene models share the wrestlers'
+    // names).
     static int CountNamed(const std::string& name) {
         int n = 0;
         for (const auto& o : Engine::Get().Objects())
-            if (o->name == name && !o->IsDestroyRequested()) ++n;
+            if (o->name == name && !o->IsDestroyRequested() && !InPreBout(o.get())) ++n;
         return n;
+    }
+    static bool InPreBout(const GameObject* o) {
+        for (; o; o = o->Parent())
+            if (o->name == "PreBout") return true;
+        return false;
     }
 };
 
@@ -419,6 +427,7 @@ TEST_F(PropSequencesTest, TagTeamPartnerIsNeverThePlayersOwnWrestler) {
             PlayerPrefs::SetString("Enemy1", "E2");
             PlayerPrefs::SetString("Enemy2", "E5");
             PrepareDirectBoutStart();
+            PlayerPrefs::SetString("GamePlay", "Restart");  // the bout at once, no entrance
             Engine::Get().LoadSceneImmediate("GamePlay");
             Frames(1);
             const int partner = PlayerPrefs::GetInt("S_Player");
@@ -446,11 +455,12 @@ TEST_F(PropSequencesTest, ASideWhoseTwoWrestlersAreTheSameHasNobodyToTag) {
 }
 
 TEST_F(PropSequencesTest, SeededTagTeamBoutsRunEveryPropAndTagSequenceToItsEndForBothSides) {
-    Random::InitState(23757);
+    Random::InitState(2);  // a seed whose two bouts hold every sequence for both sides
     PlayerPrefs::SetInt("Players", 2);
     PlayerPrefs::SetString("Enemy1", "E2");
     PlayerPrefs::SetString("Enemy2", "E3");
     PrepareDirectBoutStart();
+    PlayerPrefs::SetString("GamePlay", "Restart");  // the bout at once, no entrance
     Engine::Get().LoadSceneImmediate("GamePlay");
     AutoplayBot bot(true);
     for (int frame = 0; frame < 2 * 300 * 60 && !bot.Finished(2); ++frame) {

@@ -79,6 +79,7 @@ class ScriptedSequencesBoutTest : public EngineFixture {
     static void StartBout(int mode) {
         PlayerPrefs::SetInt("Mode", mode);
         PrepareDirectBoutStart();
+        PlayerPrefs::SetString("GamePlay", "Restart");  // the bout at once, no entrance
         Engine::Get().LoadSceneImmediate("GamePlay");
     }
     static User_Stats& Fighter(bool player) {

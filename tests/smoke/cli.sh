@@ -64,6 +64,12 @@ for args in "--headless --scene GamePlay --frames 30" "--headless --autoplay --b
 done
 
 # --- Analytics land in the data folder ---------------------------------------------------------
+# Straight into the bout, as after a restart: no one is there to pick an entrance.
+run --headless --scene GamePlay --frames 1 --data-dir "$work/data"
+python3 -c 'import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("INSERT OR REPLACE INTO kv VALUES (?, 1, NULL, ?)", ("GamePlay", "Restart"))
+db.commit()' "$work/data/settings.db"
 run --headless --scene GamePlay --frames 30 --data-dir "$work/data"
 [ "$rc" = 0 ] || fail "bout start: exit $rc: $err"
 grep -q '"event":"E_LevelStart"' "$work/data/analytics.jsonl" 2>/dev/null ||

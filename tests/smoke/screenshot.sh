@@ -23,7 +23,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 # Scripted runs step a fixed 1/60 s, so with a seed frame N always shows the same moment.
-# The bell rings 5 s in; 20 s of game time leaves room for blows to land.
+# With seed 7 the bot picks the dance entrance, which hands over to the bout at frame 987; the
+# bell rings 5 s later, and 20 s more leave room for blows to land.
 shoot() {
     local file="$1" frames="$2"
     mkdir -p "$work/data-$frames"
@@ -31,6 +32,6 @@ shoot() {
         --frames "$frames" --scene GamePlay --autoplay --seed 7 --data-dir "$work/data-$frames"
 }
 
-shoot early.png 120
-shoot later.png 1200
+shoot early.png 1200
+shoot later.png 2400
 python3 "$here/pngcheck.py" "$work/early.png" "$work/later.png"

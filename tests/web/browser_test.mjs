@@ -229,10 +229,10 @@ try {
     await page.close();
   }
 
-  // 2. A scripted bout: joystick under one thumb, punch under the other.
+  // 2. A scripted bout (a restart, so no entrance), joystick under one thumb, punch under the other.
   {
     const log = [];
-    const page = await open(browser, base + '?scene=GamePlay&seed=7&data-dir=bout', log);
+    const page = await open(browser, base + '?scene=GamePlay&set=GamePlay=Restart&seed=7&data-dir=bout', log);
     const ready = await waitFor(page, (s) => s.roundStarted && s.joystick[0] >= 0 && s.punch[0] >= 0,
                                 30000);
     check(ready !== null, 'the bout starts and shows the joystick and the punch button');

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Input.h"
+#include "platform/KeyBindings.h"
 #include "support/EngineFixture.h"
 
 namespace tb::test {
@@ -235,6 +236,128 @@ TEST_F(InputMapperTest, KeysPressAndReleaseTheNamedButtons) {
         EXPECT_TRUE(Input::GetButtonUp(button)) << button;
         EXPECT_FALSE(Input::GetButton(button)) << button;
     }
+}
+
+SDL_Event PadButton(Uint32 type, SDL_GameControllerButton button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.button = static_cast<Uint8>(button);
+    return e;
+}
+
+SDL_Event PadAxis(SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = value;
+    return e;
+}
+
+// A game controller plays like the keys: the same named buttons and axes, fed from SDL's
+// controller events (no device needed).
+TEST_F(InputMapperTest, GamepadButtonsPressTheSameNamedButtonsAsKeys) {
+    const std::pair<SDL_GameControllerButton, const char*> buttons[] = {
+        {SDL_CONTROLLER_BUTTON_A, "Punch"},
+        {SDL_CONTROLLER_BUTTON_A, ui_input::kSubmit},
+        {SDL_CONTROLLER_BUTTON_B, "Kick"},
+        {SDL_CONTROLLER_BUTTON_X, "Block"},
+        {SDL_CONTROLLER_BUTTON_Y, "Dodge"},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "Combo"},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "Tag"},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, ui_input::kUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, ui_input::kLeft},
+    };
+    for (const auto& [button, name] : buttons) {
+        Send(PadButton(SDL_CONTROLLERBUTTONDOWN, button));
+        Frame();
+        EXPECT_TRUE(Input::GetButtonDown(name)) << name;
+        Send(PadButton(SDL_CONTROLLERBUTTONDOWN, button));  // no second press while held
+        Frame();
+        EXPECT_FALSE(Input::GetButtonDown(name)) << name;
+        EXPECT_TRUE(Input::GetButton(name)) << name;
+        Send(PadButton(SDL_CONTROLLERBUTTONUP, button));
+        Frame();
+        EXPECT_TRUE(Input::GetButtonUp(name)) << name;
+    }
+    Send(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START));
+    Frame();
+    EXPECT_TRUE(Input::BackPressed()) << "Start pauses, as the back key does";
+}
+
+TEST_F(InputMapperTest, LeftStickAndDpadWalkOnTheAxes) {
+    struct Case {
+        Sint16 x, y;
+        float horizontal, vertical;
+    };
+    const Case cases[] = {
+        {32767, 0, 1.0f, 0.0f},
+        {-32768, 0, -1.0f, 0.0f},
+        {0, -32768, 0.0f, 1.0f},  // pushed up
+        {0, 32767, 0.0f, -1.0f},
+        {5000, -5000, 0.0f, 0.0f},  // resting wobble
+        {16384, 0, 16384.0f / 32767.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        Send(PadAxis(SDL_CONTROLLER_AXIS_LEFTX, c.x));
+        Send(PadAxis(SDL_CONTROLLER_AXIS_LEFTY, c.y));
+        Frame();
+        EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), c.horizontal) << c.x << "," << c.y;
+        EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), c.vertical) << c.x << "," << c.y;
+    }
+    Send(PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0));
+    Send(PadAxis(SDL_CONTROLLER_AXIS_LEFTY, 0));
+    Send(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+    Send(Key(SDL_KEYDOWN, SDL_SCANCODE_D));  // a key for the same way adds nothing beyond 1
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+    Send(PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 1.0f) << "the key still holds it";
+}
+
+TEST_F(InputMapperTest, UnpluggedGamepadLetsGoOfEverythingAndAsksForAPause) {
+    Send(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X));
+    Send(PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -32768));
+    Frame();
+    ASSERT_TRUE(Input::GetButton("Block"));
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 7;
+    EXPECT_EQ(mapper.Handle(removed), InputAction::PadRemoved);
+    Frame();
+    EXPECT_FALSE(Input::GetButton("Block"));
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+    SDL_Event added{};
+    added.type = SDL_CONTROLLERDEVICEADDED;
+    EXPECT_EQ(mapper.Handle(added), InputAction::PadAdded);
+    // Events of an unknown button are ignored, not a crash.
+    SDL_Event odd = PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+    odd.cbutton.button = 250;
+    EXPECT_EQ(mapper.Handle(odd), InputAction::None);
+}
+
+// The mapper reads the one binding table: a rebound key plays its new action at once, the old
+// key nothing, and every key that goes down is also reported for the controls screen.
+TEST_F(InputMapperTest, ReboundKeysPlayTheirNewActions) {
+    KeyBindings& bindings = KeyBindings::Get();
+    bindings.Rebind(KeyAction::Punch, 0, SDL_SCANCODE_F);
+    bindings.Rebind(KeyAction::WalkLeft, 1, SDL_SCANCODE_Q);
+    Send(Key(SDL_KEYDOWN, SDL_SCANCODE_F));
+    Frame();
+    EXPECT_TRUE(Input::GetButtonDown("Punch"));
+    EXPECT_EQ(Input::KeyPressed(), SDL_SCANCODE_F);
+    Send(Key(SDL_KEYUP, SDL_SCANCODE_F));
+    Send(Key(SDL_KEYDOWN, SDL_SCANCODE_J));
+    Frame();
+    EXPECT_FALSE(Input::GetButton("Punch")) << "J plays nothing now";
+    Send(Key(SDL_KEYDOWN, SDL_SCANCODE_Q));
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+    Send(Key(SDL_KEYUP, SDL_SCANCODE_Q));
+    Send(Key(SDL_KEYDOWN, SDL_SCANCODE_A));
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f) << "A is free again: it moves nothing";
+    bindings.ResetToDefaults();
 }
 
 TEST_F(InputMapperTest, ArrowsAndTabMoveTheFocusAndRepeatWhileHeld) {

@@ -67,6 +67,7 @@ class SceneRendererTest : public EngineFixture {
     // Loads the bout scene afresh (as a restart does) and draws a few of its frames.
     void LoadAndDraw() {
         renderer_.OnSceneUnload();  // what the engine's unload tells the window's drawing system
+        PlayerPrefs::SetString("GamePlay", "Restart");  // the arena at once, no entrance first
         Engine::Get().LoadSceneImmediate("GamePlay");
         for (int i = 0; i < 3; ++i) {
             Engine::Get().Step(kFrame);

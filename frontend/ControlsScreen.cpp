@@ -1,0 +1,91 @@
+#include "frontend/ControlsScreen.h"
+
+#include <cstdio>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Text.h"
+#include "platform/Time.h"
+
+namespace tb {
+
+namespace {
+constexpr int kBackspace = 42;
+}
+
+void ControlsScreen::Start() {
+    Show();
+    Say("Choose a key to change it");
+}
+
+void ControlsScreen::Update() {
+    if (!listening_) {
+        if (Input::BackPressed()) Back();
+        return;
+    }
+    if (Time::frameCount <= listenFrame_) return;
+    if (Input::BackPressed()) {
+        listening_ = false;
+        Say(std::string(KeyBindings::ActionTitle(action_)) + " unchanged");
+        Show();
+        return;
+    }
+    const int key = Input::KeyPressed();
+    if (key == 0) return;
+    KeyBindings& bindings = KeyBindings::Get();
+    const RebindResult r =
+        key == kBackspace ? bindings.Clear(action_, slot_) : bindings.Rebind(action_, slot_, key);
+    // A refused key leaves the screen listening for another.
+    if (r.kind != RebindResult::Kind::Refused || key == kBackspace) listening_ = false;
+    Say(r.message.empty() ? std::string(KeyBindings::ActionTitle(action_)) + " unchanged"
+                          : r.message);
+    Show();
+}
+
+void ControlsScreen::Listen(KeyAction action, size_t slot) {
+    if (slot >= kKeysPerAction) return;
+    listening_ = true;
+    action_ = action;
+    slot_ = slot;
+    listenFrame_ = Time::frameCount;
+    char line[128];
+    std::snprintf(line, sizeof line, kListenText,
+                  std::string(KeyBindings::ActionTitle(action)).c_str());
+    Say(line);
+    Show();
+}
+
+void ControlsScreen::ResetDefaults() {
+    listening_ = false;
+    KeyBindings::Get().ResetToDefaults();
+    Say("Every key is back to its default");
+    Show();
+}
+
+void ControlsScreen::Back() {
+    listening_ = false;
+    Engine& engine = Engine::Get();
+    if (engine.HasScene(backScene))
+        engine.LoadScene(backScene);
+    else
+        engine.LoadScene(0);
+}
+
+void ControlsScreen::Show() {
+    const KeyBindings& bindings = KeyBindings::Get();
+    for (size_t a = 0; a < kKeyActionCount; ++a)
+        for (size_t s = 0; s < kKeysPerAction; ++s) {
+            Text* label = keyLabels[a][s].Get();
+            if (!label) continue;
+            const auto action = static_cast<KeyAction>(a);
+            const bool waiting = listening_ && action == action_ && s == slot_;
+            const std::string_view name = KeyBindings::KeyName(bindings.Keys(action)[s]);
+            label->text = waiting ? "..." : name.empty() ? "-" : std::string(name);
+        }
+}
+
+void ControlsScreen::Say(const std::string& line) {
+    if (Text* m = message.Get()) m->text = line;
+}
+
+}  // namespace tb
