@@ -179,6 +179,7 @@ GameObject* Engine::Find(std::string_view name) const {
 // --- Activation --------------------------------------------------------------------------------
 
 void Engine::OnComponentAttached(Component* c) {
+    ++structureVersion_;
     c->serial_ = nextSerial_++;
     c->order_ = c->ExecutionOrder();
     auto insertSorted = [c](std::vector<Component*>& list) {
@@ -195,10 +196,12 @@ void Engine::OnComponentAttached(Component* c) {
 }
 
 void Engine::OnActiveChanged(GameObject* root) {
+    ++structureVersion_;
     if (!building_) RefreshActivation(root);
 }
 
 void Engine::OnEnabledChanged(Component* c) {
+    ++structureVersion_;
     if (!building_ && !c->destroyed_)
         SetActiveAndEnabled(c, c->enabled_ && c->gameObject->ActiveInHierarchy());
 }
@@ -394,6 +397,7 @@ void Engine::FinishFrame() {
 
 void Engine::DestroyComponentNow(Component* c) {
     if (c->destroyed_) return;
+    ++structureVersion_;
     if (c->activeAndEnabled_) {
         c->activeAndEnabled_ = false;
         Guarded("deactivation", c, [c] { c->OnDisable(); });
@@ -408,6 +412,7 @@ void Engine::DestroyComponentNow(Component* c) {
 }
 
 void Engine::DestroyNow(GameObject* object) {
+    ++structureVersion_;
     object->dying_ = true;
     // Children first, so a parent's destroy hook still sees a consistent subtree.
     while (!object->children_.empty())

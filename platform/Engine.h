@@ -120,6 +120,10 @@ class Engine {
     // Counters for tests and benchmarks.
     long FrameIndex() const { return frame_; }
     int PhysicsStepsLastFrame() const { return physicsStepsLastFrame_; }
+    // Moves on whenever an object is switched on or off or re-parented, or a component is
+    // added, enabled, disabled or destroyed, so a cache built from the hierarchy can tell it
+    // is stale.
+    unsigned long StructureVersion() const { return structureVersion_; }
 
     // Internal: used by Component and GameObject.
     void OnComponentAttached(Component* c);
@@ -176,6 +180,7 @@ class Engine {
     bool quitRequested_ = false;
     double physicsAccumulator_ = 0.0;
     long frame_ = 0;
+    unsigned long structureVersion_ = 0;
     long nextSerial_ = 1;
     int physicsStepsLastFrame_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/Text.h"
+#include "platform/UISystem.h"
 
 namespace tb {
 
@@ -117,6 +118,19 @@ UILayout ResolveLayout(const GameObject* object) {
     if (object == nullptr || object->GetComponent<Canvas>() != nullptr) return ScreenLayout();
     const GameObject* parent = object->Parent();
     return ChildLayout(parent ? ResolveLayout(parent) : ScreenLayout(), object);
+}
+
+UIRect::UIRect() {
+    Engine::Get().GetSystem<UISystem>().RegisterRect(this);
+}
+
+UIRect::UIRect(const UIRectDef& def)
+    : anchor(def.anchor),
+      position(def.position),
+      size(def.size),
+      scale(def.scale),
+      margin(def.margin) {
+    Engine::Get().GetSystem<UISystem>().RegisterRect(this);
 }
 
 Rect UIRect::ScreenRect() const {

@@ -4,7 +4,8 @@
 // Widgets are laid out in pixels of a 1280x720 reference screen, scaled to the window so that
 // the whole reference screen fits (scale = min(width / 1280, height / 720)). The reference size
 // follows the window's shape (window size / scale, never below 1280x720), so anchored widgets
-// stay glued to their edges on wider or taller screens and nothing overlaps. Reference pixels have their origin at the top-left corner, y down.
+// stay glued to their edges on wider or taller screens and nothing overlaps. Reference pixels have
+// their origin at the top-left corner, y down.
 //
 // A UIRect places its object relative to the rect of its parent: `anchor` picks a point of the
 // parent rect, `position` is the offset of this rect's centre from that point, `size` is the
@@ -95,13 +96,9 @@ struct UIRectDef {
 
 class UIRect : public Component {
   public:
-    UIRect() = default;
-    explicit UIRect(const UIRectDef& def)
-        : anchor(def.anchor),
-          position(def.position),
-          size(def.size),
-          scale(def.scale),
-          margin(def.margin) {}
+    // Both announce the rect to the UISystem, which watches rects for moves.
+    UIRect();
+    explicit UIRect(const UIRectDef& def);
 
     Anchor anchor = Anchor::Center;
     Vector2 position{0.0f};  // reference pixels, in the parent's (scaled) frame

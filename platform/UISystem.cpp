@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -57,6 +59,10 @@ void UISystem::RegisterSelectable(Selectable* selectable) {
 
 void UISystem::RegisterShortcut(KeyShortcut* shortcut) {
     shortcuts_.emplace_back(shortcut);
+}
+
+void UISystem::RegisterRect(UIRect* rect) {
+    rects_.emplace_back(rect);
 }
 
 // --- Values, tints, layout and drawing order --------------------------------------------------
@@ -311,6 +317,7 @@ void UISystem::OnInputSampled() {
     const int count = Input::TouchCount();
     for (int i = 0; i < count; ++i) {
         const Touch& t = Input::GetTouch(i);
+        if (t.phase != TouchPhase::Moved && t.phase != TouchPhase::Stationary) inputActed_ = true;
         auto it = std::find_if(pointers_.begin(), pointers_.end(),
                                [&](const PointerState& p) { return p.id == t.fingerId; });
         if (it != pointers_.end() && t.phase == TouchPhase::Began) {
@@ -345,9 +352,84 @@ void UISystem::OnInputSampled() {
 // Frame phase 8, after LateUpdate and before drawing.
 void UISystem::PlatformUpdate() {
     SettleValues();
+    const unsigned long structure = Engine::Get().StructureVersion();
+    const size_t watched = Watched();
+    if (!inputActed_ && structure == watchedStructure_ && watched == watched_) return;
     SetTints();
     Build(false);  // the keyboard focus goes by where the buttons are
     PlaceFocus();
+    // Tints and focus moves may have written what is watched: fold it again.
+    watchedStructure_ = Engine::Get().StructureVersion();
+    watched_ = Watched();
+    inputActed_ = false;
+}
+
+namespace {
+
+// Folds one word into the watch: the multiply stays off the dependency chain, so a few hundred
+// rects cost well under a microsecond.
+void Fold(size_t& h, std::uint64_t word) {
+    h = std::rotl(h, 7) + word * 0x9E3779B97F4A7C15ull;
+}
+
+void Fold(size_t& h, float v) {
+    Fold(h, std::uint64_t{std::bit_cast<std::uint32_t>(v)});
+}
+
+void Fold(size_t& h, Vector2 v) {
+    Fold(h, std::uint64_t{std::bit_cast<std::uint32_t>(v.x)} << 32 |
+                std::bit_cast<std::uint32_t>(v.y));
+}
+
+void Fold(size_t& h, const void* p) {
+    Fold(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)));
+}
+
+void Fold(size_t& h, const Color& c) {
+    Fold(h, Vector2(c.r, c.g));
+    Fold(h, Vector2(c.b, c.a));
+}
+
+}  // namespace
+
+size_t UISystem::Watched() {
+    size_t h = 0;
+    Fold(h, CanvasScaler::Scale());
+    Fold(h, CanvasScaler::ReferenceSize());
+    for (const Ref<Canvas>& c : canvases_)
+        if (const Canvas* canvas = c.Get())
+            Fold(h, static_cast<std::uint64_t>(static_cast<unsigned>(canvas->sortingOrder)));
+    const EventSystem& events = EventSystem::Get();
+    Fold(h, events.selectedObject.Get());
+    Fold(h, events.firstSelectedObject.Get());
+    bool gone = false;
+    for (const Ref<UIRect>& ref : rects_) {
+        const UIRect* r = ref.Get();
+        gone = gone || r == nullptr;
+        // A hidden rect counts again when it is shown, which moves the structure version.
+        if (r == nullptr || r->gameObject == nullptr || !r->gameObject->ActiveInHierarchy())
+            continue;
+        Fold(h, static_cast<std::uint64_t>(r->anchor));
+        Fold(h, r->position + r->scrollOffset);
+        Fold(h, r->size);
+        Fold(h, r->scale);
+        Fold(h, r->margin);
+        Fold(h, Vector2(r->gameObject->LocalScale()));
+    }
+    if (gone) std::erase_if(rects_, [](const Ref<UIRect>& r) { return r == nullptr; });
+    for (const Ref<Selectable>& ref : selectables_) {
+        const Selectable* sel = ref.Get();
+        if (sel == nullptr) continue;
+        const Image* target = sel->targetGraphic.Get();
+        Fold(h, static_cast<std::uint64_t>(sel->interactable) |
+                    static_cast<std::uint64_t>(sel->IsPressed()) << 1 |
+                    static_cast<std::uint64_t>(target && target->raycastTarget) << 2);
+        Fold(h, target);
+        Fold(h, sel->colors.normalColor);
+        Fold(h, sel->colors.pressedColor);
+        Fold(h, sel->colors.disabledColor);
+    }
+    return h;
 }
 
 // Before a scene's objects are destroyed.
@@ -355,6 +437,7 @@ void UISystem::OnSceneUnload() {
     pointers_.clear();
     targets_.clear();
     targetsSignature_ = 0;
+    inputActed_ = true;
 }
 
 // --- Keys --------------------------------------------------------------------------------------
@@ -468,6 +551,7 @@ void UISystem::HandleKeys() {
         if (const KeyShortcut* s = shortcuts_[i].Get())
             any = WentDown(s) || (s->IsHeld() && WentUp(s));
     if (!any) return;
+    inputActed_ = true;
     // Pointer events of this frame may have opened or closed a panel.
     Build(false);
     HandleShortcuts();

@@ -5,7 +5,8 @@
 // then delivers pointer down / drag / up / click, see EventSystem.h, then the keys) and after
 // LateUpdate (settles values again, sets button tints and places the keyboard focus, so drawing
 // sees this frame's state). The layout (every widget's rect) is worked out only when something
-// needs it: a touch that begins or ends, a hit test, the keys, or drawing.
+// needs it: a touch that begins or ends, a hit test, the keys, drawing, or a change that may
+// move the focus or a tint (see `watched_`).
 //
 // Keys: a KeyShortcut's input presses its button; the arrows move the focus to the nearest
 // button in their direction, Tab and Shift+Tab to the next and previous one in reading order,
@@ -36,6 +37,7 @@ class Scrollbar;
 class Selectable;
 class Slider;
 class Text;
+class UIRect;
 
 // One drawable widget, in drawing order (back to front).
 struct UIDrawItem {
@@ -83,6 +85,7 @@ class UISystem : public System {
     void RegisterSlider(Slider* slider);
     void RegisterSelectable(Selectable* selectable);
     void RegisterShortcut(KeyShortcut* shortcut);
+    void RegisterRect(UIRect* rect);
 
   private:
     struct PointerState {
@@ -128,6 +131,7 @@ class UISystem : public System {
     void HandleNavigation();
     void HandleSubmit();
     void PlaceFocus();
+    size_t Watched();
 
     std::vector<Ref<Canvas>> canvases_;  // creation order
     std::vector<Ref<Scrollbar>> scrollbars_;
@@ -144,6 +148,17 @@ class UISystem : public System {
     std::vector<GameObject*> targetObjects_;
     size_t targetsSignature_ = 0;
     Ref<GameObject> focused_;
+    // Tints and the focus placement are redone only when what they read may have changed.
+    // Owner: PlatformUpdate. Stale when the engine's StructureVersion moved (an object switched,
+    // a component added, enabled, disabled or destroyed), a touch began or ended or a key acted
+    // in this frame (`inputActed_`), or `Watched()` differs: the fold of the screen scale, the
+    // canvases' sorting orders, the selection, every UIRect (its fields and its object's
+    // scale) and every selectable (interactable, pressed, colours, target image and its
+    // raycast flag). A widget without a UIRect fills its parent, so it moves with it.
+    std::vector<Ref<UIRect>> rects_;
+    unsigned long watchedStructure_ = ~0ul;
+    size_t watched_ = 0;
+    bool inputActed_ = true;
     Ref<GameObject> submitted_;          // held by Enter until it comes up
     std::array<std::string, 16> taken_;  // inputs a shortcut took in frame `takenFrame_`
     size_t takenCount_ = 0;

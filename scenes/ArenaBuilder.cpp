@@ -95,10 +95,12 @@ void BuildCrowd(GameObject* arena, const ArenaLooks& looks) {
     Block(crowd, "Barrier", {6.2f, kFloorY + 0.5f, 0.0f}, {0.15f, 1.0f, 12.4f}, barrier);
     Block(crowd, "Barrier", {-6.2f, kFloorY + 0.5f, 0.0f}, {0.15f, 1.0f, 12.4f}, barrier);
 
+    // Each tier is only its own step: a box down to the floor would hide most of its faces
+    // behind the tier in front, and the software rasteriser pays for every hidden pixel.
     for (int tier = 0; tier < 4; ++tier) {
         const float t = static_cast<float>(tier);
-        const float height = 0.6f * (t + 1.0f);
-        const float y = kFloorY + height * 0.5f;
+        const float height = 0.6f;
+        const float y = kFloorY + height * (t + 0.5f);
         Material* m = looks.crowd[tier % 2];
         Block(crowd, "Stand", {0.0f, y, 7.4f + 1.2f * t}, {16.0f, height, 1.2f}, m);
         Block(crowd, "Stand", {7.4f + 1.2f * t, y, 0.0f}, {1.2f, height, 13.0f}, looks.crowd[1]);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -818,6 +819,61 @@ TEST_F(UIKeysTest, TheFocusSkipsButtonsThatAreNotNavigableOrNotInteractable) {
     Frames(1);
     Key(ui_input::kUp);
     EXPECT_EQ(Focused(), locked);
+}
+
+// Changes that switch nothing on or off and press no key still move the focus and the tints
+// in the next frame.
+TEST_F(UIKeysTest, FocusAndTintsFollowRectsAndFlagsChangedWithoutInput) {
+    struct Case {
+        const char* what;
+        Vector2 panelAt;
+        float panelScale;
+        void (*change)(GameObject* play, GameObject* panel);
+        const char* focus;  // expected afterwards
+    };
+    const Case cases[] = {
+        {"the panel slides over the screen",
+         {3000, 0},
+         1.0f,
+         [](GameObject*, GameObject* panel) {
+             panel->GetComponent<UIRect>()->position = {0, 0};
+         },
+         "resume"},
+        {"the panel grows over the screen",
+         {0, 0},
+         0.0f,
+         [](GameObject*, GameObject* panel) {
+             panel->SetLocalScale({1, 1, 1});
+         },
+         "resume"},
+        {"the focused button is locked",
+         {3000, 0},
+         0.0f,
+         [](GameObject* play, GameObject*) { play->GetComponent<Button>()->interactable = false; },
+         "quit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* canvas = MakeCanvas();
+        GameObject* play = Button_(canvas, "play", {0, -100});
+        Button_(canvas, "quit", {0, 100});
+        // Off screen or shrunk to nothing until the change brings it in.
+        GameObject* panel = Widget(canvas, "panel", {.position = c.panelAt, .size = {1280, 720}});
+        panel->SetLocalScale({c.panelScale, c.panelScale, 1});
+        Button_(panel, "resume", {0, 0});
+        Frames(2);
+        ASSERT_EQ(Focused(), play);
+
+        c.change(play, panel);
+        Frames(1);
+        EXPECT_EQ(Focused() ? Focused()->name : "none", c.focus);
+        if (std::string_view(c.focus) == "quit") {
+            EXPECT_EQ(play->GetComponent<Image>()->tint,
+                      play->GetComponent<Button>()->colors.disabledColor);
+        }
+        Engine::Get().Destroy(canvas);
+        Frames(1);
+    }
 }
 
 TEST_F(UIKeysTest, ATapElsewhereClearsTheFocusUntilAKeyBringsItBack) {
