@@ -432,24 +432,6 @@ void SettingsStore::CloseFile() {
     db_ = nullptr;
 }
 
-int32_t SettingsStore::GetIndex(std::string_view key, size_t count) {
-    const int32_t value = GetInt(key, 0);
-    if (value >= 0 && static_cast<size_t>(value) < count) return value;
-    if (reportedIndexKeys_.find(key) == reportedIndexKeys_.end()) {
-        reportedIndexKeys_.emplace(key);
-        Log::Warning("STORE: \"%.*s\" holds %d, outside 0..%zu; using 0",
-                     static_cast<int>(std::min<size_t>(key.size(), 200)), key.data(), value,
-                     count == 0 ? size_t{0} : count - 1);
-    }
-    return 0;
-}
-
-std::string SettingsStore::TakeSaveNotice() {
-    if (problem_.empty() || noticeTaken_) return {};
-    noticeTaken_ = true;
-    return problem_;
-}
-
 void SettingsStore::SetInt(std::string_view key, int32_t value) {
     if (Trace::IsOn()) Trace::Line("store").Field("key", key).Field("value", value);
     if (auto it = ints_.find(key); it != ints_.end()) {
