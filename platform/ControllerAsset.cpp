@@ -141,24 +141,52 @@ class PathTracker : public nlohmann::json_sax<Json> {
 
 // --- Typed reading with field paths -----------------------------------------------------------
 
+// Where a value sits in the document ("states[2].clip.length"), kept as a chain of parent links
+// and spelled out only when an error names it: a clean file builds no path text at all. A path
+// points at its parent, so it must not outlive it; extending a temporary is refused.
+class FieldPath {
+  public:
+    FieldPath() = default;  // the document itself
+    FieldPath Field(std::string_view key) const& { return FieldPath(this, key, 0); }
+    FieldPath Item(size_t index) const& { return FieldPath(this, {}, index); }
+    FieldPath Field(std::string_view) const&& = delete;
+    FieldPath Item(size_t) const&& = delete;
+
+    std::string Text() const {
+        std::string out;
+        Append(out);
+        return out.empty() ? "(top level)" : out;
+    }
+
+  private:
+    FieldPath(const FieldPath* parent, std::string_view key, size_t index)
+        : parent_(parent), key_(key), index_(index) {}
+    void Append(std::string& out) const {
+        if (!parent_) return;
+        parent_->Append(out);
+        if (key_.data() == nullptr) {
+            out += "[" + std::to_string(index_) + "]";
+        } else {
+            if (!out.empty()) out += ".";
+            out += key_;
+        }
+    }
+    const FieldPath* parent_ = nullptr;
+    std::string_view key_;  // null for an array item
+    size_t index_ = 0;
+};
+
 class Reader {
   public:
     explicit Reader(std::string file) : file_(std::move(file)) {}
 
-    [[noreturn]] void Fail(const std::string& path, const std::string& what) const {
-        throw AssetError(file_, path, what);
+    [[noreturn]] void Fail(const FieldPath& path, const std::string& what) const {
+        throw AssetError(file_, path.Text(), what);
     }
 
-    static std::string Field(const std::string& path, std::string_view key) {
-        return path.empty() ? std::string(key) : path + "." + std::string(key);
-    }
-    static std::string Item(const std::string& path, size_t i) {
-        return path + "[" + std::to_string(i) + "]";
-    }
-
-    const Json& Require(const Json& obj, const std::string& path, std::string_view key) const {
+    const Json& Require(const Json& obj, const FieldPath& path, std::string_view key) const {
         auto it = obj.find(key);
-        if (it == obj.end()) Fail(Field(path, key), "missing required field");
+        if (it == obj.end()) Fail(path.Field(key), "missing required field");
         return *it;
     }
     const Json* Optional(const Json& obj, std::string_view key) const {
@@ -166,19 +194,19 @@ class Reader {
         return it == obj.end() ? nullptr : &*it;
     }
 
-    const Json& Object(const Json& v, const std::string& path) const {
+    const Json& Object(const Json& v, const FieldPath& path) const {
         if (!v.is_object()) Fail(path, "expected an object");
         return v;
     }
-    const Json& Array(const Json& v, const std::string& path) const {
+    const Json& Array(const Json& v, const FieldPath& path) const {
         if (!v.is_array()) Fail(path, "expected an array");
         return v;
     }
-    std::string String(const Json& v, const std::string& path) const {
+    std::string String(const Json& v, const FieldPath& path) const {
         if (!v.is_string()) Fail(path, "expected a string");
         return v.get<std::string>();
     }
-    float Number(const Json& v, const std::string& path) const {
+    float Number(const Json& v, const FieldPath& path) const {
         if (!v.is_number()) Fail(path, "expected a number");
         // Converting a double beyond the float range is undefined, and infinity passes every
         // later check.
@@ -187,7 +215,7 @@ class Reader {
             Fail(path, FormatNumber(d) + " is out of range");
         return static_cast<float>(d);
     }
-    int Integer(const Json& v, const std::string& path) const {
+    int Integer(const Json& v, const FieldPath& path) const {
         if (!v.is_number_integer()) Fail(path, "expected an integer");
         if (v.is_number_unsigned()) {
             if (v.get<unsigned long long>() > static_cast<unsigned long long>(INT32_MAX))
@@ -198,34 +226,33 @@ class Reader {
         if (n < INT32_MIN || n > INT32_MAX) Fail(path, "integer out of range");
         return static_cast<int>(n);
     }
-    bool Bool(const Json& v, const std::string& path) const {
+    bool Bool(const Json& v, const FieldPath& path) const {
         if (!v.is_boolean()) Fail(path, "expected true or false");
         return v.get<bool>();
     }
-    Vector3 Vec3(const Json& v, const std::string& path) const {
+    Vector3 Vec3(const Json& v, const FieldPath& path) const {
         if (!v.is_array() || v.size() != 3) Fail(path, "expected an array of 3 numbers");
         Vector3 out;
         for (int i = 0; i < 3; ++i)
-            out[i] = Number(v[static_cast<size_t>(i)], Item(path, i));
+            out[i] = Number(v[static_cast<size_t>(i)], path.Item(i));
         return out;
     }
 
-    std::string RequireString(const Json& obj, const std::string& path,
-                              std::string_view key) const {
-        return String(Require(obj, path, key), Field(path, key));
+    std::string RequireString(const Json& obj, const FieldPath& path, std::string_view key) const {
+        return String(Require(obj, path, key), path.Field(key));
     }
-    float RequireNumber(const Json& obj, const std::string& path, std::string_view key) const {
-        return Number(Require(obj, path, key), Field(path, key));
+    float RequireNumber(const Json& obj, const FieldPath& path, std::string_view key) const {
+        return Number(Require(obj, path, key), path.Field(key));
     }
-    float OptNumber(const Json& obj, const std::string& path, std::string_view key,
+    float OptNumber(const Json& obj, const FieldPath& path, std::string_view key,
                     float fallback) const {
         const Json* v = Optional(obj, key);
-        return v ? Number(*v, Field(path, key)) : fallback;
+        return v ? Number(*v, path.Field(key)) : fallback;
     }
-    bool OptBool(const Json& obj, const std::string& path, std::string_view key,
+    bool OptBool(const Json& obj, const FieldPath& path, std::string_view key,
                  bool fallback) const {
         const Json* v = Optional(obj, key);
-        return v ? Bool(*v, Field(path, key)) : fallback;
+        return v ? Bool(*v, path.Field(key)) : fallback;
     }
 
   private:
@@ -245,12 +272,13 @@ class ControllerParser {
     }
 
     ControllerAsset Run() {
-        r_.Object(doc_, "(top level)");
+        r_.Object(doc_, root_);
         ReadParameters();
         ReadStates();
-        const std::string def = r_.RequireString(doc_, "", "defaultState");
+        const std::string def = r_.RequireString(doc_, root_, "defaultState");
         asset_.defaultState = asset_.FindState(def);
-        if (asset_.defaultState < 0) r_.Fail("defaultState", "unknown state '" + def + "'");
+        if (asset_.defaultState < 0)
+            r_.Fail(root_.Field("defaultState"), "unknown state '" + def + "'");
         ReadTransitions();
         return std::move(asset_);
     }
@@ -259,18 +287,19 @@ class ControllerParser {
     void ReadParameters() {
         const Json* list = r_.Optional(doc_, "parameters");
         if (!list) return;
-        r_.Array(*list, "parameters");
+        const FieldPath listPath = root_.Field("parameters");
+        r_.Array(*list, listPath);
         for (size_t i = 0; i < list->size(); ++i) {
-            const std::string path = Reader::Item("parameters", i);
+            const FieldPath path = listPath.Item(i);
             const Json& p = r_.Object((*list)[i], path);
             ParameterDef def;
             def.name = r_.RequireString(p, path, "name");
-            if (def.name.empty()) r_.Fail(Reader::Field(path, "name"), "must not be empty");
+            if (def.name.empty()) r_.Fail(path.Field("name"), "must not be empty");
             if (asset_.FindParameter(def.name) >= 0)
-                r_.Fail(Reader::Field(path, "name"), "duplicate parameter '" + def.name + "'");
+                r_.Fail(path.Field("name"), "duplicate parameter '" + def.name + "'");
             const std::string type = r_.RequireString(p, path, "type");
             const Json* dv = r_.Optional(p, "default");
-            const std::string dpath = Reader::Field(path, "default");
+            const FieldPath dpath = path.Field("default");
             if (type == "float") {
                 def.type = ParameterType::Float;
                 if (dv) def.defaultFloat = r_.Number(*dv, dpath);
@@ -284,101 +313,96 @@ class ControllerParser {
                 def.type = ParameterType::Trigger;
                 if (dv) r_.Fail(dpath, "a trigger has no default");
             } else {
-                r_.Fail(Reader::Field(path, "type"),
+                r_.Fail(path.Field("type"),
                         "unknown type '" + type + "' (expected float, int, bool or trigger)");
             }
             asset_.parameters.push_back(std::move(def));
         }
     }
 
-    int RequireParameter(const Json& obj, const std::string& path, std::string_view key) {
+    int RequireParameter(const Json& obj, const FieldPath& path, std::string_view key) {
         const std::string name = r_.RequireString(obj, path, key);
         const int index = asset_.FindParameter(name);
-        if (index < 0) r_.Fail(Reader::Field(path, key), "unknown parameter '" + name + "'");
+        if (index < 0) r_.Fail(path.Field(key), "unknown parameter '" + name + "'");
         return index;
     }
 
-    int RequireFloatParameter(const Json& obj, const std::string& path, std::string_view key) {
+    int RequireFloatParameter(const Json& obj, const FieldPath& path, std::string_view key) {
         const int index = RequireParameter(obj, path, key);
         const ParameterDef& p = asset_.parameters[static_cast<size_t>(index)];
         if (p.type != ParameterType::Float)
-            r_.Fail(Reader::Field(path, key), "parameter '" + p.name + "' is " +
-                                                  ParameterTypeName(p.type) + ", expected float");
+            r_.Fail(path.Field(key), "parameter '" + p.name + "' is " + ParameterTypeName(p.type) +
+                                         ", expected float");
         return index;
     }
 
     void ReadStates() {
-        const Json& list = r_.Array(r_.Require(doc_, "", "states"), "states");
-        if (list.empty()) r_.Fail("states", "at least one state is required");
+        const FieldPath listPath = root_.Field("states");
+        const Json& list = r_.Array(r_.Require(doc_, root_, "states"), listPath);
+        if (list.empty()) r_.Fail(listPath, "at least one state is required");
         for (size_t i = 0; i < list.size(); ++i) {
-            const std::string path = Reader::Item("states", i);
+            const FieldPath path = listPath.Item(i);
             const Json& s = r_.Object(list[i], path);
             StateDef state;
             state.name = r_.RequireString(s, path, "name");
-            if (state.name.empty()) r_.Fail(Reader::Field(path, "name"), "must not be empty");
-            if (state.name == kAnyState)
-                r_.Fail(Reader::Field(path, "name"), "'Any State' is reserved");
+            if (state.name.empty()) r_.Fail(path.Field("name"), "must not be empty");
+            if (state.name == kAnyState) r_.Fail(path.Field("name"), "'Any State' is reserved");
             if (asset_.FindState(state.name) >= 0)
-                r_.Fail(Reader::Field(path, "name"), "duplicate state '" + state.name + "'");
+                r_.Fail(path.Field("name"), "duplicate state '" + state.name + "'");
             state.speed = r_.OptNumber(s, path, "speed", 1.0f);
-            if (state.speed < 0.0f) r_.Fail(Reader::Field(path, "speed"), "must not be negative");
+            if (state.speed < 0.0f) r_.Fail(path.Field("speed"), "must not be negative");
             if (state.speed > kMaxStateSpeed)
-                r_.Fail(Reader::Field(path, "speed"),
-                        "must be at most " + FormatNumber(kMaxStateSpeed));
-            ReadClip(r_.Require(s, path, "clip"), Reader::Field(path, "clip"), state);
+                r_.Fail(path.Field("speed"), "must be at most " + FormatNumber(kMaxStateSpeed));
+            ReadClip(r_.Require(s, path, "clip"), path.Field("clip"), state);
             asset_.states.push_back(std::move(state));
         }
     }
 
-    void ReadClip(const Json& c, const std::string& path, StateDef& state) {
+    void ReadClip(const Json& c, const FieldPath& path, StateDef& state) {
         r_.Object(c, path);
         ClipData& clip = state.clip;
         const Json* name = r_.Optional(c, "name");
-        clip.name = name ? r_.String(*name, Reader::Field(path, "name")) : state.name;
+        clip.name = name ? r_.String(*name, path.Field("name")) : state.name;
         clip.length = r_.RequireNumber(c, path, "length");
         if (!(clip.length > 0.0f))
-            r_.Fail(Reader::Field(path, "length"),
+            r_.Fail(path.Field("length"),
                     "must be greater than 0 (got " + FormatNumber(clip.length) + ")");
         if (clip.length > kMaxSeconds)
-            r_.Fail(Reader::Field(path, "length"),
+            r_.Fail(path.Field("length"),
                     "must be at most " + FormatNumber(kMaxSeconds) + " seconds");
         clip.frameRate = r_.OptNumber(c, path, "frameRate", 30.0f);
-        if (!(clip.frameRate > 0.0f))
-            r_.Fail(Reader::Field(path, "frameRate"), "must be greater than 0");
+        if (!(clip.frameRate > 0.0f)) r_.Fail(path.Field("frameRate"), "must be greater than 0");
         clip.loop = r_.OptBool(c, path, "loop", false);
-        if (const Json* e = r_.Optional(c, "events"))
-            ReadEvents(*e, Reader::Field(path, "events"), clip);
-        if (const Json* cv = r_.Optional(c, "curves"))
-            ReadCurves(*cv, Reader::Field(path, "curves"), clip);
+        if (const Json* e = r_.Optional(c, "events")) ReadEvents(*e, path.Field("events"), clip);
+        if (const Json* cv = r_.Optional(c, "curves")) ReadCurves(*cv, path.Field("curves"), clip);
         if (const Json* rm = r_.Optional(c, "rootMotion"))
-            ReadRootMotion(*rm, Reader::Field(path, "rootMotion"), clip);
-        if (const Json* p = r_.Optional(c, "pose")) ReadPose(*p, Reader::Field(path, "pose"), clip);
+            ReadRootMotion(*rm, path.Field("rootMotion"), clip);
+        if (const Json* p = r_.Optional(c, "pose")) ReadPose(*p, path.Field("pose"), clip);
     }
 
-    void ReadEvents(const Json& list, const std::string& path, ClipData& clip) {
+    void ReadEvents(const Json& list, const FieldPath& path, ClipData& clip) {
         r_.Array(list, path);
         for (size_t i = 0; i < list.size(); ++i) {
-            const std::string ep = Reader::Item(path, i);
+            const FieldPath ep = path.Item(i);
             const Json& e = r_.Object(list[i], ep);
             ClipEvent ev;
             ev.time = r_.RequireNumber(e, ep, "time");
             if (ev.time < 0.0f || ev.time > clip.length)
-                r_.Fail(Reader::Field(ep, "time"), FormatNumber(ev.time) +
-                                                       " is outside the clip (0.." +
-                                                       FormatNumber(clip.length) + ")");
+                r_.Fail(ep.Field("time"), FormatNumber(ev.time) + " is outside the clip (0.." +
+                                              FormatNumber(clip.length) + ")");
             ev.event.name = r_.RequireString(e, ep, "name");
-            if (ev.event.name.empty()) r_.Fail(Reader::Field(ep, "name"), "must not be empty");
+            if (ev.event.name.empty()) r_.Fail(ep.Field("name"), "must not be empty");
             int arguments = 0;
             if (const Json* v = r_.Optional(e, "int")) {
-                ev.event.intParameter = r_.Integer(*v, Reader::Field(ep, "int"));
+                ev.event.intParameter = r_.Integer(*v, ep.Field("int"));
                 ++arguments;
             }
             if (const Json* v = r_.Optional(e, "float")) {
-                ev.event.floatParameter = r_.Number(*v, Reader::Field(ep, "float"));
+                ev.event.floatParameter = r_.Number(*v, ep.Field("float"));
                 ++arguments;
             }
             if (const Json* v = r_.Optional(e, "string")) {
-                ev.event.stringParameter = r_.String(*v, Reader::Field(ep, "string"));
+                ev.event.stringParameter = r_.String(*v, ep.Field("string"));
                 ++arguments;
             }
             if (arguments > 1) r_.Fail(ep, "at most one of int, float and string");
@@ -388,32 +412,32 @@ class ControllerParser {
                          [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
     }
 
-    void ReadCurves(const Json& list, const std::string& path, ClipData& clip) {
+    void ReadCurves(const Json& list, const FieldPath& path, ClipData& clip) {
         r_.Array(list, path);
         for (size_t i = 0; i < list.size(); ++i) {
-            const std::string cp = Reader::Item(path, i);
+            const FieldPath cp = path.Item(i);
             const Json& c = r_.Object(list[i], cp);
             ClipCurve curve;
             curve.parameterIndex = RequireFloatParameter(c, cp, "parameter");
             curve.parameter = asset_.parameters[static_cast<size_t>(curve.parameterIndex)].name;
             for (const ClipCurve& other : clip.curves)
                 if (other.parameterIndex == curve.parameterIndex)
-                    r_.Fail(Reader::Field(cp, "parameter"),
+                    r_.Fail(cp.Field("parameter"),
                             "parameter '" + curve.parameter + "' already has a curve here");
-            const std::string kp = Reader::Field(cp, "keys");
+            const FieldPath kp = cp.Field("keys");
             const Json& keys = r_.Array(r_.Require(c, cp, "keys"), kp);
             if (keys.empty()) r_.Fail(kp, "at least one key is required");
             for (size_t k = 0; k < keys.size(); ++k) {
-                const std::string key = Reader::Item(kp, k);
+                const FieldPath key = kp.Item(k);
                 if (!keys[k].is_array() || keys[k].size() != 2)
                     r_.Fail(key, "expected [time, value]");
-                const float t = r_.Number(keys[k][0], Reader::Item(key, 0));
-                const float v = r_.Number(keys[k][1], Reader::Item(key, 1));
+                const float t = r_.Number(keys[k][0], key.Item(0));
+                const float v = r_.Number(keys[k][1], key.Item(1));
                 if (t < 0.0f || t > clip.length)
-                    r_.Fail(Reader::Item(key, 0), FormatNumber(t) + " is outside the clip (0.." +
-                                                      FormatNumber(clip.length) + ")");
+                    r_.Fail(key.Item(0), FormatNumber(t) + " is outside the clip (0.." +
+                                             FormatNumber(clip.length) + ")");
                 if (!curve.keys.empty() && t < curve.keys.back().x)
-                    r_.Fail(Reader::Item(key, 0), "keys must be in ascending time order");
+                    r_.Fail(key.Item(0), "keys must be in ascending time order");
                 curve.keys.emplace_back(t, v);
             }
             clip.curves.push_back(std::move(curve));
@@ -424,10 +448,10 @@ class ControllerParser {
         }
     }
 
-    void ReadRootMotion(const Json& rm, const std::string& path, ClipData& clip) {
+    void ReadRootMotion(const Json& rm, const FieldPath& path, ClipData& clip) {
         r_.Object(rm, path);
         clip.rootMotion.velocity =
-            r_.Vec3(r_.Require(rm, path, "velocity"), Reader::Field(path, "velocity"));
+            r_.Vec3(r_.Require(rm, path, "velocity"), path.Field("velocity"));
         static constexpr std::string_view kScale[3] = {"scaleX", "scaleY", "scaleZ"};
         for (int axis = 0; axis < 3; ++axis)
             if (r_.Optional(rm, kScale[axis]))
@@ -435,31 +459,31 @@ class ControllerParser {
                     RequireFloatParameter(rm, path, kScale[axis]);
     }
 
-    void ReadPose(const Json& list, const std::string& path, ClipData& clip) {
+    void ReadPose(const Json& list, const FieldPath& path, ClipData& clip) {
         r_.Array(list, path);
         for (size_t i = 0; i < list.size(); ++i) {
-            const std::string pp = Reader::Item(path, i);
+            const FieldPath pp = path.Item(i);
             const Json& k = r_.Object(list[i], pp);
             PoseKey key;
             key.t = r_.RequireNumber(k, pp, "t");
             if (key.t < 0.0f || key.t > 1.0f)
-                r_.Fail(Reader::Field(pp, "t"), FormatNumber(key.t) + " is outside 0..1");
+                r_.Fail(pp.Field("t"), FormatNumber(key.t) + " is outside 0..1");
             if (!clip.pose.empty() && key.t < clip.pose.back().t)
-                r_.Fail(Reader::Field(pp, "t"), "keys must be in ascending order");
+                r_.Fail(pp.Field("t"), "keys must be in ascending order");
             if (const Json* joints = r_.Optional(k, "joints")) {
-                const std::string jp = Reader::Field(pp, "joints");
+                const FieldPath jp = pp.Field("joints");
                 r_.Object(*joints, jp);
                 for (const auto& [name, value] : joints->items()) {
                     Joint j;
                     if (!JointFromName(name, j))
-                        r_.Fail(Reader::Field(jp, name), "unknown joint '" + name + "'");
-                    key.pose[j] = r_.Vec3(value, Reader::Field(jp, name));
+                        r_.Fail(jp.Field(name), "unknown joint '" + name + "'");
+                    key.pose[j] = r_.Vec3(value, jp.Field(name));
                 }
             }
             if (const Json* v = r_.Optional(k, "pelvis"))
-                key.pose.pelvisOffset = r_.Vec3(*v, Reader::Field(pp, "pelvis"));
+                key.pose.pelvisOffset = r_.Vec3(*v, pp.Field("pelvis"));
             if (const Json* v = r_.Optional(k, "root"))
-                key.pose.rootEuler = r_.Vec3(*v, Reader::Field(pp, "root"));
+                key.pose.rootEuler = r_.Vec3(*v, pp.Field("root"));
             clip.pose.push_back(key);
         }
     }
@@ -467,9 +491,10 @@ class ControllerParser {
     void ReadTransitions() {
         const Json* list = r_.Optional(doc_, "transitions");
         if (!list) return;
-        r_.Array(*list, "transitions");
+        const FieldPath listPath = root_.Field("transitions");
+        r_.Array(*list, listPath);
         for (size_t i = 0; i < list->size(); ++i) {
-            const std::string path = Reader::Item("transitions", i);
+            const FieldPath path = listPath.Item(i);
             const Json& t = r_.Object((*list)[i], path);
             TransitionDef def;
             const std::string from = r_.RequireString(t, path, "from");
@@ -477,27 +502,24 @@ class ControllerParser {
                 def.from = -1;
             } else {
                 def.from = asset_.FindState(from);
-                if (def.from < 0)
-                    r_.Fail(Reader::Field(path, "from"), "unknown state '" + from + "'");
+                if (def.from < 0) r_.Fail(path.Field("from"), "unknown state '" + from + "'");
             }
             const std::string to = r_.RequireString(t, path, "to");
             def.to = asset_.FindState(to);
-            if (def.to < 0) r_.Fail(Reader::Field(path, "to"), "unknown state '" + to + "'");
+            if (def.to < 0) r_.Fail(path.Field("to"), "unknown state '" + to + "'");
             if (const Json* et = r_.Optional(t, "exitTime")) {
                 def.hasExitTime = true;
-                def.exitTime = r_.Number(*et, Reader::Field(path, "exitTime"));
-                if (def.exitTime < 0.0f)
-                    r_.Fail(Reader::Field(path, "exitTime"), "must not be negative");
+                def.exitTime = r_.Number(*et, path.Field("exitTime"));
+                if (def.exitTime < 0.0f) r_.Fail(path.Field("exitTime"), "must not be negative");
             }
             def.duration = r_.OptNumber(t, path, "duration", 0.0f);
-            if (def.duration < 0.0f)
-                r_.Fail(Reader::Field(path, "duration"), "must not be negative");
+            if (def.duration < 0.0f) r_.Fail(path.Field("duration"), "must not be negative");
             if (def.duration > kMaxSeconds)
-                r_.Fail(Reader::Field(path, "duration"),
+                r_.Fail(path.Field("duration"),
                         "must be at most " + FormatNumber(kMaxSeconds) + " seconds");
             def.canTransitionToSelf = r_.OptBool(t, path, "canTransitionToSelf", false);
             if (const Json* conds = r_.Optional(t, "conditions"))
-                ReadConditions(*conds, Reader::Field(path, "conditions"), def);
+                ReadConditions(*conds, path.Field("conditions"), def);
             if (def.conditions.empty() && !def.hasExitTime)
                 r_.Fail(path, "a transition needs conditions or an exit time");
             if (def.from < 0)
@@ -507,17 +529,17 @@ class ControllerParser {
         }
     }
 
-    void ReadConditions(const Json& list, const std::string& path, TransitionDef& def) {
+    void ReadConditions(const Json& list, const FieldPath& path, TransitionDef& def) {
         r_.Array(list, path);
         for (size_t i = 0; i < list.size(); ++i) {
-            const std::string cp = Reader::Item(path, i);
+            const FieldPath cp = path.Item(i);
             const Json& c = r_.Object(list[i], cp);
             Condition cond;
             cond.parameterIndex = RequireParameter(c, cp, "parameter");
             const ParameterDef& p = asset_.parameters[static_cast<size_t>(cond.parameterIndex)];
             cond.parameter = p.name;
             const Json* modeJson = r_.Optional(c, "mode");
-            const std::string mp = Reader::Field(cp, "mode");
+            const FieldPath mp = cp.Field("mode");
             std::string mode;
             if (modeJson) {
                 mode = r_.String(*modeJson, mp);
@@ -555,7 +577,7 @@ class ControllerParser {
             if (mode == "False") cond.mode = ConditionMode::False;
             if (mode == "Set") cond.mode = ConditionMode::Set;
             if (p.type == ParameterType::Float || p.type == ParameterType::Int) {
-                const std::string tp = Reader::Field(cp, "threshold");
+                const FieldPath tp = cp.Field("threshold");
                 const Json& th = r_.Require(c, cp, "threshold");
                 cond.threshold = p.type == ParameterType::Int
                                      ? static_cast<float>(r_.Integer(th, tp))
@@ -566,6 +588,7 @@ class ControllerParser {
     }
 
     const Json& doc_;
+    const FieldPath root_;
     Reader r_;
     ControllerAsset asset_;
 };
@@ -630,11 +653,13 @@ float ClipCurve::Sample(float clipSeconds) const {
 std::shared_ptr<const ControllerAsset> ControllerAssets::Parse(std::string_view text,
                                                                std::string_view fileName) {
     const std::string file(fileName);
-    PathTracker tracker;
-    if (!Json::sax_parse(text.begin(), text.end(), &tracker) || !tracker.error.empty()) {
+    const Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) {
+        // Only a broken file pays for the second walk that finds the field of the error.
+        PathTracker tracker;
+        Json::sax_parse(text.begin(), text.end(), &tracker);
         throw AssetError(file, tracker.errorPath, "malformed JSON (" + tracker.error + ")");
     }
-    const Json doc = Json::parse(text.begin(), text.end());
     return std::make_shared<const ControllerAsset>(ControllerParser(doc, file).Run());
 }
 

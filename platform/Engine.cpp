@@ -15,6 +15,14 @@ namespace {
 constexpr int kMaxPhysicsStepsPerFrame = 16;  // a stall must not snowball into a spiral
 constexpr double kStepEpsilon = 1e-7;
 
+// Removes the one entry of `value`, looked for from the back: a scene is torn down in reverse
+// creation order, so the entry is nearly always among the last.
+template <class T>
+void EraseLast(std::vector<T>& list, const T& value) {
+    auto it = std::find(list.rbegin(), list.rend(), value);
+    if (it != list.rend()) list.erase(std::next(it).base());
+}
+
 // --- Faults inside callbacks ------------------------------------------------------------------
 
 constexpr double kFaultLinePeriod = 1.0;  // unscaled seconds between lines of one callback
@@ -129,6 +137,10 @@ GameObject* Engine::CreateObject(const GameObjectDef& def) {
     auto owned = std::make_unique<GameObject>(def);
     GameObject* raw = owned.get();
     objects_.push_back(std::move(owned));
+    if (auto named = byName_.find(raw->name); named != byName_.end())
+        named->second.push_back(raw);
+    else
+        byName_.emplace(raw->name, std::vector<GameObject*>{raw});
     if (def.parent) {
         raw->parent_ = def.parent;
         def.parent->children_.push_back(raw);
@@ -171,8 +183,10 @@ std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
 }
 
 GameObject* Engine::Find(std::string_view name) const {
-    for (const auto& o : objects_)
-        if (o->name == name && o->ActiveInHierarchy()) return o.get();
+    const auto named = byName_.find(name);
+    if (named == byName_.end()) return nullptr;
+    for (GameObject* o : named->second)
+        if (o->ActiveInHierarchy()) return o;
     return nullptr;
 }
 
@@ -405,9 +419,9 @@ void Engine::DestroyComponentNow(Component* c) {
     Guarded("destroy", c, [c] { c->OnDestroy(); });
     c->destroyed_ = true;
     scheduler_.Forget(c);
-    std::erase(fixedUpdates_, c);
-    std::erase(updates_, c);
-    std::erase(lateUpdates_, c);
+    EraseLast(fixedUpdates_, c);
+    EraseLast(updates_, c);
+    EraseLast(lateUpdates_, c);
     std::erase(pendingStarts_, c);
 }
 
@@ -426,7 +440,13 @@ void Engine::DestroyNow(GameObject* object) {
         object->parent_ = nullptr;
     }
     scheduler_.FreeStopped(object);
-    std::erase_if(objects_, [object](const auto& p) { return p.get() == object; });
+    if (auto named = byName_.find(object->name); named != byName_.end()) {
+        EraseLast(named->second, object);
+        if (named->second.empty()) byName_.erase(named);
+    }
+    auto it = std::find_if(objects_.rbegin(), objects_.rend(),
+                           [object](const auto& p) { return p.get() == object; });
+    if (it != objects_.rend()) objects_.erase(std::next(it).base());
 }
 
 void Engine::UnloadAll() {

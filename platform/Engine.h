@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Component.h"
@@ -158,6 +159,13 @@ class Engine {
     void ForEachSystem(F&& f);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // The objects of each name, in creation order: kept by CreateObject and DestroyNow, and
+    // never stale because a name is fixed at creation. Only looked up, never walked.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
     // The components whose class overrides each per-frame hook, sorted by (order, serial):
     // kept by OnComponentAttached and DestroyComponentNow, so a phase visits only those.
     std::vector<Component*> fixedUpdates_;

@@ -38,7 +38,7 @@ class GameObject : public Object {
     explicit GameObject(const GameObjectDef& def);
     ~GameObject() override;
 
-    std::string name;
+    const std::string name;  // fixed at creation: the engine finds objects by it
     std::string tag;
     int layer = 0;
 

@@ -702,15 +702,28 @@ void PhysicsSystem::BuildShapes() {
 }
 
 void PhysicsSystem::ResolveContacts() {
-    const size_t n = shapes_.size();
+    // Two shapes that cannot be pushed never move each other: each solid shape meets only the
+    // movable ones after it, or every solid one after it when it moves itself. The pairs that
+    // are looked at keep their order.
+    solid_.clear();
+    movable_.clear();
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        if (!shapes_[i].active || shapes_[i].trigger) continue;
+        solid_.push_back(i);
+        if (InverseMass(shapes_[i].body) > 0.0f) movable_.push_back(i);
+    }
     for (int pass = 0; pass < kSolverPasses; ++pass) {
         bool moved = false;
-        for (size_t i = 0; i < n; ++i) {
-            if (!shapes_[i].active || shapes_[i].trigger) continue;
-            for (size_t j = i + 1; j < n; ++j) {
+        size_t movableAfter = 0;  // first entry of movable_ past i
+        for (size_t si = 0; si < solid_.size(); ++si) {
+            const size_t i = solid_[si];
+            while (movableAfter < movable_.size() && movable_[movableAfter] <= i)
+                ++movableAfter;
+            const bool iMoves = InverseMass(shapes_[i].body) > 0.0f;
+            const std::vector<size_t>& others = iMoves ? solid_ : movable_;
+            for (size_t k = iMoves ? si + 1 : movableAfter; k < others.size(); ++k) {
                 WorldShape& a = shapes_[i];
-                WorldShape& b = shapes_[j];
-                if (!b.active || b.trigger) continue;
+                WorldShape& b = shapes_[others[k]];
                 if (a.body && a.body == b.body) continue;
                 const float invA = InverseMass(a.body), invB = InverseMass(b.body);
                 const float total = invA + invB;
@@ -759,26 +772,40 @@ void PhysicsSystem::ResolveContacts() {
 
 void PhysicsSystem::FindPairs() {
     current_.clear();
-    // Pairs of two unchanged colliders without bodies touch as they did at the last step.
+    // Pairs of two unchanged colliders without bodies touch as they did at the last step: a
+    // shape without a body then only meets the bodied ones after it, and its kept pairs are
+    // merged in by the index of their b, so current_ stays in pair order.
     const bool reuseStatic = !staticChanged_;
     size_t staticCursor = 0;
     staticPairsNext_.clear();
-    const size_t n = shapes_.size();
-    for (size_t i = 0; i < n; ++i) {
+    staticPairsNextB_.clear();
+    active_.clear();
+    bodied_.clear();
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        if (!shapes_[i].active) continue;
+        active_.push_back(i);
+        if (shapes_[i].body) bodied_.push_back(i);
+    }
+    size_t bodiedAfter = 0;  // first entry of bodied_ past i
+    for (size_t ai = 0; ai < active_.size(); ++ai) {
+        const size_t i = active_[ai];
         const WorldShape& a = shapes_[i];
-        if (!a.active) continue;
-        for (size_t j = i + 1; j < n; ++j) {
+        Collider* ca = colliders_[i];
+        while (bodiedAfter < bodied_.size() && bodied_[bodiedAfter] <= i)
+            ++bodiedAfter;
+        const bool onlyBodied = reuseStatic && a.body == nullptr;
+        const std::vector<size_t>& others = onlyBodied ? bodied_ : active_;
+        auto takeKeptBefore = [&](size_t j) {
+            while (onlyBodied && staticCursor < staticPairs_.size() &&
+                   staticPairs_[staticCursor].a == ca && staticPairsB_[staticCursor] < j)
+                current_.push_back(staticPairs_[staticCursor++]);
+        };
+        for (size_t k = onlyBodied ? bodiedAfter : ai + 1; k < others.size(); ++k) {
+            const size_t j = others[k];
+            takeKeptBefore(j);
             const WorldShape& b = shapes_[j];
-            if (!b.active) continue;
-            Collider* ca = colliders_[i];
             Collider* cb = colliders_[j];
             const bool bothStatic = a.body == nullptr && b.body == nullptr;
-            if (bothStatic && reuseStatic) {
-                if (staticCursor < staticPairs_.size() && staticPairs_[staticCursor].a == ca &&
-                    staticPairs_[staticCursor].b == cb)
-                    current_.push_back(staticPairs_[staticCursor++]);
-                continue;
-            }
             if (ca->gameObject == cb->gameObject || (a.body && a.body == b.body)) continue;
             const bool trigger = a.trigger || b.trigger;
             const float margin = trigger ? 0.0f : kContactSkin;
@@ -786,11 +813,18 @@ void PhysicsSystem::FindPairs() {
             const Contact c = Test(a, b);
             if (trigger ? c.depth >= 0.0f : c.depth > -kContactSkin) {
                 current_.push_back(Pair{ca, cb, trigger, c.point, c.normal});
-                if (bothStatic) staticPairsNext_.push_back(current_.back());
+                if (bothStatic) {
+                    staticPairsNext_.push_back(current_.back());
+                    staticPairsNextB_.push_back(j);
+                }
             }
         }
+        takeKeptBefore(shapes_.size());
     }
-    if (!reuseStatic) staticPairs_.swap(staticPairsNext_);
+    if (!reuseStatic) {
+        staticPairs_.swap(staticPairsNext_);
+        staticPairsB_.swap(staticPairsNextB_);
+    }
     staticChanged_ = false;
     // Colliders are kept in creation order, so current_ is already sorted by serials.
 

@@ -272,7 +272,12 @@ class PhysicsSystem : public System {
     // reused while no such collider changed (staticChanged_ clear), made anew otherwise.
     std::vector<Pair> staticPairs_;
     std::vector<Pair> staticPairsNext_;
+    std::vector<size_t> staticPairsB_;  // parallel: the index of each pair's b in colliders_
+    std::vector<size_t> staticPairsNextB_;
     bool staticChanged_ = true;
+    // Indices into shapes_, made anew each step by the pass that uses them: the active shapes,
+    // those with a body, the solid ones and those that can be pushed.
+    std::vector<size_t> active_, bodied_, solid_, movable_;
     std::vector<Pair> pairs_;    // sorted by serials, touching at the last step
     std::vector<Pair> current_;  // reused every step
     std::vector<Event> events_;  // reused every step

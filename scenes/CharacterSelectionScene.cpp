@@ -146,8 +146,7 @@ void BuildCharacterSelectionScene() {
     GameObject* canvas = s.canvas;
 
     TopBar(canvas, "CHOOSE YOUR WRESTLER");
-    BackButton(canvas, On(screen, [](CharacterSelection& c) { c.Back(); }))->name =
-        carousel::kBackButton;
+    BackButton(canvas, On(screen, [](CharacterSelection& c) { c.Back(); }), carousel::kBackButton);
     screen->coin = CoinBadge(canvas);
 
     GameObject* plate =

@@ -180,7 +180,8 @@ void BuildLevelSelectionScene() {
     map->E = BuildStrip(canvas, *map, kStrips[0], kCareer[0], map->levels_E, map->sb_Ring);
     map->M = BuildStrip(canvas, *map, kStrips[1], kCareer[1], map->levels_M, map->sb_Street);
     map->H = BuildStrip(canvas, *map, kStrips[2], kCareer[2], map->levels_H, map->sb_Cage);
-    BackButton(canvas, [m = Ref<Levels>(map)] { m->Back(); })->name = levelmap::kBackButton;
+    BackButton(
+        canvas, [m = Ref<Levels>(map)] { m->Back(); }, levelmap::kBackButton);
     Label(canvas, "Hint", {.anchor = Anchor::Bottom, .position = {0, -24}, .size = {800, 30}},
           {.text = "SWIPE TO BROWSE  -  TAP AN OPEN LEVEL TO FIGHT",
            .fontSize = 20,

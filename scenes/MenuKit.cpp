@@ -115,8 +115,8 @@ Text* CoinBadge(GameObject* canvas) {
                   .bold = true});
 }
 
-GameObject* BackButton(GameObject* canvas, std::function<void()> click) {
-    return MakeButton(canvas, "BackButton",
+GameObject* BackButton(GameObject* canvas, std::function<void()> click, const char* name) {
+    return MakeButton(canvas, name,
                       {.anchor = Anchor::TopLeft, .position = {60, 46}, .size = {76, 76}}, "round",
                       kSlate, "<", 40, std::move(click));
 }

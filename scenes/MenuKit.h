@@ -55,7 +55,8 @@ void TopBar(GameObject* canvas, const char* title);
 // The balance badge in the top-right corner; returns its label.
 Text* CoinBadge(GameObject* canvas);
 // A round back button in the top-left corner.
-GameObject* BackButton(GameObject* canvas, std::function<void()> click);
+GameObject* BackButton(GameObject* canvas, std::function<void()> click,
+                       const char* name = "BackButton");
 // A modal window over a dimmed screen, hidden; returns the window (its parent is the panel).
 GameObject* Window(GameObject* parent, const char* name, const char* title, Vector2 size);
 // A padlock badge.

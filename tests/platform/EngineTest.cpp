@@ -209,6 +209,38 @@ TEST_F(EngineTest, FindWithTagSkipsInactiveObjects) {
     EXPECT_EQ(Engine::Get().FindWithTag("GameSettings"), on);
 }
 
+TEST_F(EngineTest, FindByNameFollowsCreationSwitchesDestroysAndResets) {
+    Engine& engine = Engine::Get();
+    GameObject* parent = Make({.name = "parent"});
+    GameObject* first = Make({.name = "dup", .parent = parent});
+    GameObject* second = Make({.name = "dup"});
+    Make({.name = "other"});
+    EXPECT_EQ(engine.Find("dup"), first) << "the first in creation order";
+    EXPECT_EQ(engine.Find("du"), nullptr) << "names match whole";
+    EXPECT_EQ(engine.Find("dup2"), nullptr);
+
+    parent->SetActive(false);
+    EXPECT_EQ(engine.Find("dup"), second) << "an object under a switched-off parent is skipped";
+    parent->SetActive(true);
+    EXPECT_EQ(engine.Find("dup"), first);
+
+    engine.Destroy(first);
+    EXPECT_EQ(engine.Find("dup"), first) << "found until its destroy at the end of the frame";
+    Frames(1);
+    EXPECT_EQ(engine.Find("dup"), second);
+    engine.Destroy(parent);
+    engine.Destroy(second);
+    Frames(1);
+    EXPECT_EQ(engine.Find("dup"), nullptr);
+    EXPECT_EQ(engine.Find("parent"), nullptr);
+
+    GameObject* again = Make({.name = "dup"});
+    EXPECT_EQ(engine.Find("dup"), again) << "a new object of a name that went away";
+    engine.Reset();
+    EXPECT_EQ(engine.Find("dup"), nullptr);
+    EXPECT_EQ(engine.Find("other"), nullptr);
+}
+
 TEST_F(EngineTest, ReparentingKeepsWorldPose) {
     GameObject* parent = Make({.position = {1, 2, 3}, .euler = {0, 90, 0}});
     GameObject* child = Make({.position = {5, 0, 0}});

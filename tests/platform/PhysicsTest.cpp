@@ -168,6 +168,46 @@ TEST_F(PhysicsTest, FallingBodyRestsOnFloorAndBothGetOneContactBegin) {
     EXPECT_GT(crateLog->contacts[0].normal.y, 0.9f);             // pushed up, out of the floor
 }
 
+TEST_F(PhysicsTest, BodiesMadeBeforeAndAfterTheFloorBothRestOnIt) {
+    GameObject* early = Body("Early", {-2, 3, 0}, {.size = {1, 1, 1}});
+    early->AddComponent<Rigidbody>();
+    Body("Floor", {0, -0.5f, 0}, {.size = {10, 1, 10}});
+    GameObject* late = Body("Late", {2, 3, 0}, {.size = {1, 1, 1}});
+    late->AddComponent<Rigidbody>();
+    Advance(3.0f);
+    EXPECT_NEAR(early->Position().y, 0.5f, 0.01f);
+    EXPECT_NEAR(late->Position().y, 0.5f, 0.01f);
+}
+
+// Zones without bodies keep their touching pairs between steps while a body moves among them;
+// the kept pairs and the body's must stay in one order, or every step would end and begin
+// them again.
+TEST_F(PhysicsTest, ZonesTouchingEachOtherAndABodyEnterOnceAndExitWhenMoved) {
+    ContactRecorder *aLog = nullptr, *moverLog = nullptr;
+    Body("ZoneA", {0, 0, 0}, {.size = {4, 4, 4}, .isTrigger = true}, &aLog);
+    Body("ZoneB", {1, 0, 0}, {.size = {4, 4, 4}, .isTrigger = true});
+    GameObject* mover = Body("Mover", {0, 0, 0.5f}, {.size = {1, 1, 1}}, &moverLog);
+    mover->AddComponent<Rigidbody>(RigidbodyDef{.useGravity = false});
+    GameObject* zoneC = Body("ZoneC", {-1, 0, 0}, {.size = {4, 4, 4}, .isTrigger = true});
+
+    Frames(10);
+    EXPECT_EQ(aLog->log, (Calls{"enter:ZoneB", "enter:Mover", "enter:ZoneC"}));
+    for (float z : {0.2f, -0.3f, 0.4f}) {
+        mover->SetPosition({0, 0, z});
+        Frames(3);
+    }
+    EXPECT_EQ(aLog->log, (Calls{"enter:ZoneB", "enter:Mover", "enter:ZoneC"}));
+    EXPECT_EQ(moverLog->log, (Calls{"enter:ZoneA", "enter:ZoneB", "enter:ZoneC"}));
+
+    zoneC->SetPosition({-20, 0, 0});
+    Frames(3);
+    EXPECT_EQ(aLog->log, (Calls{"enter:ZoneB", "enter:Mover", "enter:ZoneC", "exit:ZoneC"}));
+    mover->SetPosition({0, 0, 20});
+    Frames(3);
+    EXPECT_EQ(aLog->log,
+              (Calls{"enter:ZoneB", "enter:Mover", "enter:ZoneC", "exit:ZoneC", "exit:Mover"}));
+}
+
 struct RestCase {
     const char* name;
     ColliderDef shape;
