@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Engine.h"
+#include "platform/UIRect.h"
 
 namespace tb {
 
@@ -109,6 +110,9 @@ void GameObject::SetLocalRotation(const Quaternion& rotation) {
 void GameObject::SetLocalScale(Vector3 scale) {
     localScale_ = scale;
     MarkWorldDirty();
+    // A rect's object scales its rect and everything laid out below it.
+    for (const auto& c : components_)
+        if (KindOf(*c) == WidgetKind::Rect) UIRect::NoteLayoutChange();
 }
 
 void GameObject::MarkWorldDirty() {

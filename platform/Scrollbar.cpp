@@ -82,7 +82,7 @@ void Scrollbar::Show() {
             // Reversed directions sit at the authored place at 1 instead of 0.
             const bool reversed = direction == ScrollbarDirection::RightToLeft ||
                                   direction == ScrollbarDirection::BottomToTop;
-            r->scrollOffset = ScrollAxis() * (reversed ? value - 1.0f : value);
+            r->SetScrollOffset(ScrollAxis() * (reversed ? value - 1.0f : value));
         } else if (!warnedNoRect_) {
             warnedNoRect_ = true;
             Log::Warning("UI: scrollbar '%s' cannot move content '%s': it has no UIRect",
@@ -113,10 +113,12 @@ void Scrollbar::Show() {
     }
     // The handle's length along the bar follows `size`.
     const UILayout current = ResolveLayout(handle);
+    Vector2 handleSize = handleLayout->Size();
     if (IsHorizontal() && current.scale.x != 0.0f)
-        handleLayout->size.x = length / current.scale.x;
+        handleSize.x = length / current.scale.x;
     else if (!IsHorizontal() && current.scale.y != 0.0f)
-        handleLayout->size.y = length / current.scale.y;
+        handleSize.y = length / current.scale.y;
+    handleLayout->SetSize(handleSize);
     handleLayout->SetScreenPosition(at);
 }
 

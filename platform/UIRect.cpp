@@ -47,8 +47,8 @@ UILayout ScreenLayout() {
 
 // Where the centre of `rect` would sit for a given position, before the own scale applies.
 Vector2 CenterFor(const UILayout& parent, const UIRect& r, Vector2 position) {
-    if (r.anchor == Anchor::Stretch) return parent.rect.Center() + position * parent.scale;
-    return parent.rect.Min() + AnchorFraction(r.anchor) * parent.rect.Size() +
+    if (r.AnchorPoint() == Anchor::Stretch) return parent.rect.Center() + position * parent.scale;
+    return parent.rect.Min() + AnchorFraction(r.AnchorPoint()) * parent.rect.Size() +
            position * parent.scale;
 }
 
@@ -104,13 +104,13 @@ UILayout ChildLayout(const UILayout& parent, const GameObject* child) {
         const Vector2 size = parent.rect.Size() * own;
         return UILayout{Rect::FromCenter(parent.rect.Center(), size), parent.scale * own};
     }
-    own *= r->scale;
-    const Vector2 center = CenterFor(parent, *r, r->position + r->scrollOffset);
+    own *= r->Scale();
+    const Vector2 center = CenterFor(parent, *r, r->Position() + r->ScrollOffset());
     Vector2 size;
-    if (r->anchor == Anchor::Stretch)
-        size = (parent.rect.Size() - 2.0f * r->margin * parent.scale) * own;
+    if (r->AnchorPoint() == Anchor::Stretch)
+        size = (parent.rect.Size() - 2.0f * r->Margin() * parent.scale) * own;
     else
-        size = r->size * parent.scale * own;
+        size = r->Size() * parent.scale * own;
     return UILayout{Rect::FromCenter(center, size), parent.scale * own};
 }
 
@@ -120,17 +120,30 @@ UILayout ResolveLayout(const GameObject* object) {
     return ChildLayout(parent ? ResolveLayout(parent) : ScreenLayout(), object);
 }
 
-UIRect::UIRect() {
-    Engine::Get().GetSystem<UISystem>().RegisterRect(this);
-}
-
 UIRect::UIRect(const UIRectDef& def)
-    : anchor(def.anchor),
-      position(def.position),
-      size(def.size),
-      scale(def.scale),
-      margin(def.margin) {
-    Engine::Get().GetSystem<UISystem>().RegisterRect(this);
+    : anchor_(def.anchor),
+      position_(def.position),
+      size_(def.size),
+      scale_(def.scale),
+      margin_(def.margin) {}
+
+void UIRect::SetAnchor(Anchor anchor) {
+    Write(anchor_, anchor);
+}
+void UIRect::SetPosition(Vector2 position) {
+    Write(position_, position);
+}
+void UIRect::SetSize(Vector2 size) {
+    Write(size_, size);
+}
+void UIRect::SetScale(Vector2 scale) {
+    Write(scale_, scale);
+}
+void UIRect::SetMargin(Vector2 margin) {
+    Write(margin_, margin);
+}
+void UIRect::SetScrollOffset(Vector2 offset) {
+    Write(scrollOffset_, offset);
 }
 
 Rect UIRect::ScreenRect() const {
@@ -148,7 +161,7 @@ void UIRect::SetScreenPosition(Vector2 referencePx) {
     const UILayout parent = ResolveLayout(gameObject->Parent());
     if (parent.scale.x == 0.0f || parent.scale.y == 0.0f) return;
     const Vector2 atZero = CenterFor(parent, *this, Vector2(0.0f));
-    position = (referencePx - atZero) / parent.scale - scrollOffset;
+    SetPosition((referencePx - atZero) / parent.scale - scrollOffset_);
 }
 
 }  // namespace tb

@@ -96,17 +96,31 @@ struct UIRectDef {
 
 class UIRect : public Component {
   public:
-    // Both announce the rect to the UISystem, which watches rects for moves.
-    UIRect();
+    UIRect() = default;
     explicit UIRect(const UIRectDef& def);
 
-    Anchor anchor = Anchor::Center;
-    Vector2 position{0.0f};  // reference pixels, in the parent's (scaled) frame
-    Vector2 size{100.0f, 100.0f};
-    Vector2 scale{1.0f};
-    Vector2 margin{0.0f};  // Stretch only: inset of the left/right (x) and top/bottom (y) sides
-    // Written by a Scrollbar whose content this is; added to `position`.
-    Vector2 scrollOffset{0.0f};
+    // The fields are written through setters, so that a change moves LayoutVersion().
+    Anchor AnchorPoint() const { return anchor_; }
+    void SetAnchor(Anchor anchor);
+    Vector2 Position() const { return position_; }  // reference pixels, in the parent's frame
+    void SetPosition(Vector2 position);
+    Vector2 Size() const { return size_; }
+    void SetSize(Vector2 size);
+    Vector2 Scale() const { return scale_; }
+    void SetScale(Vector2 scale);
+    // Stretch only: inset of the left/right (x) and top/bottom (y) sides.
+    Vector2 Margin() const { return margin_; }
+    void SetMargin(Vector2 margin);
+    // Written by a Scrollbar whose content this is; added to the position.
+    Vector2 ScrollOffset() const { return scrollOffset_; }
+    void SetScrollOffset(Vector2 offset);
+
+    // Moves on whenever a field of any rect changes, or the local scale of an object that has
+    // a rect (GameObject::SetLocalScale tells it), so a cache built from the layout can tell
+    // it is stale. Rects made, destroyed, switched or re-parented move the engine's
+    // StructureVersion instead.
+    static unsigned long LayoutVersion() { return layoutVersion_; }
+    static void NoteLayoutChange() { ++layoutVersion_; }
 
     // The rect in reference pixels.
     Rect ScreenRect() const;
@@ -118,6 +132,22 @@ class UIRect : public Component {
     void SetScreenPosition(Vector2 referencePx);
 
     const char* TypeName() const override { return "UIRect"; }
+
+  private:
+    template <class T>
+    void Write(T& field, T value) {
+        if (field == value) return;
+        field = value;
+        NoteLayoutChange();
+    }
+
+    Anchor anchor_ = Anchor::Center;
+    Vector2 position_{0.0f};
+    Vector2 size_{100.0f, 100.0f};
+    Vector2 scale_{1.0f};
+    Vector2 margin_{0.0f};
+    Vector2 scrollOffset_{0.0f};
+    static inline unsigned long layoutVersion_ = 0;
 };
 
 }  // namespace tb

@@ -61,10 +61,6 @@ void UISystem::RegisterShortcut(KeyShortcut* shortcut) {
     shortcuts_.emplace_back(shortcut);
 }
 
-void UISystem::RegisterRect(UIRect* rect) {
-    rects_.emplace_back(rect);
-}
-
 // --- Values, tints, layout and drawing order --------------------------------------------------
 
 void UISystem::CollectCanvases() {
@@ -366,8 +362,8 @@ void UISystem::PlatformUpdate() {
 
 namespace {
 
-// Folds one word into the watch: the multiply stays off the dependency chain, so a few hundred
-// rects cost well under a microsecond.
+// Folds one word into the watch: the multiply stays off the dependency chain, so the few dozen
+// selectables cost well under a microsecond.
 void Fold(size_t& h, std::uint64_t word) {
     h = std::rotl(h, 7) + word * 0x9E3779B97F4A7C15ull;
 }
@@ -402,21 +398,7 @@ size_t UISystem::Watched() {
     const EventSystem& events = EventSystem::Get();
     Fold(h, events.selectedObject.Get());
     Fold(h, events.firstSelectedObject.Get());
-    bool gone = false;
-    for (const Ref<UIRect>& ref : rects_) {
-        const UIRect* r = ref.Get();
-        gone = gone || r == nullptr;
-        // A hidden rect counts again when it is shown, which moves the structure version.
-        if (r == nullptr || r->gameObject == nullptr || !r->gameObject->ActiveInHierarchy())
-            continue;
-        Fold(h, static_cast<std::uint64_t>(r->anchor));
-        Fold(h, r->position + r->scrollOffset);
-        Fold(h, r->size);
-        Fold(h, r->scale);
-        Fold(h, r->margin);
-        Fold(h, Vector2(r->gameObject->LocalScale()));
-    }
-    if (gone) std::erase_if(rects_, [](const Ref<UIRect>& r) { return r == nullptr; });
+    Fold(h, static_cast<std::uint64_t>(UIRect::LayoutVersion()));
     for (const Ref<Selectable>& ref : selectables_) {
         const Selectable* sel = ref.Get();
         if (sel == nullptr) continue;

@@ -85,7 +85,6 @@ class UISystem : public System {
     void RegisterSlider(Slider* slider);
     void RegisterSelectable(Selectable* selectable);
     void RegisterShortcut(KeyShortcut* shortcut);
-    void RegisterRect(UIRect* rect);
 
   private:
     struct PointerState {
@@ -152,10 +151,9 @@ class UISystem : public System {
     // Owner: PlatformUpdate. Stale when the engine's StructureVersion moved (an object switched,
     // a component added, enabled, disabled or destroyed), a touch began or ended or a key acted
     // in this frame (`inputActed_`), or `Watched()` differs: the fold of the screen scale, the
-    // canvases' sorting orders, the selection, every UIRect (its fields and its object's
-    // scale) and every selectable (interactable, pressed, colours, target image and its
-    // raycast flag). A widget without a UIRect fills its parent, so it moves with it.
-    std::vector<Ref<UIRect>> rects_;
+    // canvases' sorting orders, the selection, UIRect::LayoutVersion (any rect's fields and
+    // its object's scale) and every selectable (interactable, pressed, colours, target image
+    // and its raycast flag). A widget without a UIRect fills its parent, so it moves with it.
     unsigned long watchedStructure_ = ~0ul;
     size_t watched_ = 0;
     bool inputActed_ = true;

@@ -85,7 +85,8 @@ TEST_F(DistanceFinderTest, ItemOnABandEdgeResetsEveryBandTimer) {
     DistanceFinder* item = Item(0.0f);
     Advance(0.5f);
     EXPECT_GT(item->temp, 0.0f);
-    item->gameObject->GetComponent<UIRect>()->position.x = kBand;
+    UIRect* rect = item->gameObject->GetComponent<UIRect>();
+    rect->SetPosition({kBand, rect->Position().y});
     Frames(1);
     EXPECT_EQ(item->temp, 0.0f);
     EXPECT_EQ(item->temp1, 0.0f);

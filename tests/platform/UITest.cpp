@@ -597,7 +597,7 @@ TEST_F(UIWidgetTest, TouchFindsAWidgetWhereItNowIs) {
     ASSERT_EQ(log->events, (Events{"down#0", "up#0", "click#0"}));
     log->events.clear();
     // Moved, then switched off and on, between touches: the next touches see where it is now.
-    log->GetComponent<UIRect>()->position = {-400, 0};
+    log->GetComponent<UIRect>()->SetPosition({-400, 0});
     Frames(1);
     Tap(0, kMiddle);
     EXPECT_TRUE(log->events.empty());
@@ -827,28 +827,46 @@ TEST_F(UIKeysTest, FocusAndTintsFollowRectsAndFlagsChangedWithoutInput) {
     struct Case {
         const char* what;
         Vector2 panelAt;
+        Vector2 panelSize;
         float panelScale;
         void (*change)(GameObject* play, GameObject* panel);
         const char* focus;  // expected afterwards
     };
+    constexpr Vector2 kAway{3000, 0}, kScreen{1280, 720};
     const Case cases[] = {
-        {"the panel slides over the screen",
-         {3000, 0},
+        {"the panel slides over the screen", kAway, kScreen, 1.0f,
+         [](GameObject*, GameObject* panel) {
+             panel->GetComponent<UIRect>()->SetPosition({0, 0});
+         },
+         "resume"},
+        {"the panel is scrolled over the screen", kAway, kScreen, 1.0f,
+         [](GameObject*, GameObject* panel) {
+             panel->GetComponent<UIRect>()->SetScrollOffset({-3000, 0});
+         },
+         "resume"},
+        {"the panel is sized to the screen",
+         {0, 0},
+         {0, 0},
+         1.0f,
+         [](GameObject*, GameObject* panel) { panel->GetComponent<UIRect>()->SetSize(kScreen); },
+         "resume"},
+        {"the panel is stretched over the screen",
+         {0, 0},
+         {0, 0},
          1.0f,
          [](GameObject*, GameObject* panel) {
-             panel->GetComponent<UIRect>()->position = {0, 0};
+             panel->GetComponent<UIRect>()->SetAnchor(Anchor::Stretch);
          },
          "resume"},
         {"the panel grows over the screen",
          {0, 0},
+         kScreen,
          0.0f,
          [](GameObject*, GameObject* panel) {
              panel->SetLocalScale({1, 1, 1});
          },
          "resume"},
-        {"the focused button is locked",
-         {3000, 0},
-         0.0f,
+        {"the focused button is locked", kAway, kScreen, 0.0f,
          [](GameObject* play, GameObject*) { play->GetComponent<Button>()->interactable = false; },
          "quit"},
     };
@@ -858,7 +876,7 @@ TEST_F(UIKeysTest, FocusAndTintsFollowRectsAndFlagsChangedWithoutInput) {
         GameObject* play = Button_(canvas, "play", {0, -100});
         Button_(canvas, "quit", {0, 100});
         // Off screen or shrunk to nothing until the change brings it in.
-        GameObject* panel = Widget(canvas, "panel", {.position = c.panelAt, .size = {1280, 720}});
+        GameObject* panel = Widget(canvas, "panel", {.position = c.panelAt, .size = c.panelSize});
         panel->SetLocalScale({c.panelScale, c.panelScale, 1});
         Button_(panel, "resume", {0, 0});
         Frames(2);
