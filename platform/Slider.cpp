@@ -57,8 +57,25 @@ void Slider::SetNormalizedValue(float t) {
 // User-interface pass: a value written straight into the field is clamped, shown and announced.
 void Slider::Refresh() {
     value = Settle(value);
-    Show();
+    if (!(CurrentKey() == shown_)) {
+        Show();
+        shown_ = CurrentKey();
+    }
     Announce();
+}
+
+Slider::ShownKey Slider::CurrentKey() const {
+    return ShownKey{value,
+                    minValue,
+                    maxValue,
+                    direction,
+                    fillRect.Get(),
+                    handleRect.Get(),
+                    UIRect::LayoutVersion(),
+                    Engine::Get().StructureVersion(),
+                    CanvasScaler::Scale(),
+                    CanvasScaler::ReferenceSize(),
+                    true};
 }
 
 void Slider::Announce() {

@@ -58,6 +58,24 @@ class Slider : public Selectable {
     void SetFromPointer(Vector2 referencePx);
     void Announce();
     float announced_ = 0.0f;  // the value listeners last heard of
+
+    // What the fill and the handle were last shown from. Owner: Refresh, which shows again
+    // only when the key differs: the value, range or direction, the fill or handle objects,
+    // the screen size, or the layout (UIRect::LayoutVersion, the engine's StructureVersion)
+    // moved. The key is taken after showing, so the handle's own move does not count.
+    struct ShownKey {
+        float value = 0.0f, minValue = 0.0f, maxValue = 0.0f;
+        SliderDirection direction = SliderDirection::LeftToRight;
+        const GameObject* fill = nullptr;
+        const GameObject* handle = nullptr;
+        unsigned long layout = 0, structure = 0;
+        float screenScale = 0.0f;
+        Vector2 screenSize{0.0f};
+        bool valid = false;
+        friend bool operator==(const ShownKey&, const ShownKey&) = default;
+    };
+    ShownKey CurrentKey() const;
+    ShownKey shown_;
 };
 
 }  // namespace tb

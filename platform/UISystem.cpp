@@ -64,6 +64,14 @@ void UISystem::RegisterShortcut(KeyShortcut* shortcut) {
 // --- Values, tints, layout and drawing order --------------------------------------------------
 
 void UISystem::CollectCanvases() {
+    const unsigned long structure = Engine::Get().StructureVersion();
+    size_t orders = canvases_.size();
+    for (const Ref<Canvas>& ref : canvases_)
+        if (const Canvas* c = ref.Get())
+            orders = orders * 31 + static_cast<size_t>(static_cast<unsigned>(c->sortingOrder));
+    if (structure == sortedStructure_ && orders == sortedOrders_) return;
+    sortedStructure_ = structure;
+    sortedOrders_ = orders;
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return c == nullptr; });
     sorted_.clear();
     for (const Ref<Canvas>& ref : canvases_) {
@@ -401,7 +409,9 @@ size_t UISystem::Watched() {
     Fold(h, static_cast<std::uint64_t>(UIRect::LayoutVersion()));
     for (const Ref<Selectable>& ref : selectables_) {
         const Selectable* sel = ref.Get();
-        if (sel == nullptr) continue;
+        // A hidden one counts again when it is shown, which moves the structure version.
+        if (sel == nullptr || sel->gameObject == nullptr || !sel->gameObject->ActiveInHierarchy())
+            continue;
         const Image* target = sel->targetGraphic.Get();
         Fold(h, static_cast<std::uint64_t>(sel->interactable) |
                     static_cast<std::uint64_t>(sel->IsPressed()) << 1 |
@@ -417,6 +427,8 @@ size_t UISystem::Watched() {
 // Before a scene's objects are destroyed.
 void UISystem::OnSceneUnload() {
     pointers_.clear();
+    sorted_.clear();
+    sortedStructure_ = ~0ul;
     targets_.clear();
     targetsSignature_ = 0;
     inputActed_ = true;

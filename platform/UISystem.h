@@ -136,7 +136,12 @@ class UISystem : public System {
     std::vector<Ref<Scrollbar>> scrollbars_;
     std::vector<Ref<Slider>> sliders_;
     std::vector<Ref<Selectable>> selectables_;
+    // The shown outermost canvases by sorting order. Owner: CollectCanvases, which sorts again
+    // only when the engine's StructureVersion (a canvas made, destroyed, switched, moved under
+    // another) or a fold of the sorting orders moved; a scene unload forgets it.
     std::vector<Canvas*> sorted_;
+    unsigned long sortedStructure_ = ~0ul;
+    size_t sortedOrders_ = 0;
     // The layout cache: owned here, filled by Build, and stale as soon as components may have
     // run (each pass clears built_), so a pass rebuilds it at most once and only on demand.
     std::vector<UIDrawItem> items_;

@@ -654,6 +654,52 @@ INSTANTIATE_TEST_SUITE_P(
         SliderCase{"NotANumber", {.minValue = 2, .maxValue = 5}, std::nanf(""), 2, 0}),
     [](const ::testing::TestParamInfo<SliderCase>& info) { return std::string(info.param.name); });
 
+// The handle sits at the value along the track after the next pass, whatever moved.
+TEST_F(UIWidgetTest, SliderHandleFollowsTheValueTheRangeAndTheTrack) {
+    struct Case {
+        const char* what;
+        void (*change)(Slider& slider, GameObject& track);
+        float handleX;  // reference pixels, afterwards
+    };
+    const Case cases[] = {
+        {"nothing", [](Slider&, GameObject&) {}, 540},
+        {"the value is written", [](Slider& s, GameObject&) { s.value = 75; }, 740},
+        {"the range widens", [](Slider& s, GameObject&) { s.maxValue = 50; }, 640},
+        {"the direction turns",
+         [](Slider& s, GameObject&) { s.direction = SliderDirection::RightToLeft; }, 740},
+        {"the track moves",
+         [](Slider&, GameObject& t) {
+             t.GetComponent<UIRect>()->SetPosition({100, 0});
+         },
+         640},
+        {"the track is scaled",
+         [](Slider&, GameObject& t) {
+             t.SetLocalScale({0.5f, 1, 1});
+         },
+         590},
+        {"the handle is dragged off by hand",
+         [](Slider& s, GameObject&) {
+             s.handleRect->GetComponent<UIRect>()->SetPosition({0, 0});
+         },
+         540},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* canvas = MakeCanvas();
+        GameObject* track = Widget(canvas, "track", {.size = {400, 40}});
+        auto* slider =
+            track->AddComponent<Slider>(SliderDef{.minValue = 0, .maxValue = 100, .value = 25});
+        GameObject* handle = Widget(track, "handle", {.size = {20, 40}});
+        slider->handleRect = handle;
+        Frames(2);
+        c.change(*slider, *track);
+        Frames(1);
+        EXPECT_FLOAT_EQ(handle->GetComponent<UIRect>()->ScreenPosition().x, c.handleX);
+        Engine::Get().Destroy(canvas);
+        Frames(1);
+    }
+}
+
 TEST_F(UIWidgetTest, DraggingASliderSetsItsValue) {
     auto* slider = Widget(MakeCanvas(), "volume", {.size = {400, 40}})
                        ->AddComponent<Slider>(SliderDef{.minValue = 0, .maxValue = 100});
@@ -710,6 +756,14 @@ TEST_F(UIWidgetTest, WidgetsDrawBackToFrontAcrossCanvases) {
     for (const UIDrawItem& item : Engine::Get().GetSystem<UISystem>().WidgetsInDrawOrder())
         order.push_back(item.object->name + (item.text ? ":text" : ""));
     EXPECT_EQ(order, (std::vector<std::string>{"panel", "panel:text", "icon", "hudButton"}));
+
+    // A sorting order written between frames reorders the canvases.
+    base->GetComponent<Canvas>()->sortingOrder = 3;
+    Frames(1);
+    order.clear();
+    for (const UIDrawItem& item : Engine::Get().GetSystem<UISystem>().WidgetsInDrawOrder())
+        order.push_back(item.object->name + (item.text ? ":text" : ""));
+    EXPECT_EQ(order, (std::vector<std::string>{"hudButton", "panel", "panel:text", "icon"}));
 }
 
 }  // namespace
