@@ -127,25 +127,6 @@ UIRect::UIRect(const UIRectDef& def)
       scale_(def.scale),
       margin_(def.margin) {}
 
-void UIRect::SetAnchor(Anchor anchor) {
-    Write(anchor_, anchor);
-}
-void UIRect::SetPosition(Vector2 position) {
-    Write(position_, position);
-}
-void UIRect::SetSize(Vector2 size) {
-    Write(size_, size);
-}
-void UIRect::SetScale(Vector2 scale) {
-    Write(scale_, scale);
-}
-void UIRect::SetMargin(Vector2 margin) {
-    Write(margin_, margin);
-}
-void UIRect::SetScrollOffset(Vector2 offset) {
-    Write(scrollOffset_, offset);
-}
-
 Rect UIRect::ScreenRect() const {
     return ResolveLayout(gameObject).rect;
 }

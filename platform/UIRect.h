@@ -101,19 +101,19 @@ class UIRect : public Component {
 
     // The fields are written through setters, so that a change moves LayoutVersion().
     Anchor AnchorPoint() const { return anchor_; }
-    void SetAnchor(Anchor anchor);
+    void SetAnchor(Anchor anchor) { Write(anchor_, anchor); }
     Vector2 Position() const { return position_; }  // reference pixels, in the parent's frame
-    void SetPosition(Vector2 position);
+    void SetPosition(Vector2 position) { Write(position_, position); }
     Vector2 Size() const { return size_; }
-    void SetSize(Vector2 size);
+    void SetSize(Vector2 size) { Write(size_, size); }
     Vector2 Scale() const { return scale_; }
-    void SetScale(Vector2 scale);
+    void SetScale(Vector2 scale) { Write(scale_, scale); }
     // Stretch only: inset of the left/right (x) and top/bottom (y) sides.
     Vector2 Margin() const { return margin_; }
-    void SetMargin(Vector2 margin);
+    void SetMargin(Vector2 margin) { Write(margin_, margin); }
     // Written by a Scrollbar whose content this is; added to the position.
     Vector2 ScrollOffset() const { return scrollOffset_; }
-    void SetScrollOffset(Vector2 offset);
+    void SetScrollOffset(Vector2 offset) { Write(scrollOffset_, offset); }
 
     // Moves on whenever a field of any rect changes, or the local scale of an object that has
     // a rect (GameObject::SetLocalScale tells it), so a cache built from the layout can tell
