@@ -70,7 +70,7 @@ GameObject* EditableControl(GameObject* canvas, TouchControl control, Ref<TouchL
 
 Slider* SizeSlider(GameObject* parent, Ref<TouchLayoutEditor> ed) {
     GameObject* track = Widget(parent, "SizeSlider",
-                               {.anchor = Anchor::Center, .position = {0, 10}, .size = {300, 36}});
+                               {.anchor = Anchor::Top, .position = {0, 145}, .size = {300, 36}});
     track->AddComponent<Image>(ImageDef{.sprite = "bar", .color = Color::Rgb(15, 15, 20, 220)});
     GameObject* fill = Widget(track, "Fill", {.anchor = Anchor::Stretch, .margin = {3, 3}});
     fill->AddComponent<Image>(
@@ -102,38 +102,38 @@ void BuildTouchLayoutScene() {
     auto* editor = root->AddComponent<TouchLayoutEditor>();
     const Ref<TouchLayoutEditor> ed(editor);
 
-    // The tools sit in the middle, where the fight is and thumbs seldom go; the controls are
-    // drawn over them so that none can be lost under the tools.
-    GameObject* tools = Widget(canvas, "Tools",
-                               {.anchor = Anchor::Center, .position = {0, 10}, .size = {600, 300}});
+    // The tools sit between the top line and the controls' default places, where the fight is
+    // and thumbs seldom go; the controls are drawn over them so that none is lost under them.
+    GameObject* tools =
+        Widget(canvas, "Tools", {.anchor = Anchor::Top, .position = {0, 255}, .size = {600, 250}});
     tools->AddComponent<Image>(ImageDef{.sprite = "panel", .color = Color::Rgb(22, 26, 40, 225)});
-    Label(tools, "Title", {.anchor = Anchor::Top, .position = {0, 34}, .size = {560, 50}},
-          {.text = "TOUCH LAYOUT", .fontSize = 38, .color = menu::kGold, .bold = true});
-    Label(tools, "Hint", {.anchor = Anchor::Top, .position = {0, 72}, .size = {560, 30}},
+    Label(tools, "Title", {.anchor = Anchor::Top, .position = {0, 30}, .size = {560, 46}},
+          {.text = "TOUCH LAYOUT", .fontSize = 36, .color = menu::kGold, .bold = true});
+    Label(tools, "Hint", {.anchor = Anchor::Top, .position = {0, 62}, .size = {560, 28}},
           {.text = "Drag a control to move it; touch one to size it",
            .fontSize = 20,
            .color = Color::Rgb(190, 195, 215)});
-    editor->selectedLabel = Label(
-        tools, "Selected", {.anchor = Anchor::Center, .position = {0, -38}, .size = {400, 36}},
-        {.text = "", .fontSize = 26, .bold = true});
+    editor->selectedLabel =
+        Label(tools, "Selected", {.anchor = Anchor::Top, .position = {0, 100}, .size = {400, 34}},
+              {.text = "", .fontSize = 26, .bold = true});
     menu::MakeButton(tools, "ShrinkButton",
-                     {.anchor = Anchor::Center, .position = {-200, 10}, .size = {64, 56}}, "button",
+                     {.anchor = Anchor::Top, .position = {-200, 145}, .size = {64, 52}}, "button",
                      menu::kSlate, "-", 34, [ed] { ed->Shrink(); });
     editor->sizeSlider = SizeSlider(tools, ed);
     menu::MakeButton(tools, "GrowButton",
-                     {.anchor = Anchor::Center, .position = {200, 10}, .size = {64, 56}}, "button",
+                     {.anchor = Anchor::Top, .position = {200, 145}, .size = {64, 52}}, "button",
                      menu::kSlate, "+", 34, [ed] { ed->Grow(); });
     GameObject* mirror =
         menu::MakeButton(tools, "MirrorButton",
-                         {.anchor = Anchor::Bottom, .position = {-190, -50}, .size = {190, 60}},
+                         {.anchor = Anchor::Bottom, .position = {-190, -38}, .size = {190, 56}},
                          "button", menu::kPurple, "", 22, [ed] { ed->ToggleMirror(); });
     editor->mirrorLabel = Label(mirror, "Caption", {.anchor = Anchor::Stretch},
                                 {.text = "MIRROR: OFF", .fontSize = 22, .bold = true});
     menu::MakeButton(tools, "ResetButton",
-                     {.anchor = Anchor::Bottom, .position = {0, -50}, .size = {170, 60}}, "button",
+                     {.anchor = Anchor::Bottom, .position = {0, -38}, .size = {170, 56}}, "button",
                      menu::kRed, "RESET", 24, [ed] { ed->ResetDefaults(); });
     GameObject* done = menu::MakeButton(
-        tools, "DoneButton", {.anchor = Anchor::Bottom, .position = {190, -50}, .size = {170, 60}},
+        tools, "DoneButton", {.anchor = Anchor::Bottom, .position = {190, -38}, .size = {170, 56}},
         "button", menu::kGreen, "DONE", 24, [ed] { ed->Back(); });
 
     // Under the controls: the frame that says which one the slider sizes.
