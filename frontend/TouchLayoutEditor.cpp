@@ -29,7 +29,14 @@ void TouchLayoutEditor::Update() {
 
 void TouchLayoutEditor::Load() {
     screen_ = CanvasScaler::ReferenceSize();
-    shown_ = PlacedTouchLayout(LoadTouchLayout(screen_), screen_);
+    const TouchLayout stored = LoadTouchLayout(screen_);
+    shown_ = Corrected(stored.mirrored ? MirrorTouchLayout(stored, screen_) : stored);
+}
+
+TouchLayout TouchLayoutEditor::Corrected(const TouchLayout& layout,
+                                         std::optional<TouchControl> settleLast) const {
+    const std::vector<Rect> clear = keepClear ? keepClear(screen_) : std::vector<Rect>{};
+    return CorrectTouchLayout(layout, screen_, settleLast, clear);
 }
 
 void TouchLayoutEditor::Store() const {
@@ -55,7 +62,7 @@ void TouchLayoutEditor::Drag(TouchControl control, Vector2 at) {
 }
 
 void TouchLayoutEditor::PointerUp(TouchControl control) {
-    shown_ = CorrectTouchLayout(shown_, screen_, control);
+    shown_ = Corrected(shown_, control);
     Show();
     Store();
 }
@@ -63,7 +70,7 @@ void TouchLayoutEditor::PointerUp(TouchControl control) {
 void TouchLayoutEditor::SetSizePercent(float percent) {
     if (!std::isfinite(percent)) return;
     shown_[selected_].scale = percent / 100.0f;
-    shown_ = CorrectTouchLayout(shown_, screen_, selected_);
+    shown_ = Corrected(shown_, selected_);
     Show();
     Store();
 }
@@ -79,16 +86,17 @@ void TouchLayoutEditor::Shrink() {
 void TouchLayoutEditor::ToggleMirror() {
     TouchLayout mirrored = MirrorTouchLayout(shown_, screen_);
     mirrored.mirrored = !shown_.mirrored;
-    shown_ = CorrectTouchLayout(mirrored, screen_);
+    shown_ = Corrected(mirrored);
     Show();
     Store();
 }
 
 void TouchLayoutEditor::ResetDefaults() {
     // The default places, on the side the player plays with.
-    TouchLayout defaults = DefaultTouchLayout(screen_);
-    defaults.mirrored = shown_.mirrored;
-    shown_ = PlacedTouchLayout(defaults, screen_);
+    const bool mirrored = shown_.mirrored;
+    const TouchLayout defaults = DefaultTouchLayout(screen_);
+    shown_ = Corrected(mirrored ? MirrorTouchLayout(defaults, screen_) : defaults);
+    shown_.mirrored = mirrored;
     Show();
     Store();
 }

@@ -5,12 +5,15 @@
 // on another gives way to the nearest free place. The mirror swaps the sides for left-handed
 // play, the reset brings back the defaults. Every change is kept in the settings store at once.
 #include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/UIRect.h"
 #include "state/TouchLayout.h"
 
 namespace tb {
@@ -27,6 +30,8 @@ class TouchLayoutEditor : public Component {
     Ref<Text> selectedLabel;  // "PUNCH 100 %"
     Ref<Text> mirrorLabel;    // the mirror button's caption
     std::string backScene = "MainMenu";
+    // The screen's other buttons, which the controls keep clear of, for a screen size.
+    std::function<std::vector<Rect>(Vector2 screen)> keepClear;
 
     // Runs once when the editor opens: loads the stored layout and shows it as the bout will.
     void Start() override;
@@ -57,6 +62,9 @@ class TouchLayoutEditor : public Component {
     void Show();
     void Store() const;
     void Select(TouchControl control);
+    // Corrected on the current screen, clear of the other buttons.
+    TouchLayout Corrected(const TouchLayout& layout,
+                          std::optional<TouchControl> settleLast = std::nullopt) const;
 
     TouchLayout shown_;
     Vector2 screen_{0.0f};

@@ -336,6 +336,31 @@ void BindClick(GameObject* button, std::function<void()> click) {
 
 }  // namespace
 
+namespace {
+
+// A rect anchored to the whole screen, in reference pixels.
+Rect OnScreen(const UIRectDef& def, Vector2 screen) {
+    const auto column = [](Anchor a) {
+        if (a == Anchor::TopLeft || a == Anchor::Left || a == Anchor::BottomLeft) return 0.0f;
+        if (a == Anchor::TopRight || a == Anchor::Right || a == Anchor::BottomRight) return 1.0f;
+        return 0.5f;
+    };
+    const auto row = [](Anchor a) {
+        if (a == Anchor::TopLeft || a == Anchor::Top || a == Anchor::TopRight) return 0.0f;
+        if (a == Anchor::BottomLeft || a == Anchor::Bottom || a == Anchor::BottomRight) return 1.0f;
+        return 0.5f;
+    };
+    const Vector2 point{screen.x * column(def.anchor), screen.y * row(def.anchor)};
+    return Rect::FromCenter(point + def.position, def.size * def.scale);
+}
+
+}  // namespace
+
+std::vector<Rect> TopButtonsKeptClear(Vector2 screen) {
+    return {OnScreen(hud::kPauseRect, screen), OnScreen(hud::kZoomInRect, screen),
+            OnScreen(hud::kZoomOutRect, screen)};
+}
+
 const TouchControlLook& LookOf(TouchControl control) {
     return kLooks[static_cast<size_t>(control)];
 }
@@ -343,7 +368,8 @@ const TouchControlLook& LookOf(TouchControl control) {
 HudParts BuildHud(GameObject* parent) {
     HudParts parts;
     const Vector2 screen = CanvasScaler::ReferenceSize();
-    const TouchLayout layout = PlacedTouchLayout(LoadTouchLayout(screen), screen);
+    const std::vector<Rect> keepClear = TopButtonsKeptClear(screen);
+    const TouchLayout layout = PlacedTouchLayout(LoadTouchLayout(screen), screen, keepClear);
     parts.events =
         CreateObject({.name = "EventSystem", .parent = parent})->AddComponent<EventSystem>();
     parts.events->clickSound = AudioClip::Get("click");
@@ -377,17 +403,12 @@ HudParts BuildHud(GameObject* parent) {
     parts.timer = Label(clock, hud::kTimer, {.anchor = Anchor::Stretch},
                         {.text = "3:0", .fontSize = 40, .bold = true});
     parts.pause =
-        MakeButton(parts.gameScreen, hud::kPauseButton,
-                   {.anchor = Anchor::Top, .position = {0, 118}, .size = {76, 56}}, "button",
+        MakeButton(parts.gameScreen, hud::kPauseButton, hud::kPauseRect, "button",
                    Color::Rgb(60, 60, 80, 220), "II", 30, Fight(KeyShortcut::kBack, 0.0f));
-    parts.zoomIn =
-        MakeButton(parts.gameScreen, "ZoomInButton",
-                   {.anchor = Anchor::TopRight, .position = {-44, 212}, .size = {60, 60}}, "round",
-                   Color::Rgb(60, 60, 80, 200), "+", 32, kFightFeel);
-    parts.zoomOut =
-        MakeButton(parts.gameScreen, "ZoomOutButton",
-                   {.anchor = Anchor::TopRight, .position = {-44, 282}, .size = {60, 60}}, "round",
-                   Color::Rgb(60, 60, 80, 200), "-", 32, kFightFeel);
+    parts.zoomIn = MakeButton(parts.gameScreen, "ZoomInButton", hud::kZoomInRect, "round",
+                              Color::Rgb(60, 60, 80, 200), "+", 32, kFightFeel);
+    parts.zoomOut = MakeButton(parts.gameScreen, "ZoomOutButton", hud::kZoomOutRect, "round",
+                               Color::Rgb(60, 60, 80, 200), "-", 32, kFightFeel);
 
     parts.endScreen = Widget(canvas, "EndScreenUI", {.anchor = Anchor::Stretch}, false);
     Label(parts.endScreen, "KnockOut",

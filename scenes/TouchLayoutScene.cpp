@@ -35,6 +35,12 @@ void HudSketch(GameObject* canvas) {
     }
     Picture(canvas, "ClockSketch", {.anchor = Anchor::Top, .position = {0, 44}, .size = {150, 62}},
             {.sprite = "panel", .color = kFaint, .raycastTarget = false});
+    // The buttons the controls keep clear of.
+    Picture(canvas, "PauseSketch", hud::kPauseRect,
+            {.sprite = "button", .color = kFaint, .raycastTarget = false});
+    for (const UIRectDef& zoom : {hud::kZoomInRect, hud::kZoomOutRect})
+        Picture(canvas, "ZoomSketch", zoom,
+                {.sprite = "round", .color = kFaint, .raycastTarget = false});
 }
 
 // A control as the bout draws it, taking the pointer events that move it.
@@ -101,11 +107,12 @@ void BuildTouchLayoutScene() {
 
     auto* editor = root->AddComponent<TouchLayoutEditor>();
     const Ref<TouchLayoutEditor> ed(editor);
+    editor->keepClear = TopButtonsKeptClear;
 
     // The tools sit between the top line and the controls' default places, where the fight is
     // and thumbs seldom go; the controls are drawn over them so that none is lost under them.
     GameObject* tools =
-        Widget(canvas, "Tools", {.anchor = Anchor::Top, .position = {0, 255}, .size = {600, 250}});
+        Widget(canvas, "Tools", {.anchor = Anchor::Top, .position = {0, 268}, .size = {600, 244}});
     tools->AddComponent<Image>(ImageDef{.sprite = "panel", .color = Color::Rgb(22, 26, 40, 225)});
     Label(tools, "Title", {.anchor = Anchor::Top, .position = {0, 30}, .size = {560, 46}},
           {.text = "TOUCH LAYOUT", .fontSize = 36, .color = menu::kGold, .bold = true});

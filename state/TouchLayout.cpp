@@ -200,15 +200,16 @@ TouchPlace KeepOnScreen(TouchControl control, const TouchPlace& place, Vector2 s
 }
 
 TouchLayout CorrectTouchLayout(const TouchLayout& layout, Vector2 screen,
-                               std::optional<TouchControl> settleLast) {
+                               std::optional<TouchControl> settleLast,
+                               std::span<const Rect> keepClear) {
     TouchLayout out = layout;
     std::array<size_t, kTouchControlCount> order{};
     for (size_t i = 0, n = 0; i < kTouchControlCount; ++i)
         if (!settleLast || i != static_cast<size_t>(*settleLast)) order[n++] = i;
     if (settleLast) order.back() = static_cast<size_t>(*settleLast);
 
-    std::vector<Rect> placed;
-    placed.reserve(kTouchControlCount);
+    std::vector<Rect> placed(keepClear.begin(), keepClear.end());
+    placed.reserve(placed.size() + kTouchControlCount);
     for (const size_t i : order) {
         const auto control = static_cast<TouchControl>(i);
         TouchPlace& place = out.places[i];
@@ -245,8 +246,10 @@ TouchLayout MirrorTouchLayout(const TouchLayout& layout, Vector2 screen) {
     return out;
 }
 
-TouchLayout PlacedTouchLayout(const TouchLayout& layout, Vector2 screen) {
-    return CorrectTouchLayout(layout.mirrored ? MirrorTouchLayout(layout, screen) : layout, screen);
+TouchLayout PlacedTouchLayout(const TouchLayout& layout, Vector2 screen,
+                              std::span<const Rect> keepClear) {
+    return CorrectTouchLayout(layout.mirrored ? MirrorTouchLayout(layout, screen) : layout, screen,
+                              std::nullopt, keepClear);
 }
 
 TouchLayout LoadTouchLayout(Vector2 screen) {

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -79,17 +80,20 @@ void PlaceTouchWidget(GameObject* widget, TouchControl control, const TouchPlace
 // The place moved, if need be, so that the control lies inside the screen (size unchanged).
 TouchPlace KeepOnScreen(TouchControl control, const TouchPlace& place, Vector2 screen);
 
-// Sizes into range, every control inside the screen, then no two overlapping. Controls are
-// settled in control order; `settleLast` (a control the player just dropped) goes after the
-// others, so it is the one that gives way.
+// Sizes into range, every control inside the screen, then no two overlapping, nor over any of
+// `keepClear` (the screen's other buttons). Controls are settled in control order;
+// `settleLast` (a control the player just dropped) goes after the others, so it is the one
+// that gives way.
 TouchLayout CorrectTouchLayout(const TouchLayout& layout, Vector2 screen,
-                               std::optional<TouchControl> settleLast = std::nullopt);
+                               std::optional<TouchControl> settleLast = std::nullopt,
+                               std::span<const Rect> keepClear = {});
 
 // Swaps left and right for the thumb controls; the tag stays by the player's portrait.
 TouchLayout MirrorTouchLayout(const TouchLayout& layout, Vector2 screen);
 
 // The layout as the bout shows it: mirrored when asked, then corrected.
-TouchLayout PlacedTouchLayout(const TouchLayout& layout, Vector2 screen);
+TouchLayout PlacedTouchLayout(const TouchLayout& layout, Vector2 screen,
+                              std::span<const Rect> keepClear = {});
 
 // The stored layout (as the player arranged it, not mirrored), corrected; unset controls take
 // their defaults and damaged ones too, with one line each.

@@ -143,6 +143,15 @@ TEST_F(TouchLayoutEditorTest, ControlDroppedOnAnotherStepsAsideAndTheOtherStays)
     }
 }
 
+TEST_F(TouchLayoutEditorTest, ControlDroppedOnThePauseButtonLeavesItFree) {
+    Open(844, 390);
+    const Rect pause = Engine::Get().Find("PauseSketch")->GetComponent<UIRect>()->ScreenRect();
+    DragBy(Center(TouchControl::Combo), pause.Center() - Center(TouchControl::Combo));
+    EXPECT_FALSE(Overlap(OnScreen(TouchControl::Combo), pause));
+    EXPECT_FALSE(
+        Overlap(TouchFootprint(TouchControl::Combo, editor->Shown()[TouchControl::Combo]), pause));
+}
+
 TEST_F(TouchLayoutEditorTest, SizeToolsResizeTheControlLastTouched) {
     Open();
     Tap(Center(TouchControl::Block));

@@ -3,7 +3,9 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/AutoplayBot.h"
 #include "bout/FKManage.h"
@@ -153,6 +155,13 @@ void PrintTo(const LayoutCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// An object of the scene by name, shown or not yet (the touch controls come up with the bell).
+const GameObject* Named(std::string_view name) {
+    for (const auto& o : Engine::Get().Objects())
+        if (o->name == name) return o.get();
+    return nullptr;
+}
+
 class AutoplayOwnLayoutTest : public AutoplayBoutTest,
                               public ::testing::WithParamInterface<LayoutCase> {
   protected:
@@ -167,10 +176,14 @@ TEST_P(AutoplayOwnLayoutTest, BoutShowsTheControlsWhereTheLayoutSaysAndTheBotSti
     const LayoutCase& c = GetParam();
     if (c.moved) {
         const std::pair<TouchControl, const char*> places[] = {
-            {TouchControl::Joystick, "BL 330 260 140"}, {TouchControl::Punch, "BR 330 140 80"},
-            {TouchControl::Kick, "BR 140 330 120"},     {TouchControl::Block, "BR 140 140 70"},
-            {TouchControl::Dodge, "BR 330 330 100"},    {TouchControl::Combo, "BL 700 100 90"},
-            {TouchControl::Tag, "TL 260 230 150"}};
+            {TouchControl::Joystick, "BL 330 260 140"},
+            {TouchControl::Punch, "BR 330 140 80"},
+            {TouchControl::Kick, "BR 140 330 120"},
+            {TouchControl::Block, "BR 140 140 70"},
+            {TouchControl::Dodge, "BR 330 330 100"},
+            {TouchControl::Combo, "BL 700 100 90"},
+            {TouchControl::Tag, "TL 260 230 150"},
+            {TouchControl::Hammer, "TR 640 118 100"}};  // onto the pause button
         for (const auto& [control, text] : places)
             PlayerPrefs::SetString(kTouchPlaceKeys[static_cast<size_t>(control)], text);
     }
@@ -181,7 +194,8 @@ TEST_P(AutoplayOwnLayoutTest, BoutShowsTheControlsWhereTheLayoutSaysAndTheBotSti
     Frames(1);
 
     const Vector2 screen = CanvasScaler::ReferenceSize();
-    const TouchLayout placed = PlacedTouchLayout(LoadTouchLayout(screen), screen);
+    const std::vector<Rect> topButtons = TopButtonsKeptClear(screen);
+    const TouchLayout placed = PlacedTouchLayout(LoadTouchLayout(screen), screen, topButtons);
     ASSERT_EQ(placed.mirrored, c.mirrored);
     if (c.mirrored) {
         EXPECT_GT(placed[TouchControl::Joystick].center.x, screen.x * 0.5f);
@@ -189,16 +203,22 @@ TEST_P(AutoplayOwnLayoutTest, BoutShowsTheControlsWhereTheLayoutSaysAndTheBotSti
     for (const TouchControl control :
          {TouchControl::Joystick, TouchControl::Punch, TouchControl::Kick, TouchControl::Block,
           TouchControl::Dodge, TouchControl::Combo, TouchControl::Tag}) {
-        // Shown or not yet (the touch controls come up with the bell).
-        const GameObject* widget = nullptr;
-        for (const auto& o : Engine::Get().Objects())
-            if (!widget && o->name == LookOf(control).hudName) widget = o.get();
+        const GameObject* widget = Named(LookOf(control).hudName);
         ASSERT_NE(widget, nullptr) << TouchControlName(control);
         const Rect shown = widget->GetComponent<UIRect>()->ScreenRect();
         const Rect wanted = TouchFootprint(control, placed[control]);
         EXPECT_NEAR(shown.Center().x, wanted.Center().x, 0.01f) << TouchControlName(control);
         EXPECT_NEAR(shown.Center().y, wanted.Center().y, 0.01f) << TouchControlName(control);
         EXPECT_NEAR(shown.width, wanted.width, 0.01f) << TouchControlName(control);
+    }
+    const GameObject* pauseButton = Named(hud::kPauseButton);
+    ASSERT_NE(pauseButton, nullptr);
+    const Rect pause = pauseButton->GetComponent<UIRect>()->ScreenRect();
+    for (size_t i = 0; i < kTouchControlCount; ++i) {
+        const Rect r = TouchFootprint(static_cast<TouchControl>(i), placed.places[i]);
+        EXPECT_FALSE(r.x < pause.x + pause.width && pause.x < r.x + r.width &&
+                     r.y < pause.y + pause.height && pause.y < r.y + r.height)
+            << TouchControlName(static_cast<TouchControl>(i)) << " hides the pause button";
     }
 
     Random::InitState(1);

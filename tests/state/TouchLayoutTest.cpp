@@ -187,6 +187,23 @@ TEST(TouchLayoutCorrection, DroppedControlGivesWayToTheOneItLandedOn) {
     EXPECT_NE(dropped[TouchControl::Punch], punch);
 }
 
+TEST(TouchLayoutCorrection, ControlsKeepClearOfTheScreensOtherButtons) {
+    const Rect pause = Rect::FromCenter({640, 118}, {76, 56});
+    const Rect zoom = Rect::FromCenter({1236, 212}, {60, 60});
+    TouchLayout layout = DefaultTouchLayout(kWide);
+    layout[TouchControl::Combo].center = pause.Center();
+    layout[TouchControl::Joystick].center = zoom.Center();
+    const Rect clear[] = {pause, zoom};
+    const TouchLayout corrected = CorrectTouchLayout(layout, kWide, std::nullopt, clear);
+    ExpectUsable(corrected, kWide);
+    for (const TouchControl c : kAll) {
+        EXPECT_FALSE(Overlap(TouchFootprint(c, corrected[c]), pause)) << TouchControlName(c);
+        EXPECT_FALSE(Overlap(TouchFootprint(c, corrected[c]), zoom)) << TouchControlName(c);
+    }
+    // Nearest way off the pause button: straight down, under it.
+    EXPECT_EQ(corrected[TouchControl::Combo].center, Vector2(640, 146 + 65));
+}
+
 TEST(TouchLayoutMirror, ThumbControlsSwapSidesAndTheTagStaysByThePortrait) {
     const TouchLayout layout = DefaultTouchLayout(kPhone);
     const TouchLayout mirrored = MirrorTouchLayout(layout, kPhone);
