@@ -158,10 +158,10 @@ void PlaceTouchWidget(GameObject* widget, TouchControl control, const TouchPlace
     auto* rect = widget->GetComponent<UIRect>();
     if (rect == nullptr) return;
     const CornerPlace corner = CornerOf(place.center, screen);
-    rect->anchor = corner.anchor;
-    rect->position = corner.position;
-    rect->size = TouchControlSize(control);
-    rect->scale = Vector2(place.scale);
+    rect->SetAnchor(corner.anchor);
+    rect->SetPosition(corner.position);
+    rect->SetSize(TouchControlSize(control));
+    rect->SetScale(Vector2(place.scale));
 }
 
 std::string FormatTouchPlace(const TouchPlace& place, Vector2 screen) {
