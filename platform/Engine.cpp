@@ -440,10 +440,8 @@ void Engine::DestroyNow(GameObject* object) {
         object->parent_ = nullptr;
     }
     scheduler_.FreeStopped(object);
-    if (auto named = byName_.find(object->name); named != byName_.end()) {
-        EraseLast(named->second, object);
-        if (named->second.empty()) byName_.erase(named);
-    }
+    if (auto named = byName_.find(object->name); named != byName_.end())
+        EraseLast(named->second, object);  // an emptied list stays for the next of its name
     auto it = std::find_if(objects_.rbegin(), objects_.rend(),
                            [object](const auto& p) { return p.get() == object; });
     if (it != objects_.rend()) objects_.erase(std::next(it).base());
@@ -465,6 +463,7 @@ void Engine::UnloadAll() {
         DestroyNow(root);
     }
     tearingDown_ = wasTearingDown;
+    byName_.clear();
     scheduler_.Clear();
     pendingStarts_.clear();
     pendingDestroys_.clear();

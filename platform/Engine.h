@@ -160,7 +160,9 @@ class Engine {
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     // The objects of each name, in creation order: kept by CreateObject and DestroyNow, and
-    // never stale because a name is fixed at creation. Only looked up, never walked.
+    // never stale because a name is fixed at creation. Only looked up, never walked. Lists
+    // emptied by destroys stay until the scene is unloaded, so effects made and destroyed
+    // again and again allocate nothing here.
     struct NameHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
