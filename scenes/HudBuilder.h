@@ -21,6 +21,9 @@ class UI;
 namespace hud {
 inline constexpr const char* kHealthBar = "HealthBar";
 inline constexpr const char* kStaminaBar = "StaminaBar";
+// Each bar's name, on both sides: "HP" inside the health bar, "STAMINA" after the stamina bar.
+inline constexpr const char* kHealthLabel = "HealthLabel";
+inline constexpr const char* kStaminaLabel = "StaminaLabel";
 inline constexpr const char* kEnemyHealthBar = "EnemyHealthBar";
 inline constexpr const char* kEnemyStaminaBar = "EnemyStaminaBar";
 inline constexpr const char* kTimer = "Timer";
