@@ -57,6 +57,13 @@ class AccessibilityBoutTest : public EngineFixture {
         Engine::Get().LoadSceneImmediate("GamePlay");
         Frames(1);
     }
+    // A fresh bout with "Flashes" stored, fought up to a few seconds after the bell.
+    void FightWithFlashes(int flashes) {
+        StartOver();
+        PlayerPrefs::SetInt("Flashes", flashes);
+        StartBout();
+        Advance(6.0f);
+    }
     static FKManage& Director() {
         return *Engine::Get().FindWithTag("GameSettings")->GetComponent<FKManage>();
     }
@@ -128,19 +135,18 @@ TEST_F(AccessibilityBoutTest, EachStoredSwitchReachesWhatItGovernsInTheBout) {
     }
 }
 
+struct SlowMotionCase {
+    int flashes;    // stored "Flashes"
+    float slowest;  // the smallest time scale seen while the game runs
+};
+const SlowMotionCase kSlowMotionCases[] = {{1, 0.5f}, {0, 1.0f}};
+
 // The knock-out's slow motion, switched off: the clock never slows, and the result panel comes
 // at the same moment of game time as with it on.
 TEST_F(AccessibilityBoutTest, AKnockOutWithoutSlowMotionKeepsTheClockAndTheResultOnTime) {
-    struct Case {
-        int flashes;
-        float slowest;  // the smallest time scale seen before the result freezes the game
-    };
-    for (const Case c : {Case{1, 0.5f}, Case{0, 1.0f}}) {
+    for (const SlowMotionCase c : kSlowMotionCases) {
         SCOPED_TRACE(c.flashes);
-        StartOver();
-        PlayerPrefs::SetInt("Flashes", c.flashes);
-        StartBout();
-        Advance(6.0f);
+        FightWithFlashes(c.flashes);
         LevelManager::level_Manager->EnemyFighter()->GetComponent<User_Stats>()->Health = 0.0f;
         float slowest = 1.0f;
         double panelAt = -1.0;
@@ -157,16 +163,9 @@ TEST_F(AccessibilityBoutTest, AKnockOutWithoutSlowMotionKeepsTheClockAndTheResul
 }
 
 TEST_F(AccessibilityBoutTest, AThrownChairWithoutSlowMotionKeepsTheClockAndStillLands) {
-    struct Case {
-        int flashes;
-        float slowest;
-    };
-    for (const Case c : {Case{1, 0.5f}, Case{0, 1.0f}}) {
+    for (const SlowMotionCase c : kSlowMotionCases) {
         SCOPED_TRACE(c.flashes);
-        StartOver();
-        PlayerPrefs::SetInt("Flashes", c.flashes);
-        StartBout();
-        Advance(6.0f);
+        FightWithFlashes(c.flashes);
         const LevelManager& roster = *LevelManager::level_Manager;
         roster.PlayerFighter()->SetPosition({-3.0f, 0.0f, 3.0f});
         roster.EnemyFighter()->SetPosition({3.0f, 0.0f, -3.0f});
