@@ -14,6 +14,7 @@
 #include "scenes/ModesSelectionScene.h"
 #include "scenes/RosterBuilder.h"
 #include "scenes/StartupScene.h"
+#include "scenes/TouchLayoutScene.h"
 #include "state/AccessibilitySettings.h"
 
 namespace tb {
@@ -48,7 +49,9 @@ void RegisterScenes() {
     engine.RegisterScene("GamePlay", 6, AtStoredUiScale(BuildGamePlayScene));
     // Settings screens after the flow's scenes; the main menu's settings lead here.
     engine.RegisterScene("Controls", 7, AtStoredUiScale(BuildControlsScene, kEdgeToEdge));
-    engine.RegisterScene("Accessibility", 8, AtStoredUiScale(BuildAccessibilityScene));
+    // The layout editor shows the controls as large as the bout will.
+    engine.RegisterScene(kTouchLayoutScene, 8, AtStoredUiScale(BuildTouchLayoutScene));
+    engine.RegisterScene("Accessibility", 9, AtStoredUiScale(BuildAccessibilityScene));
 }
 
 }  // namespace tb
