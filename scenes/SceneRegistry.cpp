@@ -49,8 +49,7 @@ void RegisterScenes() {
     engine.RegisterScene("GamePlay", 6, AtStoredUiScale(BuildGamePlayScene));
     // Settings screens after the flow's scenes; the main menu's settings lead here.
     engine.RegisterScene("Controls", 7, AtStoredUiScale(BuildControlsScene, kEdgeToEdge));
-    // The layout editor shows the controls as large as the bout will.
-    engine.RegisterScene(kTouchLayoutScene, 8, AtStoredUiScale(BuildTouchLayoutScene));
+    engine.RegisterScene(kTouchLayoutScene, 8, AtStoredUiScale(BuildTouchLayoutScene, kEdgeToEdge));
     engine.RegisterScene("Accessibility", 9, AtStoredUiScale(BuildAccessibilityScene));
 }
 

@@ -216,6 +216,7 @@ const ScaleCase kScaleCases[] = {
     {"LargerAccessibility", 120, "Accessibility", 1.2f},
     {"EdgeToEdgeCarouselStaysAuthored", 120, "Character Selection", 1.0f},
     {"EdgeToEdgeControlsStayAuthored", 120, "Controls", 1.0f},
+    {"EdgeToEdgeTouchLayoutStaysAuthored", 120, "Touch Layout", 1.0f},
     {"EdgeToEdgeScreensStillShrink", 80, "Modes Selection", 0.8f},
     {"DamagedValue", 400, "MainMenu", 1.0f},
 };
