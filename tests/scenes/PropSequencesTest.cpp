@@ -57,6 +57,14 @@ class PropSequencesTest : public EngineFixture {
         ASSERT_TRUE(RunUntil([] { return Director().RoundStarted; }, 10.0f));
     }
 
+    // A tag-team bout with two different opponents, run to the bell.
+    void StartTagTeamBout() {
+        PlayerPrefs::SetInt("Players", 2);
+        PlayerPrefs::SetString("Enemy1", "E2");
+        PlayerPrefs::SetString("Enemy2", "E5");
+        StartBout();
+    }
+
     static FKManage& Director() {
         return *Engine::Get().FindWithTag("GameSettings")->GetComponent<FKManage>();
     }
@@ -209,10 +217,7 @@ TEST_F(PropSequencesTest, HammerIsRefusedBeforeTheFirstComboAndWhenEitherWrestle
 }
 
 TEST_F(PropSequencesTest, TagSwapsExchangeTheIndicesAndTheOpponentTagsOnceAtHalfHealth) {
-    PlayerPrefs::SetInt("Players", 2);
-    PlayerPrefs::SetString("Enemy1", "E2");
-    PlayerPrefs::SetString("Enemy2", "E5");
-    StartBout();
+    StartTagTeamBout();
     ComboManager& combos = Combos();
     LevelManager& roster = Roster();
     const int first = roster.playerRand;
@@ -260,10 +265,7 @@ TEST_F(PropSequencesTest, TagSwapsExchangeTheIndicesAndTheOpponentTagsOnceAtHalf
 // The partner portrait is the tag control: after every tag it must show the wrestler it would
 // call in, and the side's own portrait the one now in the ring.
 TEST_F(PropSequencesTest, PortraitsFollowEveryTagSwap) {
-    PlayerPrefs::SetInt("Players", 2);
-    PlayerPrefs::SetString("Enemy1", "E2");
-    PlayerPrefs::SetString("Enemy2", "E5");
-    StartBout();
+    StartTagTeamBout();
     ComboManager& combos = Combos();
     LevelManager& roster = Roster();
     const LevelSelection& setUp = *LevelSelection::levelSelection_Instance;
