@@ -18,6 +18,9 @@ toolchain="${TB_WEB_ROOT:-$root/build/web-toolchain}"
 objects="$root/build/web-obj"
 site="$root/build/web"
 mirror="${TB_DEBIAN_MIRROR:-http://deb.debian.org/debian}"
+# Where this checkout appears inside the root: one place per checkout, so that checkouts
+# sharing a root (TB_WEB_ROOT) each compile their own sources.
+inside="/trees/$(basename "$root")-$(printf %s "$root" | sha1sum | cut -c1-8)"
 toolchain_packages=(emscripten libstb-dev nlohmann-json3-dev libglm-dev cmake ninja-build)
 fonts_dir=/usr/share/fonts/truetype/dejavu
 # The page's fonts keep Latin-1, the punctuation, arrows and a few symbols (a twentieth of the
@@ -69,14 +72,14 @@ cleanup() {
 
 mount_into_toolchain() {
     trap cleanup EXIT
-    mkdir -p "$toolchain/src" "$toolchain/proc"
+    mkdir -p "$toolchain$inside" "$toolchain/proc"
     if ! mountpoint -q "$toolchain/proc"; then
         mount -t proc proc "$toolchain/proc"
         mounted+=("$toolchain/proc")
     fi
-    if ! mountpoint -q "$toolchain/src"; then
-        mount --bind "$root" "$toolchain/src"
-        mounted+=("$toolchain/src")
+    if ! mountpoint -q "$toolchain$inside"; then
+        mount --bind "$root" "$toolchain$inside"
+        mounted+=("$toolchain$inside")
     fi
 }
 
@@ -97,14 +100,20 @@ build() {
             cp "$fonts_dir/$face.ttf" "$objects/fonts/"
         fi
     done
+    # Objects configured where the checkout appeared elsewhere in the root are not this one's.
+    if [ -f "$objects/CMakeCache.txt" ] &&
+        ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$inside" "$objects/CMakeCache.txt"; then
+        echo "== web: $objects was configured for another place; configuring it afresh"
+        rm -rf "$objects/CMakeCache.txt" "$objects/CMakeFiles"
+    fi
     mount_into_toolchain
     local jobs="${TB_WEB_JOBS:-$(nproc)}"
     echo "== web: compiling"
     chroot "$toolchain" /usr/bin/env -i HOME=/tmp PATH=/usr/bin:/bin LANG=C.UTF-8 bash -c "
         set -e
-        cd /src
+        cd $inside
         emcmake cmake -S . -B build/web-obj -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DTB_FONT_SOURCE_DIR=/src/build/web-obj/fonts >/dev/null
+            -DTB_FONT_SOURCE_DIR=$inside/build/web-obj/fonts >/dev/null
         cmake --build build/web-obj -j $jobs"
     rm -rf "$site.partial"
     mkdir -p "$site.partial"

@@ -135,6 +135,12 @@ struct Page {
     // as far as the options allow. It does not step up again: rAF caps the rate at the
     // display's, so room to spare cannot be seen, and a buffer that was too slow stays so.
     void JudgeFrameRate(double nowMs) {
+        if (sound.Synthesising()) {
+            // Those frames are slow for the sound's sake, not the drawing's.
+            judgedFrom = stats.frames + kSettleFrames;
+            judgedSinceMs = -1.0;
+            return;
+        }
         if (pixelsFixed || stats.frames < judgedFrom) return;
         if (judgedSinceMs < 0.0) judgedSinceMs = nowMs;
         const long frames = stats.frames - judgedFrom;

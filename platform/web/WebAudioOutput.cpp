@@ -135,6 +135,8 @@ bool WebAudioOutput::Open() {
         return false;
     }
     made_ = 0;
+    synthesisMs_ = 0.0;
+    synthesisFrames_ = 0;
     open_ = true;
     return true;
 }
@@ -151,7 +153,16 @@ void WebAudioOutput::Pump(double budgetMs) {
         names_.emplace_back(name);
         waiting_.Start(*this, name);
     } while (made_ < clips.size() && emscripten_get_now() - start < budgetMs);
-    if (made_ >= clips.size()) waiting_.Clear();  // for clips there is no sound for
+    synthesisMs_ += emscripten_get_now() - start;
+    ++synthesisFrames_;
+    if (made_ < clips.size()) return;
+    waiting_.Clear();  // for clips there is no sound for
+    Log::Info("AUDIO: %zu clips made in %.0f ms over %d frames", names_.size(), synthesisMs_,
+              synthesisFrames_);
+}
+
+bool WebAudioOutput::Synthesising() const {
+    return open_ && made_ < backend::SynthesizedClips().size();
 }
 
 void WebAudioOutput::Close() {

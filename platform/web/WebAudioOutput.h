@@ -26,6 +26,8 @@ class WebAudioOutput : public AudioSink {
     // Runs once per frame: synthesises clips until `budgetMs` is spent (one at the least) and
     // starts the voices waiting for them.
     void Pump(double budgetMs);
+    // Clips are still being made (the frames are slower for it).
+    bool Synthesising() const;
     // Runs inside a user gesture (the browsers' rule for starting sound).
     static void Unlock();
     static void Suspend();
@@ -43,7 +45,9 @@ class WebAudioOutput : public AudioSink {
 
     bool open_ = false;
     int rate_ = 0;
-    size_t made_ = 0;                 // clips synthesised so far, in SynthesizedClips' order
+    size_t made_ = 0;           // clips synthesised so far, in SynthesizedClips' order
+    double synthesisMs_ = 0.0;  // spent on it so far
+    int synthesisFrames_ = 0;
     std::vector<std::string> names_;  // of the page's buffers, in their order
     backend::WaitingVoices waiting_;
 };
