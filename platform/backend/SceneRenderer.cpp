@@ -256,6 +256,9 @@ std::vector<SceneRenderer::Instance>& SceneRenderer::BatchFor(int mesh, GLuint t
     for (Batch& b : batches_)
         if (b.mesh == mesh && b.texture == texture && b.pass == pass) return b.items;
     batches_.push_back(Batch{mesh, texture, pass, {}});
+    // Room for a crowded moment (a burst of sparks) from the start: a steady frame allocates
+    // nothing, not even on the first frame that draws more instances than any before it.
+    batches_.back().items.reserve(256);
     return batches_.back().items;
 }
 
