@@ -416,8 +416,9 @@ Routine ComboManager::DelayForCombo(std::string _comboPerson) {
 
 void ComboManager::AnimationSpeedSlower() {
     const LevelManager& roster = Roster();
-    ControllerOf(roster.EnemyCombo()).speed = kComboSlowSpeed;
-    ControllerOf(roster.PlayerCombo()).speed = kComboSlowSpeed;
+    const float speed = slowMotion ? kComboSlowSpeed : 1.0f;
+    ControllerOf(roster.EnemyCombo()).speed = speed;
+    ControllerOf(roster.PlayerCombo()).speed = speed;
     Invoke("AnimationSpeedFaster", 0.6f, [this] { AnimationSpeedFaster(); });
 }
 

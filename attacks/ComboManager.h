@@ -57,6 +57,8 @@ class ComboManager : public ComboRecord {
     // plays the bout music, and the HUD's closing countdown.
     Ref<GameObject> boutMusic;
     std::function<void()> lastCounter;
+    // Off (a player's choice): the combo's slow-motion beat plays at full speed.
+    bool slowMotion = true;
 
     // The director of the running bout scene.
     static inline Ref<ComboManager> cm_Instance;

@@ -1,5 +1,8 @@
 #include "scenes/GamePlayScene.h"
 
+#include <algorithm>
+
+#include "attacks/ChairTableAttackManager.h"
 #include "attacks/ComboManager.h"
 #include "bout/CameraRig.h"
 #include "bout/FKManage.h"
@@ -20,6 +23,7 @@
 #include "scenes/HudBuilder.h"
 #include "scenes/PropsBuilder.h"
 #include "scenes/RosterBuilder.h"
+#include "state/AccessibilitySettings.h"
 #include "state/CrowdAndRingTexture.h"
 #include "state/FirstRun.h"
 #include "state/HealthManagerAccordingLevel.h"
@@ -189,6 +193,38 @@ void WireLevelSetUp(LevelSelection& levelSetUp, const HudParts& hud, const Arena
     levelSetUp.enemyImages = OpponentPortraits();
 }
 
+// Impact bursts without the flash: a few dim sparks still say where the blow landed.
+ParticleDef Calm(ParticleDef look) {
+    look.count = std::max(1, look.count / 4);
+    look.color.a /= 3.0f;
+    return look;
+}
+
+// The player's accessibility choices, applied to what the bout was authored with.
+void ApplyAccessibility(GameObject* root, const AccessibilitySettings& choices,
+                        const CameraRigParts& camera, ComboManager& combos, FKManage& director,
+                        VFXManager& effects) {
+    director.holdToRepeat = choices.holdToRepeat;
+    camera.cameraRig->shakeEnabled = choices.cameraShake;
+    if (choices.slowMotionFlashes) return;
+    combos.slowMotion = false;
+    for (HitReaction* hits : root->GetComponentsInChildren<HitReaction>(true))
+        hits->SlowmotionKO = false;
+    for (auto* furniture : root->GetComponentsInChildren<ChairTableAttackManager>(true))
+        furniture->slowMotion = false;
+    for (const Ref<GameObject>* fx : {&effects.punch_VFX, &effects.kick_VFX, &effects.combo1_VFX,
+                                      &effects.combo2_VFX, &effects.combo3_VFX}) {
+        ParticleSystem& burst = *(*fx)->GetComponent<ParticleSystem>();
+        burst.look = Calm(burst.look);
+    }
+    effects.c_Attack = Prefab{.build = [build = effects.c_Attack.build] {
+        GameObject* fx = build();
+        ParticleSystem& burst = *fx->GetComponent<ParticleSystem>();
+        burst.look = Calm(burst.look);
+        return fx;
+    }};
+}
+
 // Hit resolution hands a knock-out to the result screens and checks the on-screen controller.
 void WireHits(GameObject* root, const HudParts& hud) {
     for (HitReaction* hits : root->GetComponentsInChildren<HitReaction>(true)) {
@@ -263,6 +299,7 @@ void BuildGamePlayScene() {
     WireLevelSetUp(*levelSetUp, hud, arena);
     WireHits(root, hud);
     WireHud(hud, *director, *screens, *combos, sound);
+    ApplyAccessibility(root, AccessibilitySettings::Load(), camera, *combos, *director, *effects);
     BuildEntrances(root, looks);
 }
 
