@@ -53,6 +53,7 @@ class ComboManager : public ComboRecord {
     Ref<GameObject> tempPos_E;                    // opponent side tag point
     Ref<GameObject> _Camera;                      // carries a position tween and a rotation tween
     std::vector<Ref<GameObject>> roundEndPoints;  // child 0 loser's spot, child 1 winner's
+    std::vector<Ref<GameObject>> ringPosts;       // the end-of-round shot is kept clear of them
     // Scene wiring to the HUD (which sits above this folder): the object whose audio source
     // plays the bout music, and the HUD's closing countdown.
     Ref<GameObject> boutMusic;
@@ -184,6 +185,8 @@ class ComboManager : public ComboRecord {
     void NoteSequenceStart(SequenceKind kind, const std::string& person) const;
 
   private:
+    void AimEndOfRoundShot(const Ref<GameObject>& winnerFighter, const GameObject& winnerCombo,
+                           const GameObject& loserCombo);
     Routine DelayForCombo(std::string _comboPerson);
     Routine PlayerComboButtonIteractive(float time);
     // Frame-step parts, in their order.

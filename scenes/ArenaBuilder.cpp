@@ -34,7 +34,7 @@ Material* Plain(const char* name, Color color) {
     return Material::Create({.name = name, .color = color});
 }
 
-void BuildRing(GameObject* arena, const ArenaLooks& looks) {
+void BuildRing(GameObject* arena, const ArenaLooks& looks, ArenaParts& parts) {
     GameObject* ring = CreateObject({.name = "Ring", .parent = arena});
     // The apron's top sits just under the mat so the two never fight over the same pixels.
     const float apronTop = -0.02f;
@@ -50,7 +50,8 @@ void BuildRing(GameObject* arena, const ArenaLooks& looks) {
                                 {-kRingHalf, 0.0f, -kRingHalf}};
     for (int i = 0; i < 4; ++i) {
         const Vector3 c = corners[i];
-        Block(ring, "Post", {c.x, 0.65f, c.z}, {0.14f, 0.65f, 0.14f}, post, Shape::Cylinder);
+        parts.posts.push_back(
+            Block(ring, "Post", {c.x, 0.65f, c.z}, {0.14f, 0.65f, 0.14f}, post, Shape::Cylinder));
         // The two near corners are neutral; the far ones carry the wrestlers' pads.
         if (i >= 2)
             for (int k = 0; k < 3; ++k)
@@ -252,9 +253,9 @@ ArenaParts BuildArena(GameObject* parent, const ArenaLooks& looks) {
     GameObject* arena = CreateObject({.name = "Arena", .parent = parent});
     Block(arena, "Floor", {0.0f, kFloorY, 0.0f}, {4.0f, 1.0f, 4.0f},
           Plain("ArenaFloor", Color::Rgb(28, 28, 34)), Shape::Plane);
-    BuildRing(arena, looks);
-    BuildCrowd(arena, looks);
     ArenaParts parts;
+    BuildRing(arena, looks, parts);
+    BuildCrowd(arena, looks);
     BuildProps(arena, parts);
     BuildLevels(arena, parts);
     BuildSpots(arena, parts);

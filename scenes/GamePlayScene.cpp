@@ -160,6 +160,8 @@ void WireCombos(ComboManager& combos, const HudParts& hud, const CameraRigParts&
     combos._Camera = camera.camera;
     for (GameObject* point : arena.roundEndPoints)
         combos.roundEndPoints.emplace_back(point);
+    for (GameObject* post : arena.posts)
+        combos.ringPosts.emplace_back(post);
 }
 
 void WireScreens(UI& screens, const HudParts& hud, GameObject* music, GameObject* sound) {
