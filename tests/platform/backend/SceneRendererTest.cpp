@@ -13,8 +13,12 @@
 #endif
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Material.h"
@@ -75,6 +79,12 @@ class SceneRendererTest : public EngineFixture {
         }
     }
 
+    std::vector<uint8_t> ReadFrame() const {
+        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+        backend::gl::ReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    }
+
     static constexpr int kWidth = 320, kHeight = 180;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
@@ -96,6 +106,54 @@ TEST_F(SceneRendererTest, ReloadingTheSceneHoldsOnlyWhatTheCurrentSceneDraws) {
         EXPECT_LE(renderer_.TextureCount(), Texture::All().size());
     }
     EXPECT_LE(most, firstLoad + 3) << "batches of earlier loads are still held";
+}
+
+// Pixels that differ by more than a faint step in any channel.
+int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(a[i + c] - b[i + c]) > 8) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+TEST_F(SceneRendererTest, FramesKeepingTheDepthBufferLookLikeClearedOnes) {
+    PrepareDirectBoutStart();
+    LoadAndDraw();
+    GameObject* arena = Engine::Get().Find("Arena");
+    ASSERT_NE(arena, nullptr);
+    ASSERT_NE(Camera::Main(), nullptr);
+    GameObject* camera = Camera::Main()->gameObject;
+    const Vector3 start = camera->Position(), back = -camera->Forward();
+    // What a stale depth would spoil: surfaces that go and come back farther away, frames of
+    // both parities, and pixels no surface covers.
+    struct Shot {
+        float pullBack;  // metres behind the starting point
+        bool arenaShown;
+    };
+    const Shot shots[] = {{0.0f, true},  {0.0f, false}, {3.0f, true},  {3.0f, true},
+                          {1.0f, false}, {6.0f, true},  {6.0f, false}, {0.0f, true}};
+    auto film = [&] {
+        std::vector<std::vector<uint8_t>> frames;
+        for (const Shot& shot : shots) {
+            camera->SetPosition(start + back * shot.pullBack);
+            arena->SetActive(shot.arenaShown);
+            renderer_.Draw(kWidth, kHeight);
+            frames.push_back(ReadFrame());
+        }
+        return frames;
+    };
+    const auto cleared = film();
+    renderer_.ReuseDepthBetweenFrames(true);
+    const auto kept = film();
+    renderer_.ReuseDepthBetweenFrames(false);
+    // The two depth mappings may settle a handful of edge pixels differently.
+    const int allowed = kWidth * kHeight / 200;
+    for (size_t i = 0; i < std::size(shots); ++i)
+        EXPECT_LE(DifferingPixels(cleared[i], kept[i]), allowed) << "frame " << i;
 }
 
 }  // namespace
