@@ -6,12 +6,7 @@
 
 #include "platform/backend/UIRenderer.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <cmath>
 #include <cstdint>
@@ -22,6 +17,7 @@
 #include "platform/UI.h"
 #include "platform/backend/GL.h"
 #include "support/EngineFixture.h"
+#include "support/OffscreenContext.h"
 
 namespace tb::test {
 namespace {
@@ -30,21 +26,7 @@ class UIRendererTest : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-#if defined(__SANITIZE_ADDRESS__)
-        // The graphics driver's own leftovers cannot be told from ours once it is unloaded.
-        __lsan_disable();
-#endif
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        window_ =
-            SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window_ != nullptr) context_ = SDL_GL_CreateContext(window_);
-        if (context_ == nullptr) GTEST_SKIP() << "no GL context: " << SDL_GetError();
-        SDL_GL_MakeCurrent(window_, context_);
-        ASSERT_EQ(backend::gl::Load(SDL_GL_GetProcAddress), "");
+        if (const std::string why = gl_.Open(kWidth, kHeight); !why.empty()) GTEST_SKIP() << why;
         std::string error;
         ASSERT_TRUE(renderer_.Init(error)) << error;
         Screen::width = kWidth;
@@ -52,12 +34,7 @@ class UIRendererTest : public EngineFixture {
     }
     void TearDown() override {
         renderer_.Shutdown();
-        if (context_ != nullptr) SDL_GL_DeleteContext(context_);
-        if (window_ != nullptr) SDL_DestroyWindow(window_);
-        SDL_Quit();
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
+        gl_.Close();
         EngineFixture::TearDown();
     }
 
@@ -87,8 +64,7 @@ class UIRendererTest : public EngineFixture {
     }
 
     static constexpr int kWidth = 1280, kHeight = 720;  // the reference size: a pixel a pixel
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
+    OffscreenContext gl_;
     backend::UIRenderer renderer_;
     std::vector<uint8_t> pixels_;
     GameObject* canvas_ = nullptr;
