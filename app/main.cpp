@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -193,22 +194,21 @@ int RunGame(const tb::Options& o, bool series, tb::ReplayRecorder* rec) {
 
     // The bot taps the on-screen controls, in a window exactly as headless: from the start-up
     // scene it plays the career, in a scene given with --scene it plays bouts.
-    std::optional<tb::AutoplayBot> bot;
-    std::optional<tb::CareerBot> career;
+    // The step owns its bot: the page's loop runs on after this returns, on a reused stack.
     std::function<void()> beforeFrame;
     if (o.autoplay && o.scene.empty()) {
-        career.emplace();
-        beforeFrame = [&career] { career->BeforeFrame(); };
+        auto career = std::make_shared<tb::CareerBot>();
+        beforeFrame = [career] { career->BeforeFrame(); };
     } else if (o.autoplay) {
-        bot.emplace(true);
-        beforeFrame = [&bot] { bot->BeforeFrame(); };
+        auto bot = std::make_shared<tb::AutoplayBot>(true);
+        beforeFrame = [bot] { bot->BeforeFrame(); };
     }
 
 #if defined(TB_HAS_PAGE)
     {
         // In the browser: query parameters arrive as the command line (see the page's script).
         tb::web::PageOptions page;
-        if (bot) page.beforeFrame = [&bot] { bot->BeforeFrame(); };
+        page.beforeFrame = beforeFrame;
         return tb::web::RunPage(page);
     }
 #else

@@ -6,6 +6,9 @@
 #                                        address, printing the machine's network addresses)
 #   scripts/web.sh test                  builds, then plays the page in headless Chromium
 #                                        (tests/web/browser_test.mjs, Node and no packages)
+#   scripts/web.sh measure [--seconds N] [--runs N] [--pixels N]
+#                                        start-up and bout frame-rate figures of build/web/ in
+#                                        the same browser (tests/web/measure.mjs)
 # The compiler is Debian 13's emscripten (Debian 12's lacks <coroutine>), kept in a minimal
 # Debian 13 root under build/web-toolchain, made on the first build (about two minutes, needs
 # root, debootstrap and the network). TB_WEB_ROOT names another ready root instead.
@@ -15,8 +18,16 @@ toolchain="${TB_WEB_ROOT:-$root/build/web-toolchain}"
 objects="$root/build/web-obj"
 site="$root/build/web"
 mirror="${TB_DEBIAN_MIRROR:-http://deb.debian.org/debian}"
+# Where this checkout appears inside the root: one place per checkout, so that checkouts
+# sharing a root (TB_WEB_ROOT) each compile their own sources.
+inside="/trees/$(basename "$root")-$(printf %s "$root" | sha1sum | cut -c1-8)"
 toolchain_packages=(emscripten libstb-dev nlohmann-json3-dev libglm-dev cmake ninja-build)
 fonts_dir=/usr/share/fonts/truetype/dejavu
+# The page's fonts keep Latin-1, the punctuation, arrows and a few symbols (a twentieth of the
+# files; the game's texts are ASCII); text outside it draws as the font's box.
+font_glyphs="U+0020-007E,U+00A0-00FF,U+0152-0153,U+0160-0161,U+0178,U+017D-017E,U+0192,U+02C6,\
+U+02DC,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2190-2195,U+2212,U+2264-2265,U+25B2,U+25B6,\
+U+25BC,U+25C0,U+FFFD"
 
 die() {
     echo "web.sh: $*" >&2
@@ -61,14 +72,14 @@ cleanup() {
 
 mount_into_toolchain() {
     trap cleanup EXIT
-    mkdir -p "$toolchain/src" "$toolchain/proc"
+    mkdir -p "$toolchain$inside" "$toolchain/proc"
     if ! mountpoint -q "$toolchain/proc"; then
         mount -t proc proc "$toolchain/proc"
         mounted+=("$toolchain/proc")
     fi
-    if ! mountpoint -q "$toolchain/src"; then
-        mount --bind "$root" "$toolchain/src"
-        mounted+=("$toolchain/src")
+    if ! mountpoint -q "$toolchain$inside"; then
+        mount --bind "$root" "$toolchain$inside"
+        mounted+=("$toolchain$inside")
     fi
 }
 
@@ -76,15 +87,33 @@ build() {
     ensure_toolchain
     [ -f "$fonts_dir/DejaVuSans.ttf" ] || die "$fonts_dir/DejaVuSans.ttf missing (package fonts-dejavu-core)"
     mkdir -p "$objects/fonts"
-    cp -u "$fonts_dir/DejaVuSans.ttf" "$fonts_dir/DejaVuSans-Bold.ttf" "$objects/fonts/"
+    local face
+    for face in DejaVuSans DejaVuSans-Bold; do
+        [ "$objects/fonts/$face.ttf" -nt "$fonts_dir/$face.ttf" ] &&
+            [ "$objects/fonts/$face.ttf" -nt "$root/scripts/web.sh" ] && continue
+        if command -v pyftsubset >/dev/null; then
+            pyftsubset "$fonts_dir/$face.ttf" --unicodes="$font_glyphs" --no-hinting \
+                --layout-features=kern --legacy-kern --output-file="$objects/fonts/$face.ttf" \
+                2>/dev/null || die "pyftsubset could not subset $face.ttf"
+        else
+            echo "== web: pyftsubset missing (package fonttools): the page gets whole fonts"
+            cp "$fonts_dir/$face.ttf" "$objects/fonts/"
+        fi
+    done
+    # Objects configured where the checkout appeared elsewhere in the root are not this one's.
+    if [ -f "$objects/CMakeCache.txt" ] &&
+        ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$inside" "$objects/CMakeCache.txt"; then
+        echo "== web: $objects was configured for another place; configuring it afresh"
+        rm -rf "$objects/CMakeCache.txt" "$objects/CMakeFiles"
+    fi
     mount_into_toolchain
     local jobs="${TB_WEB_JOBS:-$(nproc)}"
     echo "== web: compiling"
     chroot "$toolchain" /usr/bin/env -i HOME=/tmp PATH=/usr/bin:/bin LANG=C.UTF-8 bash -c "
         set -e
-        cd /src
+        cd $inside
         emcmake cmake -S . -B build/web-obj -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DTB_FONT_SOURCE_DIR=/src/build/web-obj/fonts >/dev/null
+            -DTB_FONT_SOURCE_DIR=$inside/build/web-obj/fonts >/dev/null
         cmake --build build/web-obj -j $jobs"
     rm -rf "$site.partial"
     mkdir -p "$site.partial"
@@ -138,9 +167,17 @@ browser_test() {
         ${TB_WEB_SHOTS:+--screenshots "$TB_WEB_SHOTS"}
 }
 
+measure() {
+    [ -f "$site/index.html" ] || die "nothing to measure: run scripts/web.sh build first"
+    local runner="$root/build/web-test"
+    mkdir -p "$runner"
+    TMPDIR="$runner" node "$root/tests/web/measure.mjs" "$site" "$@"
+}
+
 case "${1:-}" in
     build) build ;;
+    measure) shift; measure "$@" ;;
     test) browser_test ;;
     serve) shift; serve "$@" ;;
-    *) echo "usage: scripts/web.sh build | serve [--lan] [--port N] | test" >&2; exit 2 ;;
+    *) echo "usage: scripts/web.sh build | serve [--lan] [--port N] | test | measure [--seconds N] [--runs N]" >&2; exit 2 ;;
 esac

@@ -1,7 +1,7 @@
 // A read-only view of the running game for the page's script and the browser test
 // (Module.tb.state() in the page): the scene, the coins, both fighters' health and where the
-// touch controls are, in page (CSS) pixels, and the touch-layout editor's punch control with
-// its stored place. Reading it changes nothing in the game.
+// touch controls are, in page (CSS) pixels, the touch-layout editor's punch control with its
+// stored place, and whether the splash shows. Reading it changes nothing in the game.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
@@ -40,7 +40,7 @@ tb::Vector2 PageCenterOf(const char* name, double pixelScale) {
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tb_probe_state() {
-    static char json[1536];
+    static char json[2048];
     tb::Engine& engine = tb::Engine::Get();
     const tb::web::PageStats& page = tb::web::Stats();
     float player = -1.0f, enemy = -1.0f;
@@ -61,6 +61,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tb_probe_state() {
     const tb::Vector2 punch = PageCenterOf(tb::hud::kPunchButton, scale);
     const tb::Vector2 agree = PageCenterOf(tb::startup::kAgreeButton, scale);
     const tb::Vector2 play = PageCenterOf(tb::mainmenu::kPlayButton, scale);
+    const tb::GameObject* splash = engine.Find(tb::startup::kSplash);
+    const bool splashShown = splash != nullptr && splash->ActiveInHierarchy();
     const tb::Vector2 editPunch = PageCenterOf("EditPunch", scale);
     const std::string storedPunch = tb::PlayerPrefs::GetString(tb::kTouchPlaceKeys[1]);
     std::snprintf(
@@ -72,7 +74,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tb_probe_state() {
         "\"pixelWidth\":%d,\"pixelHeight\":%d,\"medianFrameMs\":%.3f,"
         "\"medianStepMs\":%.3f,\"batches\":%d,\"instances\":%d,\"interfaceRuns\":%d,"
         "\"timeScale\":%.2f,\"hidden\":%s,\"editPunch\":[%.1f,%.1f],"
-        "\"storedPunch\":\"%s\"}",
+        "\"storedPunch\":\"%s\",\"splash\":%s,\"scaleSteps\":%d,"
+        "\"pageAllocations\":%ld,\"gameAllocations\":%ld}",
         engine.ActiveSceneName().c_str(), page.frames, tb::PlayerPrefs::GetInt("Coin"),
         static_cast<double>(player), static_cast<double>(enemy), roundStarted ? "true" : "false",
         static_cast<double>(stick.x), static_cast<double>(stick.y), static_cast<double>(punch.x),
@@ -82,6 +85,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tb_probe_state() {
         page.pixelHeight, page.medianIntervalMs, page.medianStepMs, page.sceneBatches,
         page.sceneInstances, page.interfaceRuns, static_cast<double>(tb::Time::timeScale),
         page.hidden ? "true" : "false", static_cast<double>(editPunch.x),
-        static_cast<double>(editPunch.y), storedPunch.c_str());
+        static_cast<double>(editPunch.y), storedPunch.c_str(), splashShown ? "true" : "false",
+        page.scaleSteps, page.pageAllocations, page.gameAllocations);
     return json;
 }

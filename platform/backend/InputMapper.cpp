@@ -8,24 +8,6 @@ namespace tb::backend {
 
 namespace {
 
-// The focus keys; the arrows steer the axes as well.
-const char* NavigationButton(const SDL_KeyboardEvent& key) {
-    switch (key.keysym.scancode) {
-        case SDL_SCANCODE_UP:
-            return ui_input::kUp;
-        case SDL_SCANCODE_DOWN:
-            return ui_input::kDown;
-        case SDL_SCANCODE_LEFT:
-            return ui_input::kLeft;
-        case SDL_SCANCODE_RIGHT:
-            return ui_input::kRight;
-        case SDL_SCANCODE_TAB:
-            return (key.keysym.mod & KMOD_SHIFT) != 0 ? ui_input::kPrevious : ui_input::kNext;
-        default:
-            return nullptr;
-    }
-}
-
 // Game controller buttons play the actions KeyBindings gives them; besides, A clicks the
 // focused widget, Start is the back key and the d-pad moves the focus.
 static_assert(SDL_CONTROLLER_BUTTON_A == 0 && SDL_CONTROLLER_BUTTON_LEFTSHOULDER == 9 &&
@@ -49,10 +31,6 @@ const char* PadNavigation(Uint8 button) {
 
 // The stick's rest wobble, as a share of its travel.
 constexpr float kStickDeadZone = 0.25f;
-
-constexpr const char* kNavigationButtons[] = {ui_input::kUp,   ui_input::kDown,
-                                              ui_input::kLeft, ui_input::kRight,
-                                              ui_input::kNext, ui_input::kPrevious};
 
 }  // namespace
 
@@ -82,19 +60,6 @@ bool IsTouchpadDevice(SDL_TouchID device) {
     return type == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || type == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
 }
 
-int InputMapper::FingerSlot(SDL_FingerID id, bool allocate) {
-    for (int i = 0; i < kMaxFingers; ++i)
-        if (fingers_[i].down && fingers_[i].id == id) return i;
-    if (!allocate) return -1;
-    for (int i = 0; i < kMaxFingers; ++i)
-        if (!fingers_[i].down) {
-            fingers_[i].down = true;
-            fingers_[i].id = id;
-            return i;
-        }
-    return -1;
-}
-
 InputAction InputMapper::Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
@@ -114,54 +79,30 @@ InputAction InputMapper::Handle(const SDL_Event& e) {
         // The mouse is a touch; SDL also turns touches into mouse events, which would double
         // every finger, so those are dropped here.
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
-                return InputAction::None;
-            if (!mouseDown_) {
-                mouseDown_ = true;
-                mousePosition_ = MousePixels(e.button.x, e.button.y);
-                feed_.MouseDown(mousePosition_);
-            }
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                translator_.MouseDown(MousePixels(e.button.x, e.button.y));
             return InputAction::None;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) return InputAction::None;
-            mousePosition_ = MousePixels(e.motion.x, e.motion.y);
-            feed_.MouseMove(mousePosition_);
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                translator_.MouseMove(MousePixels(e.motion.x, e.motion.y));
             return InputAction::None;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
-                return InputAction::None;
-            if (mouseDown_) {
-                mouseDown_ = false;
-                mousePosition_ = MousePixels(e.button.x, e.button.y);
-                feed_.MouseUp(mousePosition_);
-            }
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                translator_.MouseUp(MousePixels(e.button.x, e.button.y));
             return InputAction::None;
 
-        case SDL_FINGERDOWN: {
+        case SDL_FINGERDOWN:
             // Touchpads report fingers too, relative to the pad rather than the screen; the
             // pointer they move arrives as mouse events already.
             if (isTouchpad && isTouchpad(e.tfinger.touchId)) return InputAction::None;
-            const int slot = FingerSlot(e.tfinger.fingerId, true);
-            if (slot < 0) return InputAction::None;
-            fingers_[slot].position = FingerPixels(e.tfinger.x, e.tfinger.y);
-            feed_.TouchDown(slot, fingers_[slot].position);
+            translator_.FingerDown(e.tfinger.fingerId, FingerPixels(e.tfinger.x, e.tfinger.y));
             return InputAction::None;
-        }
-        case SDL_FINGERMOTION: {
-            const int slot = FingerSlot(e.tfinger.fingerId, false);
-            if (slot < 0) return InputAction::None;
-            fingers_[slot].position = FingerPixels(e.tfinger.x, e.tfinger.y);
-            feed_.TouchMove(slot, fingers_[slot].position);
+        case SDL_FINGERMOTION:
+            translator_.FingerMove(e.tfinger.fingerId, FingerPixels(e.tfinger.x, e.tfinger.y));
             return InputAction::None;
-        }
-        case SDL_FINGERUP: {
-            const int slot = FingerSlot(e.tfinger.fingerId, false);
-            if (slot < 0) return InputAction::None;
-            fingers_[slot].down = false;
-            fingers_[slot].position = FingerPixels(e.tfinger.x, e.tfinger.y);
-            feed_.TouchUp(slot, fingers_[slot].position);
+        case SDL_FINGERUP:
+            translator_.FingerUp(e.tfinger.fingerId, FingerPixels(e.tfinger.x, e.tfinger.y));
             return InputAction::None;
-        }
 
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -187,21 +128,11 @@ InputAction InputMapper::Handle(const SDL_Event& e) {
 }
 
 void InputMapper::HandleKey(const SDL_KeyboardEvent& key, bool down) {
-    const SDL_Scancode code = key.keysym.scancode;
-    if (down && key.repeat == 0 &&
-        (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK ||
-         key.keysym.sym == SDLK_AC_BACK)) {
-        feed_.Back();
-        return;
-    }
-    if (NavigationButton(key) != nullptr) {
-        HandleNavigationKey(key, down);
-        if (code == SDL_SCANCODE_TAB) return;
-    }
-    if (key.repeat != 0) return;
-    if (code < 0 || code >= keycode::kMax) return;
-    if (down) feed_.KeyDown(code);
-    keys_.SetCode(code, down);
+    // Android's back key is Escape.
+    const int code = key.keysym.scancode == SDL_SCANCODE_AC_BACK || key.keysym.sym == SDLK_AC_BACK
+                         ? keycode::kEscape
+                         : static_cast<int>(key.keysym.scancode);
+    translator_.Key(code, down, key.repeat != 0, (key.keysym.mod & KMOD_SHIFT) != 0);
 }
 
 void InputMapper::HandlePadButton(Uint8 button, bool down) {
@@ -249,45 +180,20 @@ void InputMapper::HandlePadAxis(Uint8 axis, Sint16 value) {
     UpdateAxes();
 }
 
-void InputMapper::HandleNavigationKey(const SDL_KeyboardEvent& key, bool down) {
-    const char* button = NavigationButton(key);
-    if (!down) {
-        // Shift may have changed while Tab was held: let go of both directions.
-        feed_.ReleaseButton(button);
-        if (key.keysym.scancode == SDL_SCANCODE_TAB)
-            feed_.ReleaseButton(button == ui_input::kNext ? ui_input::kPrevious : ui_input::kNext);
-        return;
-    }
-    // A held key repeats: each repeat is a fresh press.
-    if (key.repeat != 0) feed_.ReleaseButton(button);
-    feed_.PressButton(button);
-}
-
 void InputMapper::UpdateAxes() {
     const auto pad = [this](KeyAction a) {
         const int b = KeyBindings::PadButton(a);
         return b >= 0 && b < SDL_CONTROLLER_BUTTON_MAX && padHeld_[b] ? 1.0f : 0.0f;
     };
-    keys_.SetPadAxes(pad(KeyAction::WalkRight) - pad(KeyAction::WalkLeft) + stickX_,
-                     pad(KeyAction::WalkUp) - pad(KeyAction::WalkDown) + stickY_);
+    translator_.Keys().SetPadAxes(pad(KeyAction::WalkRight) - pad(KeyAction::WalkLeft) + stickX_,
+                                  pad(KeyAction::WalkUp) - pad(KeyAction::WalkDown) + stickY_);
 }
 
 void InputMapper::ReleaseAll() {
-    for (const char* button : kNavigationButtons)
-        feed_.ReleaseButton(button);
     for (size_t b = 0; b < std::size(padHeld_); ++b)
         if (padHeld_[b]) HandlePadButton(static_cast<Uint8>(b), false);
     stickX_ = stickY_ = 0.0f;
-    keys_.ReleaseAll();
-    if (mouseDown_) {
-        mouseDown_ = false;
-        feed_.MouseUp(mousePosition_);
-    }
-    for (int i = 0; i < kMaxFingers; ++i)
-        if (fingers_[i].down) {
-            fingers_[i].down = false;
-            feed_.TouchUp(i, fingers_[i].position);
-        }
+    translator_.ReleaseAll();
 }
 
 }  // namespace tb::backend

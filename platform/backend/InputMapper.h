@@ -1,15 +1,17 @@
 #pragma once
-// Turns SDL events into InputFeed calls: the mouse acts as a touch, real fingers are touches,
-// the keyboard drives the named axes and buttons through the KeyBindings table, Escape and the
-// Android back key are "back". The arrows and Tab also move the interface focus (held, they
-// repeat), and every key's name is published for the hints on the buttons it presses. Pure apart
-// from the event structs, so it is tested without a video device.
+// Turns SDL events into InputFeed calls, through the pointer and key translation the browser
+// build shares (InputTranslator), with the game controllers on top: the mouse acts as a touch,
+// real fingers are touches, the keyboard drives the named axes and buttons through the
+// KeyBindings table, Escape and the Android back key are "back". The arrows and Tab also move
+// the interface focus (held, they repeat), and every key's name is published for the hints on
+// the buttons it presses. Pure apart from the event structs, so it is tested without a video
+// device.
 #include <SDL.h>
 
 #include <functional>
 
-#include "platform/GameKeys.h"
 #include "platform/Input.h"
+#include "platform/InputTranslator.h"
 #include "platform/KeyBindings.h"
 
 namespace tb::backend {
@@ -42,33 +44,20 @@ class InputMapper {
     void ReleaseAll();
 
   private:
-    static constexpr int kMaxFingers = 10;
-    struct Finger {
-        SDL_FingerID id = 0;
-        bool down = false;
-        Vector2 position{0.0f};
-    };
-
     Vector2 MousePixels(int x, int y) const;
     Vector2 FingerPixels(float x, float y) const;
     void HandleKey(const SDL_KeyboardEvent& key, bool down);
-    void HandleNavigationKey(const SDL_KeyboardEvent& key, bool down);
     void UpdateAxes();
     void HandlePadButton(Uint8 button, bool down);
     void HandlePadAxis(Uint8 axis, Sint16 value);
-    // Stable small touch id for an SDL finger; -1 when every slot is taken.
-    int FingerSlot(SDL_FingerID id, bool allocate);
 
     InputFeed& feed_;
     float scaleX_ = 1.0f, scaleY_ = 1.0f;
     float pixelWidth_ = 1280.0f, pixelHeight_ = 720.0f;
-    GameKeys keys_{feed_};
+    InputTranslator translator_{feed_};
     // Game controllers: buttons held (by SDL button) and the left stick, -1 to 1.
     bool padHeld_[SDL_CONTROLLER_BUTTON_MAX] = {};
     float stickX_ = 0.0f, stickY_ = 0.0f;
-    bool mouseDown_ = false;
-    Vector2 mousePosition_{0.0f};
-    Finger fingers_[kMaxFingers];
 };
 
 }  // namespace tb::backend

@@ -98,18 +98,13 @@ void SoundOutput::Pump() {
     // Chunks point into the vectors, so they are made once the list stops moving.
     for (Sound& s : sounds_)
         s.chunk = Mix_QuickLoad_RAW(s.data.data(), static_cast<Uint32>(s.data.size()));
-    std::vector<WaitingVoice> waiting;
-    waiting.swap(waiting_);
-    for (const WaitingVoice& w : waiting) {
-        StartVoice(w.voice, AudioClip{w.clip}, w.volume, w.loop);
-        if (w.paused) SetVoicePaused(w.voice, true);
-    }
+    waiting_.Start(*this);
 }
 
 void SoundOutput::Close() {
     if (worker_.joinable()) worker_.join();
     made_.clear();
-    waiting_.clear();
+    waiting_.Clear();
     if (!open_) return;
     Mix_HaltChannel(-1);
     for (Sound& s : sounds_)
@@ -158,7 +153,7 @@ void SoundOutput::StartVoice(const void* voice, const AudioClip& clip, float vol
     if (!open_) return;
     StopVoice(voice);
     if (!handedOver_) {
-        waiting_.push_back(WaitingVoice{voice, clip.name, volume, loop, false});
+        waiting_.Add(voice, clip.name, volume, loop);
         return;
     }
     if (Mix_Chunk* chunk = Find(clip)) Start(chunk, volume, loop, voice);
@@ -166,7 +161,7 @@ void SoundOutput::StartVoice(const void* voice, const AudioClip& clip, float vol
 
 void SoundOutput::StopVoice(const void* voice) {
     if (!open_) return;
-    std::erase_if(waiting_, [voice](const WaitingVoice& w) { return w.voice == voice; });
+    waiting_.Remove(voice);
     const int c = ChannelOf(voice);
     if (c < 0) return;
     Mix_HaltChannel(c);
@@ -175,16 +170,14 @@ void SoundOutput::StopVoice(const void* voice) {
 
 void SoundOutput::SetVoiceVolume(const void* voice, float volume) {
     if (!open_) return;
-    for (WaitingVoice& w : waiting_)
-        if (w.voice == voice) w.volume = volume;
+    waiting_.SetVolume(voice, volume);
     const int c = ChannelOf(voice);
     if (c >= 0) Mix_Volume(c, MixVolume(volume));
 }
 
 void SoundOutput::SetVoicePaused(const void* voice, bool paused) {
     if (!open_) return;
-    for (WaitingVoice& w : waiting_)
-        if (w.voice == voice) w.paused = paused;
+    waiting_.SetPaused(voice, paused);
     const int c = ChannelOf(voice);
     if (c < 0) return;
     if (paused)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Audio.h"
+#include "platform/backend/WaitingVoices.h"
 
 namespace tb::backend {
 
@@ -43,14 +44,6 @@ class SoundOutput : public AudioSink {
         Mix_Chunk* chunk = nullptr;
     };
 
-    struct WaitingVoice {
-        const void* voice;
-        std::string clip;
-        float volume;
-        bool loop;
-        bool paused;
-    };
-
     void Synthesize(int rate, Uint16 format, int channels);
     Mix_Chunk* Find(const AudioClip& clip);
     int ChannelOf(const void* voice) const;
@@ -65,7 +58,7 @@ class SoundOutput : public AudioSink {
     bool handedOver_ = false;
     std::vector<Sound> made_;
     std::vector<Sound> sounds_;
-    std::vector<WaitingVoice> waiting_;
+    WaitingVoices waiting_;
     const void* owner_[kChannels] = {};  // voice playing on each channel (nullptr: a one-shot)
 };
 

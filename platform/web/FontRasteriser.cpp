@@ -3,6 +3,44 @@
 // size is the em height, lines are ascent to descent apart plus the font's line gap.
 #include "platform/backend/FontRasteriser.h"
 
+#include <cstddef>
+#include <new>
+
+namespace tb::backend {
+namespace {
+
+// stb_truetype allocates while it draws a glyph and frees all of it before it returns: a
+// scratch arena serves that, so a label redrawn mid-bout (the clock) allocates nothing. What
+// does not fit goes to the heap.
+alignas(std::max_align_t) unsigned char scratch[256 * 1024];
+size_t scratchUsed = 0;
+int scratchLive = 0;
+
+void* ScratchAllocate(size_t size) {
+    const size_t rounded =
+        (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+    if (scratchUsed + rounded > sizeof scratch) return ::operator new(size);
+    void* p = scratch + scratchUsed;
+    scratchUsed += rounded;
+    ++scratchLive;
+    return p;
+}
+
+void ScratchFree(void* p) {
+    if (p == nullptr) return;
+    const auto* at = static_cast<unsigned char*>(p);
+    if (at < scratch || at >= scratch + sizeof scratch) {
+        ::operator delete(p);
+        return;
+    }
+    if (--scratchLive == 0) scratchUsed = 0;
+}
+
+}  // namespace
+}  // namespace tb::backend
+
+#define STBTT_malloc(x, u) ((void)(u), tb::backend::ScratchAllocate(x))
+#define STBTT_free(x, u) ((void)(u), tb::backend::ScratchFree(x))
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 

@@ -17,6 +17,7 @@
 #include "platform/backend/GL.h"
 #include "platform/backend/SceneRenderer.h"
 #include "platform/backend/UIRenderer.h"
+#include "platform/web/AllocationCount.h"
 #include "platform/web/PageInput.h"
 #include "platform/web/WebAudioOutput.h"
 
@@ -28,6 +29,14 @@ constexpr const char* kCanvas = "#canvas";
 constexpr float kFirstFrame = 1.0f / 60.0f;
 constexpr float kMaxFrame = 0.1f;  // a stall (tab switch, slow frame) counts as 0.1 s
 constexpr size_t kStatFrames = 120;
+// The frame rate is judged over at least this many frames and this long, the first frames after
+// a change of the drawing buffer left out; each step down shrinks both sides by kScaleStep.
+constexpr long kJudgeFrames = 30;
+constexpr double kJudgeMs = 1000.0;
+constexpr long kSettleFrames = 10;
+constexpr double kScaleStep = 0.8;
+// Sound synthesis per frame, while the clips are being made (the first second or so).
+constexpr double kSynthesisMs = 4.0;
 
 // JavaScript inside: clang-format would split its arrows.
 // clang-format off
@@ -47,6 +56,11 @@ EM_JS(void, tb_page_fullscreen, (), {
 
 EM_JS(void, tb_page_ready, (), {
     if (Module.onGameStarted) Module.onGameStarted();
+});
+
+// The page's ?pixels=N (see index.html); 0 when not given.
+EM_JS(double, tb_page_max_pixels, (), {
+    return Module.tbMaxPixels || 0;
 });
 // clang-format on
 
@@ -69,6 +83,11 @@ struct Page {
     PageInput input{Input::Feed()};
     PageStats stats;
     double lastMs = -1.0;
+    double maxPixels = 0.0;    // the drawing buffer's budget, lowered by a slow frame rate
+    bool resizeDue = true;     // the page changed size or density
+    bool pixelsFixed = false;  // the page asked for a size: kept whatever the frame rate
+    long judgedFrom = 0;       // first frame of the frame rate's next judgement
+    double judgedSinceMs = -1.0;
     bool touchSeen = false;
     bool upright = false;  // page taller than wide
     std::array<double, kStatFrames> intervals{};
@@ -85,7 +104,7 @@ struct Page {
         if (portrait && !upright && touchSeen) PauseGame();
         upright = portrait;
         const double dpr = std::max(1.0, emscripten_get_device_pixel_ratio());
-        const double cap = std::sqrt(options.maxPixels / (cssW * cssH));
+        const double cap = std::sqrt(maxPixels / (cssW * cssH));
         const double scale = std::min(dpr, cap);
         const int pw = std::max(1, static_cast<int>(std::lround(cssW * scale)));
         const int ph = std::max(1, static_cast<int>(std::lround(cssH * scale)));
@@ -100,14 +119,47 @@ struct Page {
         Camera::OnScreenResized();
     }
 
-    // The median of the recorded part of a ring, without allocating.
-    double Median(const std::array<double, kStatFrames>& ring) {
-        const size_t n = std::min(static_cast<size_t>(stats.frames), kStatFrames);
+    // The median of the last `n` entries of a ring (at most its size), without allocating.
+    double Median(const std::array<double, kStatFrames>& ring, size_t n) {
+        n = std::min({n, static_cast<size_t>(stats.frames), kStatFrames});
         if (n == 0) return 0.0;
-        std::copy_n(ring.begin(), n, sorted.begin());
+        for (size_t i = 0; i < n; ++i)
+            sorted[i] =
+                ring[static_cast<size_t>(stats.frames - 1 - static_cast<long>(i)) % kStatFrames];
         std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(n / 2),
                          sorted.begin() + static_cast<long>(n));
         return sorted[n / 2];
+    }
+
+    // A frame rate below the floor over the last frames takes the drawing buffer a step down,
+    // as far as the options allow. It does not step up again: rAF caps the rate at the
+    // display's, so room to spare cannot be seen, and a buffer that was too slow stays so.
+    void JudgeFrameRate(double nowMs) {
+        if (sound.Synthesising()) {
+            // Those frames are slow for the sound's sake, not the drawing's.
+            judgedFrom = stats.frames + kSettleFrames;
+            judgedSinceMs = -1.0;
+            return;
+        }
+        if (pixelsFixed || stats.frames < judgedFrom) return;
+        if (judgedSinceMs < 0.0) judgedSinceMs = nowMs;
+        const long frames = stats.frames - judgedFrom;
+        if (frames < kJudgeFrames || nowMs - judgedSinceMs < kJudgeMs) return;
+        judgedFrom = stats.frames;
+        judgedSinceMs = nowMs;
+        const double fps = 1000.0 / Median(intervals, static_cast<size_t>(frames));
+        if (fps >= options.lowFps || stats.pixelScale <= options.minScale * 1.01) return;
+        double cssW = 0.0, cssH = 0.0;
+        emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+        if (cssW <= 0.0 || cssH <= 0.0) return;
+        const double scale = std::max(options.minScale, stats.pixelScale * kScaleStep);
+        maxPixels = scale * scale * cssW * cssH;
+        resizeDue = true;
+        judgedFrom = stats.frames + kSettleFrames;
+        judgedSinceMs = -1.0;
+        ++stats.scaleSteps;
+        Log::Info("PAGE: %.0f fps: drawing at %.2f buffer pixels per page pixel from now on", fps,
+                  scale);
     }
 
     void Frame() {
@@ -118,7 +170,10 @@ struct Page {
             Log::Info("PAGE: the game quit; reload the page to play again");
             return;
         }
-        Resize();
+        if (resizeDue) {
+            resizeDue = false;
+            Resize();
+        }
         // The drawing system goes away with an engine reset; put it back.
         if (PageRenderSystem* rs = engine.FindSystem<PageRenderSystem>();
             rs == nullptr || rs->page != this)
@@ -131,15 +186,23 @@ struct Page {
         dt = std::clamp(dt, 0.0f, kMaxFrame);
 
         if (options.beforeFrame) options.beforeFrame();
+        const long beforeStep = AllocationsSoFar();
+        const long beforeDraw = stats.pageAllocations;
         engine.Step(dt);
+        stats.gameAllocations +=
+            AllocationsSoFar() - beforeStep - (stats.pageAllocations - beforeDraw);
+        const long afterStep = AllocationsSoFar();
+        sound.Pump(kSynthesisMs);
         const size_t slot = static_cast<size_t>(stats.frames) % kStatFrames;
         intervals[slot] = interval;
         steps[slot] = emscripten_get_now() - now;
         ++stats.frames;
         if (stats.frames % 30 == 0) {
-            stats.medianIntervalMs = Median(intervals);
-            stats.medianStepMs = Median(steps);
+            stats.medianIntervalMs = Median(intervals, kStatFrames);
+            stats.medianStepMs = Median(steps, kStatFrames);
         }
+        JudgeFrameRate(now);
+        stats.pageAllocations += AllocationsSoFar() - afterStep;
         if (stats.frames == 1) tb_page_ready();
     }
 
@@ -170,17 +233,21 @@ struct Page {
         } else {
             WebAudioOutput::Resume();
             lastMs = -1.0;  // the hidden time is not game time
+            judgedFrom = stats.frames + kSettleFrames;
+            judgedSinceMs = -1.0;
         }
     }
 };
 
 void PageRenderSystem::Draw() {
     if (page == nullptr) return;
+    const long allocated = AllocationsSoFar();
     page->scene.Draw(page->stats.pixelWidth, page->stats.pixelHeight);
     page->ui.Draw(page->stats.pixelWidth, page->stats.pixelHeight);
     page->stats.sceneBatches = page->scene.DrawCallsLastFrame();
     page->stats.sceneInstances = page->scene.InstancesLastFrame();
     page->stats.interfaceRuns = page->ui.DrawCallsLastFrame();
+    page->stats.pageAllocations += AllocationsSoFar() - allocated;
 }
 
 Page* thePage = nullptr;
@@ -216,6 +283,11 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
     return EM_FALSE;
 }
 
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* user) {
+    static_cast<Page*>(user)->resizeDue = true;
+    return EM_FALSE;
+}
+
 EM_BOOL OnContextLost(int, const void*, void*) {
     Log::Error("PAGE: the browser dropped the WebGL context; reload the page to go on");
     emscripten_cancel_main_loop();
@@ -239,6 +311,8 @@ void Listen(Page& p) {
     emscripten_set_keyup_callback(win, &p, EM_TRUE, OnKey);
     emscripten_set_visibilitychange_callback(&p, EM_TRUE, OnVisibility);
     emscripten_set_blur_callback(win, &p, EM_TRUE, OnBlur);
+    // Turning the phone, full screen and a change of zoom (density) all resize the window.
+    emscripten_set_resize_callback(win, &p, EM_TRUE, OnResize);
     emscripten_set_webglcontextlost_callback(kCanvas, &p, EM_TRUE, OnContextLost);
 }
 
@@ -256,7 +330,10 @@ int RunPage(const PageOptions& options) {
     attrs.minorVersion = 0;
     attrs.alpha = EM_FALSE;
     attrs.depth = EM_TRUE;
+    attrs.stencil = EM_FALSE;
     attrs.antialias = EM_FALSE;
+    attrs.premultipliedAlpha = EM_FALSE;  // opaque anyway: nothing to multiply
+    attrs.preserveDrawingBuffer = EM_FALSE;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context(kCanvas, &attrs);
@@ -279,6 +356,8 @@ int RunPage(const PageOptions& options) {
     static Page page;
     thePage = &page;
     page.options = options;
+    page.pixelsFixed = tb_page_max_pixels() > 0.0;
+    page.maxPixels = page.pixelsFixed ? tb_page_max_pixels() : options.maxPixels;
     page.context = context;
     std::string error;
     if (!page.scene.Init(error) || !page.ui.Init(error)) {

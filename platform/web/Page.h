@@ -15,7 +15,12 @@ namespace tb::web {
 struct PageOptions {
     // The drawing buffer never exceeds this many pixels: a phone at device scale 3 would
     // otherwise fill 9 pixels per page pixel, more than a software renderer keeps up with.
+    // The page's ?pixels=N sets it, and keeps it whatever the frame rate.
     double maxPixels = 1280.0 * 720.0;
+    // Where the frame rate stays below lowFps, the buffer steps down toward this many
+    // buffer pixels per page pixel (a slow GPU fills fewer pixels), and stays there.
+    double minScale = 0.75;
+    double lowFps = 55.0;
     // Called before each engine Step, e.g. the autoplay bot.
     std::function<void()> beforeFrame;
 };
@@ -26,6 +31,11 @@ struct PageStats {
     double medianIntervalMs = 0.0;  // between animation frames
     double medianStepMs = 0.0;      // engine step and drawing
     double pixelScale = 1.0;        // drawing-buffer pixels per page pixel
+    int scaleSteps = 0;             // times the frame rate brought the buffer down
+    // Heap allocations, all told: the page's own part of the frames (drawing, sound, the
+    // loop) and the game's (its components' steps); the bot's are left out.
+    long pageAllocations = 0;
+    long gameAllocations = 0;
     int pixelWidth = 0, pixelHeight = 0;
     int sceneBatches = 0, sceneInstances = 0, interfaceRuns = 0;  // of the last frame
     bool hidden = false;

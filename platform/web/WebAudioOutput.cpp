@@ -1,8 +1,10 @@
 #include "platform/web/WebAudioOutput.h"
 
 #include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <span>
 
 #include "platform/Log.h"
 #include "platform/backend/SoundSynth.h"
@@ -127,25 +129,47 @@ WebAudioOutput::~WebAudioOutput() {
 bool WebAudioOutput::Open() {
     for (const backend::SynthClipInfo& info : backend::SynthesizedClips())
         AudioClip::SetLength(info.name, info.seconds);
-    const int rate = tb_audio_open();
-    if (rate <= 0) {
+    rate_ = tb_audio_open();
+    if (rate_ <= 0) {
         Log::Info("AUDIO: this browser has no Web Audio; running silent");
         return false;
     }
-    for (const backend::SynthClipInfo& info : backend::SynthesizedClips()) {
-        const std::vector<float> samples = backend::SynthesizeClip(info.name, rate);
-        if (samples.empty()) continue;
-        tb_audio_add(samples.data(), static_cast<int>(samples.size()), rate);
-        names_.emplace_back(info.name);
-    }
+    made_ = 0;
+    synthesisMs_ = 0.0;
+    synthesisFrames_ = 0;
     open_ = true;
     return true;
+}
+
+void WebAudioOutput::Pump(double budgetMs) {
+    const std::span<const backend::SynthClipInfo> clips = backend::SynthesizedClips();
+    if (!open_ || made_ >= clips.size()) return;
+    const double start = emscripten_get_now();
+    do {
+        const char* name = clips[made_++].name;
+        const std::vector<float> samples = backend::SynthesizeClip(name, rate_);
+        if (samples.empty()) continue;
+        tb_audio_add(samples.data(), static_cast<int>(samples.size()), rate_);
+        names_.emplace_back(name);
+        waiting_.Start(*this, name);
+    } while (made_ < clips.size() && emscripten_get_now() - start < budgetMs);
+    synthesisMs_ += emscripten_get_now() - start;
+    ++synthesisFrames_;
+    if (made_ < clips.size()) return;
+    waiting_.Clear();  // for clips there is no sound for
+    Log::Info("AUDIO: %zu clips made in %.0f ms over %d frames", names_.size(), synthesisMs_,
+              synthesisFrames_);
+}
+
+bool WebAudioOutput::Synthesising() const {
+    return open_ && made_ < backend::SynthesizedClips().size();
 }
 
 void WebAudioOutput::Close() {
     if (!open_) return;
     tb_audio_close();
     names_.clear();
+    waiting_.Clear();
     open_ = false;
 }
 
@@ -174,19 +198,28 @@ void WebAudioOutput::PlayOneShot(const AudioClip& clip, float volume) {
 void WebAudioOutput::StartVoice(const void* voice, const AudioClip& clip, float volume, bool loop) {
     if (!open_) return;
     StopVoice(voice);
-    if (const int c = Find(clip); c >= 0) tb_audio_play(c, volume, loop ? 1 : 0, VoiceKey(voice));
+    if (const int c = Find(clip); c >= 0)
+        tb_audio_play(c, volume, loop ? 1 : 0, VoiceKey(voice));
+    else if (made_ < backend::SynthesizedClips().size())
+        waiting_.Add(voice, clip.name, volume, loop);
 }
 
 void WebAudioOutput::StopVoice(const void* voice) {
-    if (open_) tb_audio_voice(VoiceKey(voice), 0, 0.0);
+    if (!open_) return;
+    waiting_.Remove(voice);
+    tb_audio_voice(VoiceKey(voice), 0, 0.0);
 }
 
 void WebAudioOutput::SetVoiceVolume(const void* voice, float volume) {
-    if (open_) tb_audio_voice(VoiceKey(voice), 1, volume);
+    if (!open_) return;
+    waiting_.SetVolume(voice, volume);
+    tb_audio_voice(VoiceKey(voice), 1, volume);
 }
 
 void WebAudioOutput::SetVoicePaused(const void* voice, bool paused) {
-    if (open_) tb_audio_voice(VoiceKey(voice), paused ? 2 : 3, 0.0);
+    if (!open_) return;
+    waiting_.SetPaused(voice, paused);
+    tb_audio_voice(VoiceKey(voice), paused ? 2 : 3, 0.0);
 }
 
 }  // namespace tb::web

@@ -3,21 +3,19 @@
 // Usage: node browser_test.mjs <site folder> [--screenshots <dir>]
 // Checks: the page starts, reaches the main menu and a tap on play reaches the carousel; in a scripted
 // bout, a thumb on the joystick and another on the punch button lower the opponent's health;
-// the saved coins survive a reload; a damaged save starts fresh with one console line.
+// a settled menu's frames allocate nothing in the page; the autoplay bot plays a bout; the saved
+// coins survive a reload; a damaged save starts fresh with one console line.
 // Times (start-up, frame pacing) are printed as "measure:" lines, not judged: they depend on
 // the machine's load.
-import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { chromium, launch, open, phone, startServer, state, waitFor } from './devtools.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.argv[2] ?? path.join(here, '../../build/web'));
 const shotsAt = process.argv.indexOf('--screenshots');
 const shots = shotsAt > 0 ? path.resolve(process.argv[shotsAt + 1]) : null;
-const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
-                isLandscape: true };
 
 let failures = 0;
 function check(ok, what) {
@@ -25,138 +23,6 @@ function check(ok, what) {
   if (!ok) failures++;
 }
 
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(here, '../../scripts/web_serve.py'), '--port', '0',
-                                     '--quiet', site], { stdio: ['ignore', 'pipe', 'inherit'] });
-    server.stdout.on('data', (chunk) => {
-      const m = /listening on [\d.]+:(\d+)/.exec(String(chunk));
-      if (m) resolve({ server, port: Number(m[1]) });
-    });
-    server.on('exit', (code) => reject(new Error(`server exited with ${code}`)));
-  });
-}
-
-// The DevTools protocol over the pipe: JSON messages ending in a NUL byte, fd 3 in, fd 4 out.
-class Browser {
-  constructor(executable, args) {
-    this.proc = spawn(executable, [...args, '--remote-debugging-pipe'],
-                      { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
-    this.proc.stderr.on('data', () => {});  // Chromium's own chatter
-    this.nextId = 1;
-    this.pending = new Map();
-    this.listeners = new Map();  // sessionId -> handler(method, params)
-    let buffered = Buffer.alloc(0);
-    this.proc.stdio[4].on('data', (chunk) => {
-      buffered = Buffer.concat([buffered, chunk]);
-      let end;
-      while ((end = buffered.indexOf(0)) >= 0) {
-        const message = JSON.parse(buffered.subarray(0, end).toString('utf8'));
-        buffered = buffered.subarray(end + 1);
-        if (message.id !== undefined) {
-          const waiter = this.pending.get(message.id);
-          this.pending.delete(message.id);
-          if (message.error) waiter?.reject(new Error(`${waiter.method}: ${message.error.message}`));
-          else waiter?.resolve(message.result);
-        } else {
-          this.listeners.get(message.sessionId)?.(message.method, message.params);
-        }
-      }
-    });
-  }
-
-  send(method, params = {}, sessionId = undefined) {
-    const id = this.nextId++;
-    this.proc.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
-    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject, method }));
-  }
-
-  async newPage(log) {
-    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
-    const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
-    const page = new Page(this, sessionId, targetId);
-    this.listeners.set(sessionId, (method, params) => {
-      if (method === 'Runtime.consoleAPICalled')
-        log.push(params.args.map((a) => a.value ?? a.description ?? '').join(' '));
-      else if (method === 'Runtime.exceptionThrown')
-        log.push('pageerror: ' + (params.exceptionDetails.exception?.description ?? params.exceptionDetails.text));
-    });
-    await page.send('Runtime.enable');
-    await page.send('Page.enable');
-    await page.send('Emulation.setDeviceMetricsOverride', {
-      width: phone.width, height: phone.height, deviceScaleFactor: phone.deviceScaleFactor,
-      mobile: true, screenOrientation: { type: 'landscapePrimary', angle: 90 } });
-    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-    return page;
-  }
-
-  // Waits for Chromium to end (its profile folder is still being written until then).
-  async close() {
-    const ended = new Promise((resolve) => {
-      if (this.proc.exitCode !== null) resolve();
-      else this.proc.once('exit', resolve);
-    });
-    this.send('Browser.close').catch(() => {});
-    const timer = setTimeout(() => this.proc.kill('SIGKILL'), 5000);
-    await ended;
-    clearTimeout(timer);
-  }
-}
-
-class Page {
-  constructor(browser, sessionId, targetId) {
-    Object.assign(this, { browser, sessionId, targetId });
-  }
-  send(method, params = {}) { return this.browser.send(method, params, this.sessionId); }
-  goto(url) { return this.send('Page.navigate', { url }); }
-  reload() { return this.send('Page.reload'); }
-  async evaluate(expression) {
-    const r = await this.send('Runtime.evaluate', { expression, returnByValue: true });
-    if (r.exceptionDetails) throw new Error(r.exceptionDetails.text);
-    return r.result.value;
-  }
-  // Half the phone's device pixels: sharp enough for the README, a fraction of the bytes.
-  async screenshot(file, width = phone.width, height = phone.height) {
-    const { data } = await this.send('Page.captureScreenshot', {
-      format: 'png', clip: { x: 0, y: 0, width, height, scale: 0.5 } });
-    fs.writeFileSync(file, Buffer.from(data, 'base64'));
-  }
-  touch(type, points) {
-    return this.send('Input.dispatchTouchEvent', {
-      type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 8, radiusY: 8, force: 1 })),
-    });
-  }
-  close() { return this.browser.send('Target.closeTarget', { targetId: this.targetId }); }
-}
-
-async function state(page) {
-  return page.evaluate('window.Module && Module.tb ? Module.tb.state() : null');
-}
-
-// Polls the probe until `want` holds; returns the state, or null after the timeout.
-async function waitFor(page, want, timeoutMs) {
-  const end = Date.now() + timeoutMs;
-  while (Date.now() < end) {
-    const s = await state(page).catch(() => null);
-    if (s && want(s)) return s;
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  return null;
-}
-
-async function open(browser, url, log) {
-  const page = await browser.newPage(log);
-  await page.goto(url);
-  return page;
-}
-
-const chromium = ['chromium', 'chromium-browser'].map((name) => {
-  try {
-    return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-  } catch {
-    return '';
-  }
-}).find(Boolean);
 if (!chromium) {
   console.log('SKIP browser test: no chromium on PATH (scripts/install-deps.sh installs it)');
   process.exit(0);
@@ -166,15 +32,9 @@ if (!fs.existsSync(path.join(site, 'index.html'))) {
   process.exit(1);
 }
 
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tb-chromium-'));
-const args = ['--disable-gpu', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
-              '--disable-quic', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync', '--autoplay-policy=document-user-activation-required',
-              `--user-data-dir=${profile}`];
-if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
-const { server, port } = await startServer();
+const { server, port } = await startServer(site);
 const base = `http://127.0.0.1:${port}/`;
-const browser = new Browser(chromium, ['--headless', ...args, 'about:blank']);
+const browser = launch();
 try {
   // 1. Start-up: the first scene within 3 s, then the main menu where the build has one.
   {
@@ -200,7 +60,13 @@ try {
       check(menu !== null, 'reaches the main menu');
       console.log(`measure: page load to main menu ${Date.now() - started} ms (privacy notice and splash included)`);
       if (menu) {
-        await waitFor(page, (s) => s.frames > menu.frames + 40, 5000);  // menus settle in
+        // Once the menu has settled in, its frames allocate nothing in the page's part of the
+        // work (drawing, sound, the loop).
+        const settled = await waitFor(page, (s) => s.frames > menu.frames + 60, 10000);
+        const later = settled && await waitFor(page, (s) => s.frames >= settled.frames + 120, 20000);
+        check(later && later.pageAllocations === settled.pageAllocations,
+              `a settled menu's frames allocate nothing in the page (${later ? later.pageAllocations - settled.pageAllocations : '?'} ` +
+              `in ${later ? later.frames - settled.frames : '?'} frames)`);
         if (shots) await page.screenshot(path.join(shots, 'web-menu.png'));
         await tap(menu.play);
         const carousel = await waitFor(page, (s) => s.scene === 'Character Selection', 10000);
@@ -306,6 +172,26 @@ try {
     await page.close();
   }
 
+  // 3. The autoplay bot plays a bout in the page (its taps come from the page's loop, long after
+  // the program's start returned). What its warm frames allocate is printed, not judged: a
+  // label shown for the first time (or again after a while) is one allocation.
+  {
+    const log = [];
+    const page = await open(browser, base + '?scene=GamePlay&set=GamePlay=Restart&autoplay&seed=7' +
+                                      '&pixels=300000&data-dir=autoplay', log);
+    const fighting = await waitFor(page, (s) => s.roundStarted, 30000);
+    const warm = fighting && await waitFor(page, (s) => s.frames >= fighting.frames + 300, 60000);
+    const later = warm && await waitFor(page, (s) => s.frames >= warm.frames + 120, 30000);
+    const errors = log.filter((l) => /pageerror|RuntimeError/.test(l));
+    check(later !== null && errors.length === 0,
+          `an autoplayed bout plays on (${later?.frames ?? fighting?.frames ?? 0} frames${errors.length ? ', ' + errors[0].split('\n')[0] : ''})`);
+    if (later)
+      console.log(`measure: a warm bout's ${later.frames - warm.frames} frames: ` +
+                  `${later.pageAllocations - warm.pageAllocations} allocations in the page, ` +
+                  `${later.gameAllocations - warm.gameAllocations} in the game's steps`);
+    await page.close();
+  }
+
   // The touch-layout editor under a finger: punch dragged up and left stays there, kept.
   {
     const log = [];
@@ -335,7 +221,7 @@ try {
     await page.close();
   }
 
-  // 3. Saves survive a reload: the bout wrote the first-run coins; a page that only starts
+  // 4. Saves survive a reload: the bout wrote the first-run coins; a page that only starts
   // (writes nothing) must read them back.
   {
     const log = [];
@@ -345,7 +231,7 @@ try {
     await page.close();
   }
 
-  // 4. A damaged save starts fresh, with one console line, not a blank page.
+  // 5. A damaged save starts fresh, with one console line, not a blank page.
   {
     const log = [];
     const page = await open(browser, base + '?data-dir=damaged', log);
@@ -361,7 +247,6 @@ try {
 } finally {
   await browser.close();
   server.kill();
-  fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
 }
 console.log(failures === 0 ? 'browser test passed' : `browser test: ${failures} check(s) failed`);
 process.exit(failures === 0 ? 0 : 1);

@@ -1,0 +1,127 @@
+// Start-up and frame-rate figures of the browser build in headless Chromium at a phone's size.
+// Usage: node measure.mjs <site folder> [--seconds N] [--runs N] [--pixels N]
+// Prints, with the machine's load average:
+//   start-up   page load to the first frame of the privacy notice (a first visit), and, on a
+//              return visit, to the splash's first frame and to the main menu (the splash itself
+//              lasts 5 s of that);
+//   bout       requestAnimationFrame intervals over N seconds of an autoplayed bout: median,
+//              10th percentile and mean frames per second, and the drawing buffer's size.
+// Figures, not checks: they depend on the machine's load.
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium, launch, open, startServer, waitFor } from './devtools.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = path.resolve(process.argv[2] ?? path.join(here, '../../build/web'));
+const option = (name, fallback) => {
+  const at = process.argv.indexOf(name);
+  return at > 0 ? Number(process.argv[at + 1]) : fallback;
+};
+const seconds = option('--seconds', 10);
+const runs = option('--runs', 1);
+const pixels = option('--pixels', 0);  // the drawing buffer's size, kept (the page's ?pixels)
+
+if (!chromium) {
+  console.log('measure: no chromium on PATH');
+  process.exit(1);
+}
+
+const load = () => os.loadavg().map((l) => l.toFixed(1)).join(' ');
+const ms = (v) => (v === undefined ? '?' : `${Math.round(v)} ms`);
+
+// The page's clock (ms since the navigation started) and the game's probe, in one call.
+async function sample(page) {
+  return page.evaluate('[performance.now(), window.Module && Module.tb ? Module.tb.state() : null]')
+    .catch(() => [0, null]);
+}
+
+// Polls until `want` holds; the page time it first held at, or undefined.
+async function timeOf(page, want, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    const [now, s] = await sample(page);
+    if (s && want(s)) return { at: now, state: s };
+    await new Promise((r) => setTimeout(r, 10));
+  }
+  return undefined;
+}
+
+async function tap(page, at) {
+  await page.touch('touchStart', [{ x: at[0], y: at[1], id: 1 }]);
+  await new Promise((r) => setTimeout(r, 60));
+  await page.touch('touchEnd', []);
+}
+
+async function startup(browser, base, run) {
+  const dir = `measure-start-${run}`;
+  const log = [];
+  const first = await open(browser, `${base}?data-dir=${dir}`, log);
+  const notice = await timeOf(first, (s) => s.frames > 0 && s.agree[0] >= 0, 30000);
+  const pageTimes = await first.evaluate('Module.tbTimes || {}').catch(() => ({}));
+  if (notice) await tap(first, notice.state.agree);
+  await timeOf(first, (s) => s.scene === 'MainMenu', 30000);
+  await first.close();
+
+  const again = await open(browser, `${base}?data-dir=${dir}`, []);
+  const splash = await timeOf(again, (s) => s.frames > 0 && s.splash, 30000);
+  const menu = await timeOf(again, (s) => s.scene === 'MainMenu', 30000);
+  const againTimes = await again.evaluate('Module.tbTimes || {}').catch(() => ({}));
+  await again.close();
+  console.log(`measure: start-up (load ${load()}): first visit: notice's first frame ${ms(notice?.at)}` +
+              ` (runtime ready ${ms(pageTimes.runtime)}); return visit: splash's first frame ` +
+              `${ms(splash?.at)} (runtime ready ${ms(againTimes.runtime)}), main menu ${ms(menu?.at)}`);
+}
+
+async function bout(browser, base, run) {
+  const page = await open(browser, `${base}?scene=GamePlay&set=GamePlay=Restart&autoplay&seed=7&data-dir=measure-bout-${run}${pixels ? `&pixels=${pixels}` : ''}`, []);
+  const ready = await waitFor(page, (s) => s.roundStarted, 60000);
+  if (!ready) {
+    console.log('measure: the bout did not start');
+    await page.close();
+    return;
+  }
+  const before = load();
+  const start = (await page.evaluate('Module.tb.state()').catch(() => null)) ?? {};
+  const intervals = await page.evaluate(`new Promise((done) => {
+    const out = [];
+    let last = -1;
+    const end = performance.now() + ${seconds * 1000};
+    const step = (t) => {
+      if (last >= 0) out.push(t - last);
+      last = t;
+      if (t < end) requestAnimationFrame(step); else done(out);
+    };
+    requestAnimationFrame(step);
+  })`).catch(() => null);
+  const s = (await page.evaluate('Module.tb.state()').catch(() => null)) ?? {};
+  await page.close();
+  if (!intervals || intervals.length < 2) {
+    console.log('measure: no frames measured');
+    return;
+  }
+  const sorted = [...intervals].sort((a, b) => a - b);
+  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+  const mean = intervals.reduce((a, b) => a + b, 0) / intervals.length;
+  console.log(`measure: bout (load ${before} -> ${load()}): ${intervals.length} frames in ${seconds} s, ` +
+              `median ${(1000 / at(0.5)).toFixed(1)} fps, 10th percentile ${(1000 / at(0.9)).toFixed(1)} fps, ` +
+              `mean ${(1000 / mean).toFixed(1)} fps; drawing buffer ${s.pixelWidth}x${s.pixelHeight} ` +
+              `(x${s.pixelScale} of the page, ${s.scaleSteps} steps down), game step+draw median ` +
+              `${s.medianStepMs?.toFixed(2)} ms; allocations in ${s.frames - start.frames} frames from the round's start ` +
+              `(the first ones warm up): ` +
+              `${s.pageAllocations - start.pageAllocations} by the page (drawing, sound, loop), ` +
+              `${s.gameAllocations - start.gameAllocations} by the game's steps`);
+}
+
+const { server, port } = await startServer(site);
+const base = `http://127.0.0.1:${port}/`;
+const browser = launch();
+try {
+  for (let run = 0; run < runs; ++run) {
+    await startup(browser, base, run);
+    await bout(browser, base, run);
+  }
+} finally {
+  await browser.close();
+  server.kill();
+}
