@@ -139,10 +139,57 @@ void InputFeed::Apply(const InputEvent& e) {
     }
 }
 
-// Hands the recorder everything the feed holds, just before the frame consumes it.
+bool InputFeed::HasButtonDown(std::string_view name) const {
+    for (const auto& b : buttons_)
+        if (b.down && b.name == name) return true;
+    return false;
+}
+
+bool InputFeed::HasPointerDown(Vector2& at) const {
+    for (const auto& t : touches_)
+        if (t.kind == 0) {
+            at = t.position;
+            return true;
+        }
+    for (const auto& m : mouse_)
+        if (m.kind == 0) {
+            at = m.position;
+            return true;
+        }
+    return false;
+}
+
+struct InputState::Data {
+    Snapshot snap;
+    std::vector<std::pair<int, Vector2>> pendingUps;
+};
+InputState::InputState() : data_(std::make_unique<Data>()) {}
+InputState::~InputState() = default;
+InputState::InputState(const InputState& other) : data_(std::make_unique<Data>(*other.data_)) {}
+InputState& InputState::operator=(const InputState& other) {
+    *data_ = *other.data_;
+    return *this;
+}
+
+InputState Input::SaveState() {
+    InputState state;
+    state.data_->snap = snap;
+    state.data_->pendingUps = pendingUps;
+    return state;
+}
+
+void Input::RestoreState(const InputState& state) {
+    snap = state.data_->snap;
+    pendingUps = state.data_->pendingUps;
+}
+
+// Hands the recorder and the tape everything the feed holds, just before the frame consumes it.
 void Input::Record(const InputFeed& q) {
     using K = InputEvent::Kind;
-    const auto& rec = Input::recorder;
+    const auto rec = [](const InputEvent& e) {
+        if (Input::recorder) Input::recorder(e);
+        if (Input::tape) Input::tape(e);
+    };
     for (const auto& [name, value] : q.axes_)
         rec(InputEvent{K::Axis, name, 0, Vector2(0.0f), value});
     for (const auto& b : q.buttons_)
@@ -161,7 +208,10 @@ void Input::Record(const InputFeed& q) {
 }
 
 void Input::FocusLost() {
-    if (recorder) recorder(InputEvent{InputEvent::Kind::FocusLost, {}, 0, Vector2(0.0f), 0.0f});
+    if (ignoreFocusLoss) return;
+    const InputEvent lost{InputEvent::Kind::FocusLost, {}, 0, Vector2(0.0f), 0.0f};
+    if (tape) tape(lost);
+    if (recorder) recorder(lost);
     if (onFocusLost) onFocusLost();
 }
 
@@ -172,6 +222,9 @@ InputFeed& Input::Feed() {
 void Input::Reset() {
     onFocusLost = nullptr;
     recorder = nullptr;
+    tape = nullptr;
+    fightControls = false;
+    ignoreFocusLoss = false;
     feed.Clear();
     feed.mouseAsTouch = true;
     snap = Snapshot{};
@@ -180,7 +233,7 @@ void Input::Reset() {
 
 // Frame start: apply everything the feed collected since the last frame.
 void Input::Sample() {
-    if (recorder) Record(feed);
+    if (recorder || tape) Record(feed);
     // Axes keep their last value.
     for (const auto& a : feed.axes_) {
         bool found = false;

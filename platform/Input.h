@@ -3,6 +3,7 @@
 // InputFeed at any time; the engine samples it once at the start of every frame.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,13 @@ class InputFeed {
     // Queues a sampled event as it was (a replay); FocusLost is not the feed's and is ignored.
     void Apply(const InputEvent& event);
 
+    // What the feed holds so far, for a reader that takes the player's input aside (a bout
+    // watched back listens only for its skip).
+    bool HasBack() const { return back_; }
+    bool HasButtonDown(std::string_view name) const;
+    // Where the first touch or mouse press since the last frame went down.
+    bool HasPointerDown(Vector2& at) const;
+
     bool mouseAsTouch = true;
 
   private:
@@ -99,6 +107,20 @@ class InputFeed {
     std::vector<TouchEvent> mouse_;
     bool back_ = false;
     int key_ = 0;
+};
+
+// A copy of what the frames have sampled so far: held buttons, touches, axes, the mouse.
+class InputState {
+  public:
+    InputState();
+    ~InputState();
+    InputState(const InputState&);
+    InputState& operator=(const InputState&);
+
+  private:
+    friend class Input;
+    struct Data;
+    std::unique_ptr<Data> data_;
 };
 
 class Input {
@@ -131,9 +153,21 @@ class Input {
     static inline std::function<void()> onFocusLost;
     // The window's way to report a lost focus: tells the recorder, then calls onFocusLost.
     static void FocusLost();
+    // Set while a bout is watched back: the window losing focus pauses nothing it plays.
+    static inline bool ignoreFocusLoss = false;
 
     // Sees every event at the moment a frame samples it, and every lost focus (a recording).
     static inline std::function<void(const InputEvent&)> recorder;
+    // Sees what the recorder sees, beside it: the bout kept in memory to be watched back.
+    static inline std::function<void(const InputEvent&)> tape;
+
+    // The sampled state, to start a scene again from the input it started with.
+    static InputState SaveState();
+    static void RestoreState(const InputState& state);
+
+    // The fight's own controls are on the screen (a bout in play, no panel up): a game
+    // controller's face buttons fight. Elsewhere B goes back, as the menus expect.
+    static inline bool fightControls = false;
 
     // The name of the key behind an input button ("J" for "Punch", "Esc" for the back key
     // "Back"), as the keyboard in use calls it; empty when none (headless runs). Set by the

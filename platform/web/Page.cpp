@@ -131,7 +131,10 @@ struct Page {
         dt = std::clamp(dt, 0.0f, kMaxFrame);
 
         if (options.beforeFrame) options.beforeFrame();
-        engine.Step(dt);
+        if (options.step)
+            options.step(dt);
+        else
+            engine.Step(dt);
         const size_t slot = static_cast<size_t>(stats.frames) % kStatFrames;
         intervals[slot] = interval;
         steps[slot] = emscripten_get_now() - now;

@@ -18,6 +18,8 @@ struct PageOptions {
     double maxPixels = 1280.0 * 720.0;
     // Called before each engine Step, e.g. the autoplay bot.
     std::function<void()> beforeFrame;
+    // Runs the frame in place of Engine::Step (a bout watched back runs several at once).
+    std::function<void(float)> step;
 };
 
 // Frame-time figures of the last frames, for the page's probe.
