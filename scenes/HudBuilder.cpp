@@ -14,6 +14,7 @@
 #include "platform/Input.h"
 #include "platform/KeyShortcut.h"
 #include "platform/KeyboardShortcuts.h"
+#include "platform/PadFightMode.h"
 #include "platform/PauseOnFocusLoss.h"
 #include "platform/PressAnimation.h"
 #include "platform/SaveNotice.h"
@@ -453,6 +454,10 @@ void WireHud(const HudParts& hud, FKManage& director, UI& screens, ComboManager&
     auto* focus = director.gameObject->AddComponent<PauseOnFocusLoss>();
     focus->pauseButton = hud.pause;
     focus->pausePanel = hud.pausePanel;
+    auto* pad = director.gameObject->AddComponent<PadFightMode>();
+    pad->controls = hud.gameScreen;
+    for (GameObject* panel : {hud.pausePanel, hud.winPanel, hud.failPanel, hud.ratePanel})
+        pad->panels.emplace_back(panel);
     auto* keys = director.gameObject->AddComponent<KeyboardShortcuts>();
     keys->steer = [](const Vector3& direction) {
         if (LeftAndroidController* stick = LeftAndroidController::LeftController.Get())

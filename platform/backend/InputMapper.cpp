@@ -27,7 +27,8 @@ const char* NavigationButton(const SDL_KeyboardEvent& key) {
 }
 
 // Game controller buttons play the actions KeyBindings gives them; besides, A clicks the
-// focused widget, Start is the back key and the d-pad moves the focus.
+// focused widget, Start is the back key and the d-pad moves the focus. Off the fight (menus,
+// panels) B is the back key too, and plays nothing.
 static_assert(SDL_CONTROLLER_BUTTON_A == 0 && SDL_CONTROLLER_BUTTON_LEFTSHOULDER == 9 &&
                   SDL_CONTROLLER_BUTTON_DPAD_RIGHT == 14,
               "KeyBindings numbers the pad buttons as SDL does");
@@ -208,6 +209,13 @@ void InputMapper::HandlePadButton(Uint8 button, bool down) {
     if (button >= SDL_CONTROLLER_BUTTON_MAX || padHeld_[button] == down) return;
     padHeld_[button] = down;
     if (button == SDL_CONTROLLER_BUTTON_START) {
+        if (down) feed_.Back();
+        return;
+    }
+    // What a press meant is kept to its release: a B that went back releases nothing, and a
+    // kick held as a panel opens still lets go.
+    if (button == SDL_CONTROLLER_BUTTON_B && (down ? !Input::fightControls : padBack_)) {
+        padBack_ = down;
         if (down) feed_.Back();
         return;
     }
