@@ -26,6 +26,7 @@ struct Snapshot {
     Vector2 mousePosition{0.0f};
     bool back = false;
     int key = 0;
+    int pad = -1;
 };
 
 InputFeed feed;
@@ -97,6 +98,9 @@ void InputFeed::Back() {
 void InputFeed::KeyDown(int code) {
     if (key_ == 0) key_ = code;
 }
+void InputFeed::PadDown(int button) {
+    if (pad_ < 0 && button >= 0) pad_ = button;
+}
 void InputFeed::Clear() {
     axes_.clear();
     buttons_.clear();
@@ -104,6 +108,7 @@ void InputFeed::Clear() {
     mouse_.clear();
     back_ = false;
     key_ = 0;
+    pad_ = -1;
 }
 
 void InputFeed::Apply(const InputEvent& e) {
@@ -133,6 +138,9 @@ void InputFeed::Apply(const InputEvent& e) {
             break;
         case K::Key:
             KeyDown(e.fingerId);
+            break;
+        case K::PadButton:
+            PadDown(e.fingerId);
             break;
         case K::FocusLost:
             break;
@@ -205,6 +213,7 @@ void Input::Record(const InputFeed& q) {
             static_cast<K>(static_cast<int>(K::MouseDown) + m.kind), {}, 0, m.position, 0.0f});
     if (q.back_) rec(InputEvent{K::Back, {}, 0, Vector2(0.0f), 0.0f});
     if (q.key_) rec(InputEvent{K::Key, {}, q.key_, Vector2(0.0f), 0.0f});
+    if (q.pad_ >= 0) rec(InputEvent{K::PadButton, {}, q.pad_, Vector2(0.0f), 0.0f});
 }
 
 void Input::FocusLost() {
@@ -336,6 +345,8 @@ void Input::Sample() {
     feed.back_ = false;
     snap.key = feed.key_;
     feed.key_ = 0;
+    snap.pad = feed.pad_;
+    feed.pad_ = -1;
 }
 
 float Input::GetAxis(std::string_view name) {
@@ -379,6 +390,9 @@ bool Input::BackPressed() {
 }
 int Input::KeyPressed() {
     return snap.key;
+}
+int Input::PadPressed() {
+    return snap.pad;
 }
 
 void Input::SetKeyLabel(std::string_view inputButton, std::string_view label) {

@@ -50,6 +50,7 @@ struct InputEvent {
         Back,
         FocusLost,  // the window lost focus between two frames
         Key,        // a keyboard key went down (fingerId holds its code)
+        PadButton,  // a game controller button went down (fingerId holds its number)
     };
     Kind kind = Kind::Back;
     std::string_view name;  // axis or button
@@ -77,6 +78,9 @@ class InputFeed {
     // A keyboard key went down, by its code (see KeyBindings); what the controls screen
     // listens to when the player picks a new key.
     void KeyDown(int code);
+    // A game controller button went down, by its number (see KeyBindings); what the controls
+    // screen listens to when the player picks a new button.
+    void PadDown(int button);
     void Clear();
     // Queues a sampled event as it was (a replay); FocusLost is not the feed's and is ignored.
     void Apply(const InputEvent& event);
@@ -107,6 +111,7 @@ class InputFeed {
     std::vector<TouchEvent> mouse_;
     bool back_ = false;
     int key_ = 0;
+    int pad_ = -1;
 };
 
 // A copy of what the frames have sampled so far: held buttons, touches, axes, the mouse.
@@ -147,6 +152,7 @@ class Input {
     static Vector2 MousePosition();
     static bool BackPressed();  // back key went down this frame
     static int KeyPressed();    // code of the first keyboard key that went down this frame, or 0
+    static int PadPressed();    // the first controller button that went down this frame, or -1
 
     // Set by the game (the bout opens its pause panel); the window calls it between frames when
     // it loses focus. It outlives scenes, so capture Refs, not raw pointers.

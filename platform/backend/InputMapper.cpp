@@ -212,6 +212,7 @@ void InputMapper::HandlePadButton(Uint8 button, bool down) {
         if (down) feed_.Back();
         return;
     }
+    if (down) feed_.PadDown(button);
     // What a press meant is kept to its release: a B that went back releases nothing, and a
     // kick held as a panel opens still lets go.
     if (button == SDL_CONTROLLER_BUTTON_B && (down ? !Input::fightControls : padBack_)) {
@@ -236,7 +237,7 @@ void InputMapper::HandlePadButton(Uint8 button, bool down) {
     for (size_t i = 0; i < kKeyActionCount; ++i) {
         const auto action = static_cast<KeyAction>(i);
         const std::string_view name = KeyBindings::InputButton(action);
-        if (KeyBindings::PadButton(action) != button || name.empty()) continue;
+        if (KeyBindings::Get().Pad(action) != button || name.empty()) continue;
         if (down)
             feed_.PressButton(name);
         else
@@ -273,7 +274,7 @@ void InputMapper::HandleNavigationKey(const SDL_KeyboardEvent& key, bool down) {
 
 void InputMapper::UpdateAxes() {
     const auto pad = [this](KeyAction a) {
-        const int b = KeyBindings::PadButton(a);
+        const int b = KeyBindings::Get().Pad(a);
         return b >= 0 && b < SDL_CONTROLLER_BUTTON_MAX && padHeld_[b] ? 1.0f : 0.0f;
     };
     keys_.SetPadAxes(pad(KeyAction::WalkRight) - pad(KeyAction::WalkLeft) + stickX_,

@@ -285,6 +285,28 @@ TEST_F(InputMapperTest, GamepadButtonsPressTheSameNamedButtonsAsKeys) {
     EXPECT_TRUE(Input::BackPressed()) << "Start pauses, as the back key does";
 }
 
+// A remapped pad button plays its new action at once, and every press is reported for the
+// controls screen (Start excepted: it is the back key).
+TEST_F(InputMapperTest, RemappedPadButtonsPlayTheirNewActions) {
+    Input::fightControls = true;
+    KeyBindings::Get().RebindPad(KeyAction::Punch, SDL_CONTROLLER_BUTTON_Y);  // Dodge gets A
+    Send(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_Y));
+    Frame();
+    EXPECT_TRUE(Input::GetButtonDown("Punch"));
+    EXPECT_FALSE(Input::GetButtonDown("Dodge"));
+    EXPECT_EQ(Input::PadPressed(), SDL_CONTROLLER_BUTTON_Y);
+    Send(PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_Y));
+    Send(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+    Frame();
+    EXPECT_TRUE(Input::GetButtonDown("Dodge"));
+    EXPECT_TRUE(Input::GetButtonDown(ui_input::kSubmit)) << "A still clicks";
+    Send(PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A));
+    Send(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START));
+    Frame();
+    EXPECT_EQ(Input::PadPressed(), -1);
+    KeyBindings::Get().ResetToDefaults();
+}
+
 // B kicks in the fight and goes back everywhere else; what a press meant holds to its release.
 TEST_F(InputMapperTest, PadBIsBackOffTheFightAndKickInIt) {
     struct Case {
