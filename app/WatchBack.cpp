@@ -11,6 +11,7 @@
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Services.h"
 #include "platform/Text.h"
 #include "platform/UIRect.h"
 #include "scenes/BoutView.h"
@@ -64,6 +65,7 @@ WatchBack::~WatchBack() {
     if (quiet_ && Audio::Sink() == quiet_.get()) Audio::SetSink(&quiet_->Out());
     Input::tape = nullptr;
     Input::ignoreFocusLoss = false;
+    Analytics::heldBack = false;
     ReplayOffer::onWatch = nullptr;
 }
 
@@ -189,6 +191,7 @@ void WatchBack::Begin() {
     live_.mouseAsTouch = Input::Feed().mouseAsTouch;
     Input::Feed().Clear();
     Input::ignoreFocusLoss = true;
+    Analytics::heldBack = true;
     if (AudioSink* sink = Audio::Sink(); sink != nullptr && sink != quiet_.get()) {
         quiet_ = std::make_unique<QuietSink>(*sink);
         Audio::SetSink(quiet_.get());
@@ -288,7 +291,7 @@ void WatchBack::PlaybackFrame() {
         }
         ++playFrame_;
         // From the bell on the fight goes at the chosen speed; the frame after it is shown.
-        if (phase_ == Phase::ToBell && BoutView::Attach().BellRung()) {
+        if (phase_ == Phase::ToBell && BoutView::BellRung()) {
             phase_ = Phase::Playing;
             if (quiet_) quiet_->quiet = false;
             if (!shown) budget = i + 2;
@@ -312,6 +315,7 @@ void WatchBack::Finish() {
     phase_ = Phase::Off;
     SettingsStore::Get().EndScratch();
     Input::ignoreFocusLoss = false;
+    Analytics::heldBack = false;
     if (quiet_) quiet_->quiet = false;
     if (skipButton_ != nullptr) Engine::Get().Destroy(skipButton_->Parent()->Parent());
     skipButton_ = {};

@@ -15,7 +15,7 @@ constexpr int kBackspace = 42;
 
 void ControlsScreen::Start() {
     Show();
-    Say("Choose a key to change it");
+    Say("Choose a key or a gamepad button to change it");
 }
 
 void ControlsScreen::Update() {

@@ -101,7 +101,7 @@ const std::string& BoutView::Clock() const {
     return clock_->text;
 }
 
-bool BoutView::BellRung() const {
+bool BoutView::BellRung() {
     GameObject* settings = Engine::Get().FindWithTag("GameSettings");
     const FKManage* director = settings ? settings->GetComponent<FKManage>() : nullptr;
     return director != nullptr && director->bellplayed;

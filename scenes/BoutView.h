@@ -56,7 +56,7 @@ class BoutView {
     bool WinPanelShown() const;
     bool FailPanelShown() const;
     // The bell has rung: the fight is on (or over).
-    bool BellRung() const;
+    static bool BellRung();
 
     WrestlerOnScreen Player() const;
     WrestlerOnScreen Opponent() const;

@@ -214,14 +214,16 @@ TEST_F(WatchBackTest, PlayerTouchesDuringAPlaybackReachNothing) {
     ExpectSame(Look(), fought);
 }
 
-TEST_F(WatchBackTest, NothingIsSavedWhileABoutIsWatchedBack) {
+TEST_F(WatchBackTest, NothingIsSavedOrRecordedWhileABoutIsWatchedBack) {
     const fs::path dir =
         fs::temp_directory_path() /
         ("tb-watch-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(dir);
     ASSERT_TRUE(SettingsStore::Get().Open(dir));
     PlayerPrefs::SetInt("Coin", 100);
+    const Services::Fakes fakes = Services::UseRecordingFakes();
     Fight(42);
+    const size_t events = fakes.analytics->events.size();
     const auto saved = [&dir] {
         SettingsStore file;
         EXPECT_TRUE(file.OpenForReading(dir));
@@ -236,6 +238,7 @@ TEST_F(WatchBackTest, NothingIsSavedWhileABoutIsWatchedBack) {
     EXPECT_FALSE(SettingsStore::Get().InScratch());
     EXPECT_EQ(saved(), afterFight);
     EXPECT_EQ(SettingsStore::Get().AllSorted(), inMemory);
+    EXPECT_EQ(fakes.analytics->events.size(), events) << "the result was recorded once";
     // The store saves again once the playback is over.
     PlayerPrefs::SetInt("Coin", 5);
     EXPECT_EQ(SettingsStore::Get().GetInt("Coin"), 5);
