@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "platform/UIRect.h"
 #include "platform/UISystem.h"
 #include "scenes/EntranceBuilder.h"
 #include "scenes/HudBuilder.h"
@@ -22,7 +23,10 @@ namespace {
 
 constexpr int kStickFinger = 1;
 constexpr int kButtonFinger = 2;
-constexpr float kStickTravel = 80.0f;  // reference pixels; the knob's radius is 90
+// How far the thumb drags, as a share of the ring's width on the screen (80 of 210: the knob's
+// reach is 90), so a ring the player made larger or smaller is steered the same.
+constexpr float kStickTravel = 80.0f;
+constexpr float kRingWidth = 210.0f;
 
 // Distances between the fighters, metres: walk in beyond kEngage, strike within kStrike.
 constexpr float kEngage = 1.0f;
@@ -182,8 +186,10 @@ void AutoplayBot::BeginBout() {
     dodge_ = view_.Control(hud::kDodgeButton);
     combo_ = view_.Control(hud::kComboButton);
     nextComboAt_ = 0.0;
-    if (GameObject* base = view_.Control(hud::kJoystickBase))
+    if (GameObject* base = view_.Control(hud::kJoystickBase)) {
         stickHome_ = Ui().ScreenCenterOf(base);
+        stickTravel_ = base->GetComponent<UIRect>()->PixelRect().width / kRingWidth * kStickTravel;
+    }
     errands_.Begin(Time::time);
 }
 
@@ -362,7 +368,7 @@ bool AutoplayBot::TryCombo(double now) {
 
 void AutoplayBot::Steer(Vector2 stick) {
     const float length = glm::length(stick);
-    const Vector2 target = stickHome_ + stick / std::max(length, 1.0f) * kStickTravel;
+    const Vector2 target = stickHome_ + stick / std::max(length, 1.0f) * stickTravel_;
     if (!stick_.down) {
         // The thumb lands first; the drag follows from the next frame on.
         Feed().TouchDown(kStickFinger, stickHome_);

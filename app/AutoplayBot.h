@@ -131,6 +131,7 @@ class AutoplayBot {
     // Thumbs.
     Finger stick_;
     Vector2 stickHome_{0.0f};
+    float stickTravel_ = 0.0f;  // window pixels
     Finger button_;
     Ref<GameObject> held_;
     double releaseAt_ = 0.0;     // game time the held button is let go

@@ -1,8 +1,8 @@
 #include "cutscenes/AllCutSceneManager.h"
 
-#include "cutscenes/EntranceAudio.h"
 #include "cutscenes/EntranceTrace.h"
 #include "platform/SettingsStore.h"
+#include "state/AudioSwitch.h"
 
 namespace tb {
 
@@ -38,7 +38,7 @@ void AllCutSceneManager::OnEnable() {
     run_Entry->SetActive(false);
     car_PlayerEntry->SetActive(false);
     gameplay->SetActive(false);
-    SetEntranceAudio(sound, false);
+    SetAudioSourceEnabled(sound, false);
 
     const int entry = PlayerPrefs::GetInt("Entry");
     TraceEntrance("start", EntranceName(entry));
@@ -49,15 +49,15 @@ void AllCutSceneManager::OnEnable() {
     else if (entry == 2)
         car_PlayerEntry->SetActive(true);
 
-    const bool music = EntranceSwitchOn("Music");
-    SetEntranceAudio(dance_Entry, music);
-    SetEntranceAudio(run_Entry, music);
-    SetEntranceAudio(car_PlayerEntry, music);
+    const bool music = IsSwitchOn("Music");
+    SetAudioSourceEnabled(dance_Entry, music);
+    SetAudioSourceEnabled(run_Entry, music);
+    SetAudioSourceEnabled(car_PlayerEntry, music);
 }
 
 void AllCutSceneManager::ToBout(const char* how) {
     gameplay->SetActive(true);
-    SetEntranceAudio(sound, false);
+    SetAudioSourceEnabled(sound, false);
     TraceEntrance("handover", how);
 }
 

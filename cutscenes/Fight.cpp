@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "cutscenes/EntranceAudio.h"
 #include "cutscenes/EntranceDirector.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
+#include "state/AudioSwitch.h"
 
 namespace tb {
 
@@ -40,8 +40,8 @@ void Fight::Start() {
     Hide(victoryDance);
     Hide(victoryDanceUI);
     Show(victory_Dance);
-    SetEntranceAudio(music, EntranceSwitchOn("Music"));
-    SetEntranceAudio(sound, EntranceSwitchOn("Sound"));
+    SetAudioSourceEnabled(music, IsSwitchOn("Music"));
+    SetAudioSourceEnabled(sound, IsSwitchOn("Sound"));
     DrawPartner();
     PlaceModels();
 }

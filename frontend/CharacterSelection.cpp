@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "frontend/AudioSwitch.h"
 #include "frontend/ScrollGlide.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -12,6 +11,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
+#include "state/AudioSwitch.h"
 
 namespace tb {
 

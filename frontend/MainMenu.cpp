@@ -1,10 +1,10 @@
 #include "frontend/MainMenu.h"
 
-#include "frontend/AudioSwitch.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
+#include "state/AudioSwitch.h"
 
 namespace tb {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "frontend/AudioSwitch.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
+#include "state/AudioSwitch.h"
 
 namespace tb {
 

@@ -1,9 +1,9 @@
 #include "frontend/ModeSelection.h"
 
-#include "frontend/AudioSwitch.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
+#include "state/AudioSwitch.h"
 
 namespace tb {
 

@@ -1,7 +1,7 @@
 #include "frontend/SettingSwitch.h"
 
-#include "frontend/AudioSwitch.h"
 #include "platform/Image.h"
+#include "state/AudioSwitch.h"
 
 namespace tb {
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "attacks/ComboManager.h"
-#include "frontend/AudioSwitch.h"
 #include "platform/Audio.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -13,6 +12,7 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
+#include "state/AudioSwitch.h"
 #include "state/HealthManagerAccordingLevel.h"
 #include "state/ModeKeys.h"
 

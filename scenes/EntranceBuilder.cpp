@@ -20,6 +20,7 @@
 #include "platform/Camera.h"
 #include "platform/ControllerAsset.h"
 #include "platform/Engine.h"
+#include "platform/EventSystem.h"
 #include "platform/Material.h"
 #include "platform/PathFollower.h"
 #include "platform/Physics.h"
@@ -681,15 +682,18 @@ void BuildSelection(GameObject* cutScene, GameObject* switchObject, OnStart& ope
          Color::Rgb(40, 110, 220), &Fight::CutSceneManager_Victory, &Fight::victoryDanceUI,
          &Fight::victory_Dance},
     };
+    GameObject* first = nullptr;
     for (const Choice& c : choices) {
         GameObject* mark =
             Widget(panel, c.markName,
                    {.anchor = Anchor::Bottom, .position = {c.x, -188}, .size = {300, 124}});
         mark->AddComponent<Image>(ImageDef{
             .sprite = "button", .color = Color::Rgb(255, 215, 60), .raycastTarget = false});
-        TapButton(panel, c.button,
-                  {.anchor = Anchor::Bottom, .position = {c.x, -188}, .size = {280, 104}}, c.color,
-                  c.title, 46, [f, pick = c.pick] { ((*f).*pick)(); });
+        GameObject* button =
+            TapButton(panel, c.button,
+                      {.anchor = Anchor::Bottom, .position = {c.x, -188}, .size = {280, 104}},
+                      c.color, c.title, 46, [f, pick = c.pick] { ((*f).*pick)(); });
+        if (first == nullptr) first = button;
         (*fight).*c.mark = mark;
         (*fight).*c.subtitle =
             Widget(canvas, c.title,
@@ -710,6 +714,11 @@ void BuildSelection(GameObject* cutScene, GameObject* switchObject, OnStart& ope
               {.anchor = Anchor::Bottom, .position = {0, -110}, .size = {420, 110}},
               Color::Rgb(220, 40, 40), "LET'S FIGHT!", 50, [f] { f->LetsFight(); });
     fight->letFightUI = fightUI;
+    // The screen's own focus, living with the view (the bout's is asleep with the bout): it
+    // starts on a choice, not on the back control that the reading order puts first.
+    CreateObject({.name = "EventSystem", .parent = view})
+        ->AddComponent<EventSystem>()
+        ->firstSelectedObject = first;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "scenes/HudBuilder.h"
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -167,34 +168,48 @@ SideHud BuildSide(GameObject* screen, float side) {
     return h;
 }
 
-void BuildJoystick(GameObject* controls, HudParts& parts) {
-    // A large touch area over the bottom-left quarter; the ring and knob appear under the thumb.
-    parts.joystickArea =
-        Widget(controls, hud::kJoystickArea,
-               {.anchor = Anchor::BottomLeft, .position = {270, -215}, .size = {540, 430}});
+constexpr std::array<TouchControlLook, kTouchControlCount> kLooks = {{
+    {hud::kJoystickArea, "joystick_base", Color::Rgb(255, 255, 255, 150), "", 0},
+    {hud::kPunchButton, "round", Color::Rgb(215, 45, 45), "PUNCH", 28},
+    {hud::kKickButton, "round", Color::Rgb(240, 140, 30), "KICK", 28},
+    {hud::kBlockButton, "round", Color::Rgb(50, 110, 220), "BLOCK", 28},
+    {hud::kDodgeButton, "round", Color::Rgb(40, 170, 110), "DODGE", 28},
+    {hud::kComboButton, "round", Color::Rgb(150, 60, 200), "COMBO", 24},
+    {hud::kHammerButton, "round", Color::Rgb(120, 120, 130), "HAMMER", 20},
+    {hud::kPartnerPortrait, "round", Color::Rgb(190, 190, 205), "TAG", 16},
+}};
+
+constexpr Vector2 kRingSize{210, 210};
+constexpr float kStickTravel = 90.0f;  // the knob's radius at 100 %
+
+void BuildJoystick(GameObject* controls, HudParts& parts, const TouchPlace& place, Vector2 screen) {
+    // A touch area around the ring; the ring and knob appear under the thumb.
+    parts.joystickArea = Widget(controls, hud::kJoystickArea, {});
+    PlaceTouchWidget(parts.joystickArea, TouchControl::Joystick, place, screen);
     parts.joystickArea->AddComponent<Image>(ImageDef{.color = Color::Clear()});
-    const Vector2 home{-70, 45};  // ring home, relative to the area's centre
     parts.joystickBase = Widget(parts.joystickArea, hud::kJoystickBase,
-                                {.anchor = Anchor::Center, .position = home, .size = {210, 210}});
-    parts.joystickBase->AddComponent<Image>(ImageDef{.sprite = "joystick_base",
-                                                     .color = Color::Rgb(255, 255, 255, 150),
-                                                     .raycastTarget = false});
-    parts.joystickKnob = Widget(parts.joystickArea, "JoystickKnob",
-                                {.anchor = Anchor::Center, .position = home, .size = {100, 100}});
+                                {.anchor = Anchor::Center, .size = kRingSize});
+    parts.joystickBase->AddComponent<Image>(
+        ImageDef{.sprite = LookOf(TouchControl::Joystick).sprite,
+                 .color = LookOf(TouchControl::Joystick).color,
+                 .raycastTarget = false});
+    parts.joystickKnob =
+        Widget(parts.joystickArea, "JoystickKnob", {.anchor = Anchor::Center, .size = {100, 100}});
     parts.joystickKnob->AddComponent<Image>(ImageDef{.sprite = "joystick_knob",
                                                      .color = Color::Rgb(255, 255, 255, 220),
                                                      .raycastTarget = false});
-    parts.joystickBaseHome = Widget(parts.joystickArea, "JoystickBaseHome",
-                                    {.anchor = Anchor::Center, .position = home, .size = {1, 1}});
-    parts.joystickKnobHome = Widget(parts.joystickArea, "JoystickKnobHome",
-                                    {.anchor = Anchor::Center, .position = home, .size = {1, 1}});
+    parts.joystickBaseHome =
+        Widget(parts.joystickArea, "JoystickBaseHome", {.anchor = Anchor::Center, .size = {1, 1}});
+    parts.joystickKnobHome =
+        Widget(parts.joystickArea, "JoystickKnobHome", {.anchor = Anchor::Center, .size = {1, 1}});
 
     auto* stick = parts.joystickArea->AddComponent<LeftAndroidController>();
     stick->JoyStickBackground = parts.joystickBase;
     stick->JoyStick = parts.joystickKnob;
     stick->JoyStickB = parts.joystickBaseHome;
     stick->joys = parts.joystickKnobHome;
-    stick->MaxStickDistance = 90.0f;
+    // The area's scale grows ring and knob; the travel grows with them.
+    stick->MaxStickDistance = kStickTravel * place.scale;
     stick->JoyStickBackgroundScaleFactor = 1.0f;
     stick->JoyStickScaleFactor = 1.0f;
     // The joystick takes its pointer events itself; the empty trigger marks the area as wired
@@ -202,50 +217,46 @@ void BuildJoystick(GameObject* controls, HudParts& parts) {
     parts.joystickArea->AddComponent<EventTrigger>();
 }
 
-void BuildTouchControls(GameObject* canvas, HudParts& parts) {
-    parts.touchControls = Widget(canvas, "MobileController", {.anchor = Anchor::Stretch}, false);
-    BuildJoystick(parts.touchControls, parts);
+GameObject* FightButton(GameObject* parent, TouchControl control, const ButtonFeel& feel,
+                        const TouchLayout& layout, Vector2 screen) {
+    const TouchControlLook& look = LookOf(control);
+    GameObject* o = MakeButton(parent, look.hudName, {}, look.sprite, look.color, look.caption,
+                               look.fontSize, feel);
+    PlaceTouchWidget(o, control, layout[control], screen);
+    return o;
+}
 
-    // Thumb-sized buttons in the bottom-right corner: punch in the corner, kick beside it,
-    // block and dodge above them.
-    const Vector2 big{160, 160};
-    parts.punch = MakeButton(parts.touchControls, hud::kPunchButton,
-                             {.anchor = Anchor::BottomRight, .position = {-105, -105}, .size = big},
-                             "round", Color::Rgb(215, 45, 45), "PUNCH", 28, Fight("Punch"));
-    parts.kick = MakeButton(parts.touchControls, hud::kKickButton,
-                            {.anchor = Anchor::BottomRight, .position = {-280, -95}, .size = big},
-                            "round", Color::Rgb(240, 140, 30), "KICK", 28, Fight("Kick"));
-    parts.block = MakeButton(parts.touchControls, hud::kBlockButton,
-                             {.anchor = Anchor::BottomRight, .position = {-105, -285}, .size = big},
-                             "round", Color::Rgb(50, 110, 220), "BLOCK", 28, Fight("Block"));
-    parts.dodge = MakeButton(parts.touchControls, hud::kDodgeButton,
-                             {.anchor = Anchor::BottomRight, .position = {-280, -270}, .size = big},
-                             "round", Color::Rgb(40, 170, 110), "DODGE", 28, Fight("Dodge"));
-    parts.combo =
-        MakeButton(parts.touchControls, hud::kComboButton,
-                   {.anchor = Anchor::BottomRight, .position = {-470, -100}, .size = {130, 130}},
-                   "round", Color::Rgb(150, 60, 200), "COMBO", 24, Fight("Combo"));
+void BuildTouchControls(GameObject* canvas, HudParts& parts, const TouchLayout& layout,
+                        Vector2 screen) {
+    parts.touchControls = Widget(canvas, "MobileController", {.anchor = Anchor::Stretch}, false);
+    BuildJoystick(parts.touchControls, parts, layout[TouchControl::Joystick], screen);
+
+    GameObject* controls = parts.touchControls;
+    parts.punch = FightButton(controls, TouchControl::Punch, Fight("Punch"), layout, screen);
+    parts.kick = FightButton(controls, TouchControl::Kick, Fight("Kick"), layout, screen);
+    parts.block = FightButton(controls, TouchControl::Block, Fight("Block"), layout, screen);
+    parts.dodge = FightButton(controls, TouchControl::Dodge, Fight("Dodge"), layout, screen);
+    parts.combo = FightButton(controls, TouchControl::Combo, Fight("Combo"), layout, screen);
     parts.comboGlow =
         Widget(parts.combo, hud::kComboReady, {.anchor = Anchor::Stretch, .margin = {-10, -10}});
     parts.comboGlow->AddComponent<Image>(ImageDef{
         .sprite = "round", .color = Color::Rgb(255, 230, 120, 90), .raycastTarget = false});
-    parts.hammer =
-        MakeButton(parts.touchControls, hud::kHammerButton,
-                   {.anchor = Anchor::BottomRight, .position = {-470, -270}, .size = {120, 120}},
-                   "round", Color::Rgb(120, 120, 130), "HAMMER", 20, kFightFeel);
+    parts.hammer = FightButton(controls, TouchControl::Hammer, kFightFeel, layout, screen);
     parts.hammer->SetActive(false);
 
     // Shown until the bout takes over: the same controls, greyed and inert.
     parts.touchControlsDummy = Widget(canvas, "MobileControllerDummy", {.anchor = Anchor::Stretch});
     const Color grey = Color::Rgb(120, 120, 120, 110);
-    Picture(parts.touchControlsDummy, "JoystickPreview",
-            {.anchor = Anchor::BottomLeft, .position = {200, -170}, .size = {210, 210}},
+    GameObject* stick = Widget(parts.touchControlsDummy, "JoystickPreviewArea", {});
+    PlaceTouchWidget(stick, TouchControl::Joystick, layout[TouchControl::Joystick], screen);
+    Picture(stick, "JoystickPreview", {.anchor = Anchor::Center, .size = kRingSize},
             {.sprite = "joystick_base", .color = grey, .raycastTarget = false});
-    const Vector2 spots[4] = {{-105, -105}, {-280, -95}, {-105, -285}, {-280, -270}};
-    for (const Vector2& at : spots)
-        Picture(parts.touchControlsDummy, "ButtonPreview",
-                {.anchor = Anchor::BottomRight, .position = at, .size = {160, 160}},
-                {.sprite = "round", .color = grey, .raycastTarget = false});
+    for (const TouchControl c :
+         {TouchControl::Punch, TouchControl::Kick, TouchControl::Block, TouchControl::Dodge}) {
+        Image* preview = Picture(parts.touchControlsDummy, "ButtonPreview", {},
+                                 {.sprite = "round", .color = grey, .raycastTarget = false});
+        PlaceTouchWidget(preview->gameObject, c, layout[c], screen);
+    }
 }
 
 void BuildPanels(GameObject* parent, HudParts& parts) {
@@ -341,8 +352,40 @@ void BindClick(GameObject* button, std::function<void()> click) {
 
 }  // namespace
 
+namespace {
+
+// A rect anchored to the whole screen, in reference pixels.
+Rect OnScreen(const UIRectDef& def, Vector2 screen) {
+    const auto column = [](Anchor a) {
+        if (a == Anchor::TopLeft || a == Anchor::Left || a == Anchor::BottomLeft) return 0.0f;
+        if (a == Anchor::TopRight || a == Anchor::Right || a == Anchor::BottomRight) return 1.0f;
+        return 0.5f;
+    };
+    const auto row = [](Anchor a) {
+        if (a == Anchor::TopLeft || a == Anchor::Top || a == Anchor::TopRight) return 0.0f;
+        if (a == Anchor::BottomLeft || a == Anchor::Bottom || a == Anchor::BottomRight) return 1.0f;
+        return 0.5f;
+    };
+    const Vector2 point{screen.x * column(def.anchor), screen.y * row(def.anchor)};
+    return Rect::FromCenter(point + def.position, def.size * def.scale);
+}
+
+}  // namespace
+
+std::vector<Rect> TopButtonsKeptClear(Vector2 screen) {
+    return {OnScreen(hud::kPauseRect, screen), OnScreen(hud::kZoomInRect, screen),
+            OnScreen(hud::kZoomOutRect, screen)};
+}
+
+const TouchControlLook& LookOf(TouchControl control) {
+    return kLooks[static_cast<size_t>(control)];
+}
+
 HudParts BuildHud(GameObject* parent) {
     HudParts parts;
+    const Vector2 screen = CanvasScaler::ReferenceSize();
+    const std::vector<Rect> keepClear = TopButtonsKeptClear(screen);
+    const TouchLayout layout = PlacedTouchLayout(LoadTouchLayout(screen), screen, keepClear);
     parts.events =
         CreateObject({.name = "EventSystem", .parent = parent})->AddComponent<EventSystem>();
     parts.events->clickSound = AudioClip::Get("click");
@@ -356,6 +399,8 @@ HudParts BuildHud(GameObject* parent) {
     parts.p2 = player.partner;
     parts.e1 = enemy.portrait;
     parts.e2 = enemy.partner;
+    // The partner's portrait is the tag control: the player may have moved it.
+    PlaceTouchWidget(parts.p2->gameObject, TouchControl::Tag, layout[TouchControl::Tag], screen);
     parts.playerHealth = player.healthRing;
     parts.enemyHealth = enemy.healthRing;
     parts.player1NameUI = player.spacedName;
@@ -374,24 +419,19 @@ HudParts BuildHud(GameObject* parent) {
     parts.timer = Label(clock, hud::kTimer, {.anchor = Anchor::Stretch},
                         {.text = "3:0", .fontSize = 40, .bold = true});
     parts.pause =
-        MakeButton(parts.gameScreen, hud::kPauseButton,
-                   {.anchor = Anchor::Top, .position = {0, 118}, .size = {76, 56}}, "button",
+        MakeButton(parts.gameScreen, hud::kPauseButton, hud::kPauseRect, "button",
                    Color::Rgb(60, 60, 80, 220), "II", 30, Fight(KeyShortcut::kBack, 0.0f));
-    parts.zoomIn =
-        MakeButton(parts.gameScreen, "ZoomInButton",
-                   {.anchor = Anchor::TopRight, .position = {-44, 212}, .size = {60, 60}}, "round",
-                   Color::Rgb(60, 60, 80, 200), "+", 32, kFightFeel);
-    parts.zoomOut =
-        MakeButton(parts.gameScreen, "ZoomOutButton",
-                   {.anchor = Anchor::TopRight, .position = {-44, 282}, .size = {60, 60}}, "round",
-                   Color::Rgb(60, 60, 80, 200), "-", 32, kFightFeel);
+    parts.zoomIn = MakeButton(parts.gameScreen, "ZoomInButton", hud::kZoomInRect, "round",
+                              Color::Rgb(60, 60, 80, 200), "+", 32, kFightFeel);
+    parts.zoomOut = MakeButton(parts.gameScreen, "ZoomOutButton", hud::kZoomOutRect, "round",
+                               Color::Rgb(60, 60, 80, 200), "-", 32, kFightFeel);
 
     parts.endScreen = Widget(canvas, "EndScreenUI", {.anchor = Anchor::Stretch}, false);
     Label(parts.endScreen, "KnockOut",
           {.anchor = Anchor::Center, .position = {0, -150}, .size = {900, 170}},
           {.text = "K.O.!", .fontSize = 150, .color = Color::Rgb(240, 50, 40), .bold = true});
 
-    BuildTouchControls(canvas, parts);
+    BuildTouchControls(canvas, parts, layout, screen);
     parts.keyboardControls =
         Widget(canvas, "KeyboardControls",
                {.anchor = Anchor::Bottom, .position = {0, -36}, .size = {900, 40}}, false);

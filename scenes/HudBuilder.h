@@ -1,10 +1,16 @@
 #pragma once
 // The bout scene's screens: the fight HUD (health and stamina bars, clock, names, portraits),
-// the end-of-round banner, the touch controls (joystick bottom left; punch, kick, block and
-// dodge bottom right), the keyboard hint, and the pause, fail, level-complete and rate panels.
+// the end-of-round banner, the touch controls (by default the joystick bottom left; punch, kick,
+// block and dodge bottom right; placed as the player's touch layout says), the keyboard hint,
+// and the pause, fail, level-complete and rate panels.
 // BuildHud lays the widgets out; WireHud binds them to the bout's components.
+#include <vector>
+
+#include "platform/Color.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "platform/UIRect.h"
+#include "state/TouchLayout.h"
 
 namespace tb {
 
@@ -45,7 +51,29 @@ inline constexpr const char* kWinWatchButton = "WinWatchButton";
 inline constexpr const char* kWinSpeedButton = "WinSpeedButton";
 inline constexpr const char* kFailWatchButton = "FailWatchButton";
 inline constexpr const char* kFailSpeedButton = "FailSpeedButton";
+
+// The top line's buttons: pause under the clock, the camera zoom on the right.
+inline constexpr UIRectDef kPauseRect{
+    .anchor = Anchor::Top, .position = {0, 118}, .size = {76, 56}};
+inline constexpr UIRectDef kZoomInRect{
+    .anchor = Anchor::TopRight, .position = {-44, 212}, .size = {60, 60}};
+inline constexpr UIRectDef kZoomOutRect{
+    .anchor = Anchor::TopRight, .position = {-44, 282}, .size = {60, 60}};
 }  // namespace hud
+
+// Where the top line's buttons are on a screen of `screen` reference pixels: the touch
+// controls keep clear of them, so that a moved control never hides the pause button.
+std::vector<Rect> TopButtonsKeptClear(Vector2 screen);
+
+// How an on-screen fight control looks, in the bout and in the touch-layout editor.
+struct TouchControlLook {
+    const char* hudName;
+    const char* sprite;
+    Color color;
+    const char* caption;
+    int fontSize;
+};
+const TouchControlLook& LookOf(TouchControl control);
 
 struct HudParts {
     EventSystem* events = nullptr;
@@ -115,7 +143,8 @@ struct HudParts {
     GameObject* failSpeed = nullptr;
 };
 
-// Builds the screens under `parent` (an event system and two canvases: HUD and panels).
+// Builds the screens under `parent` (an event system and two canvases: HUD and panels), with
+// the touch controls where the stored touch layout puts them on the screen as it is now.
 HudParts BuildHud(GameObject* parent);
 
 // Binds the controls to the bout's operations; button clicks sound through `effects` (the

@@ -14,6 +14,7 @@
 #include "scenes/ArenaBuilder.h"
 #include "scenes/MenuKit.h"
 #include "scenes/RosterBuilder.h"
+#include "scenes/TouchLayoutScene.h"
 
 namespace tb {
 
@@ -122,10 +123,13 @@ void BuildMainMenuScene() {
     SwitchRow(settings, menus, "Music", -40, &MainMenus::MusicOn, &MainMenus::MusicOff);
     SwitchRow(settings, menus, "Sound", 50, &MainMenus::SoundOn, &MainMenus::SoundOff);
     MakeButton(settings, "SettingsControlsButton",
-               {.anchor = Anchor::Bottom, .position = {-135, -56}, .size = {240, 64}}, "button",
-               kSlate, "CONTROLS", 28, [] { Engine::Get().LoadScene("Controls"); });
+               {.anchor = Anchor::Bottom, .position = {-195, -56}, .size = {180, 64}}, "button",
+               kSlate, "CONTROLS", 24, [] { Engine::Get().LoadScene("Controls"); });
+    MakeButton(settings, mainmenu::kTouchLayoutButton,
+               {.anchor = Anchor::Bottom, .position = {0, -56}, .size = {180, 64}}, "button",
+               kSlate, "TOUCH", 24, [] { Engine::Get().LoadScene(kTouchLayoutScene); });
     MakeButton(settings, "SettingsDoneButton",
-               {.anchor = Anchor::Bottom, .position = {135, -56}, .size = {240, 64}}, "button",
+               {.anchor = Anchor::Bottom, .position = {195, -56}, .size = {180, 64}}, "button",
                kBlue, "DONE", 28, On(menus, [](MainMenus& m) { m.SettingBack(); }));
 
     GameObject* exit = Window(canvas, mainmenu::kExitPanel, "LEAVING SO SOON?", {620, 360});

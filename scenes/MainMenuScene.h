@@ -13,6 +13,7 @@ inline constexpr const char* kExitPanel = "ExitPanel";
 inline constexpr const char* kExitYes = "ExitYesButton";
 inline constexpr const char* kExitNo = "ExitNoButton";
 inline constexpr const char* kCoins = "Coins";
+inline constexpr const char* kTouchLayoutButton = "SettingsTouchLayoutButton";
 }  // namespace mainmenu
 
 void BuildMainMenuScene();

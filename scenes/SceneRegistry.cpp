@@ -10,6 +10,7 @@
 #include "scenes/ModesSelectionScene.h"
 #include "scenes/RosterBuilder.h"
 #include "scenes/StartupScene.h"
+#include "scenes/TouchLayoutScene.h"
 
 namespace tb {
 
@@ -26,6 +27,7 @@ void RegisterScenes() {
     engine.RegisterScene("GamePlay", 6, BuildGamePlayScene);
     // Settings screens after the flow's scenes; the main menu's settings lead here.
     engine.RegisterScene("Controls", 7, BuildControlsScene);
+    engine.RegisterScene(kTouchLayoutScene, 8, BuildTouchLayoutScene);
 }
 
 }  // namespace tb

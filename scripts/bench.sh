@@ -40,7 +40,12 @@ build() {  # checkout -> prints the build dir
     cmake -S "$src" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$out" -j4 --target turnbuckle turnbuckle_core >/dev/null
     # This checkout's bout benchmark against that checkout's engine.
-    c++ -std=c++20 -O2 -DNDEBUG -I"$src" "$here/bench/BoutBench.cpp" "$src/app/AutoplayBot.cpp" \
+    # The bot's sources are the ones the checkout has (they grew from one file to three).
+    local bot=()
+    for f in AutoplayBot BotErrands CareerBot; do
+        [[ -f "$src/app/$f.cpp" ]] && bot+=("$src/app/$f.cpp")
+    done
+    c++ -std=c++20 -O2 -DNDEBUG -I"$src" "$here/bench/BoutBench.cpp" "${bot[@]}" \
         "$out/libturnbuckle_core.a" -lbenchmark -lbenchmark_main -lsqlite3 -lpthread \
         -o "$out/bout_bench"
     echo "$out"

@@ -52,6 +52,15 @@ constexpr std::array kKeys = {
     KeyType{"Enemy1", SettingType::Text},
     KeyType{"Enemy2", SettingType::Text},
     KeyType{"GamePlay", SettingType::Text},
+    KeyType{kTouchPlaceKeys[0], SettingType::Text},
+    KeyType{kTouchPlaceKeys[1], SettingType::Text},
+    KeyType{kTouchPlaceKeys[2], SettingType::Text},
+    KeyType{kTouchPlaceKeys[3], SettingType::Text},
+    KeyType{kTouchPlaceKeys[4], SettingType::Text},
+    KeyType{kTouchPlaceKeys[5], SettingType::Text},
+    KeyType{kTouchPlaceKeys[6], SettingType::Text},
+    KeyType{kTouchPlaceKeys[7], SettingType::Text},
+    KeyType{kTouchMirrorKey, SettingType::Int},
 };
 
 struct Parsed {

@@ -1,10 +1,12 @@
 // A read-only view of the running game for the page's script and the browser test
 // (Module.tb.state() in the page): the scene, the coins, both fighters' health and where the
-// touch controls are, in page (CSS) pixels. Reading it changes nothing in the game.
+// touch controls are, in page (CSS) pixels, and the touch-layout editor's punch control with
+// its stored place. Reading it changes nothing in the game.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "bout/FKManage.h"
 #include "bout/User_Stats.h"
@@ -17,6 +19,7 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/StartupScene.h"
 #include "state/LevelManager.h"
+#include "state/SettingsKeys.h"
 
 namespace {
 
@@ -58,23 +61,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tb_probe_state() {
     const tb::Vector2 punch = PageCenterOf(tb::hud::kPunchButton, scale);
     const tb::Vector2 agree = PageCenterOf(tb::startup::kAgreeButton, scale);
     const tb::Vector2 play = PageCenterOf(tb::mainmenu::kPlayButton, scale);
-    std::snprintf(json, sizeof json,
-                  "{\"scene\":\"%s\",\"frames\":%ld,\"coins\":%d,\"playerHealth\":%.2f,"
-                  "\"enemyHealth\":%.2f,\"roundStarted\":%s,\"joystick\":[%.1f,%.1f],"
-                  "\"punch\":[%.1f,%.1f],\"agree\":[%.1f,%.1f],\"play\":[%.1f,%.1f],"
-                  "\"hasMainMenu\":%s,\"pixelScale\":%.3f,"
-                  "\"pixelWidth\":%d,\"pixelHeight\":%d,\"medianFrameMs\":%.3f,"
-                  "\"medianStepMs\":%.3f,\"batches\":%d,\"instances\":%d,\"interfaceRuns\":%d,"
-                  "\"timeScale\":%.2f,\"hidden\":%s}",
-                  engine.ActiveSceneName().c_str(), page.frames, tb::PlayerPrefs::GetInt("Coin"),
-                  static_cast<double>(player), static_cast<double>(enemy),
-                  roundStarted ? "true" : "false", static_cast<double>(stick.x),
-                  static_cast<double>(stick.y), static_cast<double>(punch.x),
-                  static_cast<double>(punch.y), static_cast<double>(agree.x),
-                  static_cast<double>(agree.y), static_cast<double>(play.x),
-                  static_cast<double>(play.y), engine.HasScene("MainMenu") ? "true" : "false",
-                  page.pixelScale, page.pixelWidth, page.pixelHeight, page.medianIntervalMs,
-                  page.medianStepMs, page.sceneBatches, page.sceneInstances, page.interfaceRuns,
-                  static_cast<double>(tb::Time::timeScale), page.hidden ? "true" : "false");
+    const tb::Vector2 editPunch = PageCenterOf("EditPunch", scale);
+    const std::string storedPunch = tb::PlayerPrefs::GetString(tb::kTouchPlaceKeys[1]);
+    std::snprintf(
+        json, sizeof json,
+        "{\"scene\":\"%s\",\"frames\":%ld,\"coins\":%d,\"playerHealth\":%.2f,"
+        "\"enemyHealth\":%.2f,\"roundStarted\":%s,\"joystick\":[%.1f,%.1f],"
+        "\"punch\":[%.1f,%.1f],\"agree\":[%.1f,%.1f],\"play\":[%.1f,%.1f],"
+        "\"hasMainMenu\":%s,\"pixelScale\":%.3f,"
+        "\"pixelWidth\":%d,\"pixelHeight\":%d,\"medianFrameMs\":%.3f,"
+        "\"medianStepMs\":%.3f,\"batches\":%d,\"instances\":%d,\"interfaceRuns\":%d,"
+        "\"timeScale\":%.2f,\"hidden\":%s,\"editPunch\":[%.1f,%.1f],"
+        "\"storedPunch\":\"%s\"}",
+        engine.ActiveSceneName().c_str(), page.frames, tb::PlayerPrefs::GetInt("Coin"),
+        static_cast<double>(player), static_cast<double>(enemy), roundStarted ? "true" : "false",
+        static_cast<double>(stick.x), static_cast<double>(stick.y), static_cast<double>(punch.x),
+        static_cast<double>(punch.y), static_cast<double>(agree.x), static_cast<double>(agree.y),
+        static_cast<double>(play.x), static_cast<double>(play.y),
+        engine.HasScene("MainMenu") ? "true" : "false", page.pixelScale, page.pixelWidth,
+        page.pixelHeight, page.medianIntervalMs, page.medianStepMs, page.sceneBatches,
+        page.sceneInstances, page.interfaceRuns, static_cast<double>(tb::Time::timeScale),
+        page.hidden ? "true" : "false", static_cast<double>(editPunch.x),
+        static_cast<double>(editPunch.y), storedPunch.c_str());
     return json;
 }

@@ -18,6 +18,7 @@
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/EventSystem.h"
 #include "platform/Input.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
@@ -132,6 +133,10 @@ class EntranceSceneTest : public EngineFixture {
             EXPECT_TRUE(inBout) << source->gameObject->name << " still plays in the bout";
         }
         GameObject* bout = Root("BoutRoot");
+        bool focusInBout = false;
+        for (GameObject* o = EventSystem::Get().gameObject; o; o = o->Parent())
+            focusInBout = focusInBout || o == bout;
+        EXPECT_TRUE(focusInBout) << "the keys and the pad still steer the entrance screen";
         for (Camera* camera : Engine::Get().FindObjectsOfType<Camera>()) {
             bool inBout = false;
             for (GameObject* o = camera->gameObject; o; o = o->Parent())
@@ -273,6 +278,21 @@ TEST_F(EntranceSceneTest, TheSelectionScreenStartsOnTheDanceAndPlaysTheLastPick)
     Choose(1);
     EXPECT_TRUE(Root(entrance::kDanceRoot)->ActiveInHierarchy());
     EXPECT_FALSE(Root(entrance::kCarRoot)->ActiveInHierarchy());
+}
+
+TEST_F(EntranceSceneTest, TheKeyboardFocusStartsOnAnEntranceAndReturnPicksIt) {
+    Open(false);
+    Frames(1);
+    EXPECT_EQ(EventSystem::Get().selectedObject.Get(), Engine::Get().Find(entrance::kDanceButton))
+        << EventSystem::Get().selectedObject->name;
+    // Right, Return: the car is picked, not the back control pressed.
+    for (const char* key : {ui_input::kRight, ui_input::kSubmit}) {
+        Input::Feed().PressButton(key);
+        Frames(1);
+        Input::Feed().ReleaseButton(key);
+        Frames(1);
+    }
+    EXPECT_NE(Engine::Get().Find(entrance::kMarks[1]), nullptr) << "car marked";
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 // Whole bouts in the real bout scene, played through the on-screen controls.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "app/AutoplayBot.h"
 #include "bout/FKManage.h"
 #include "bout/User_Stats.h"
@@ -9,10 +15,14 @@
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
+#include "platform/UIRect.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/HudBuilder.h"
 #include "scenes/SceneRegistry.h"
 #include "state/HealthManagerAccordingLevel.h"
 #include "state/LevelManager.h"
+#include "state/SettingsKeys.h"
+#include "state/TouchLayout.h"
 #include "support/EngineFixture.h"
 
 namespace tb::test {
@@ -131,6 +141,101 @@ TEST_F(AutoplayBoutTest, ABoutWithoutAResultIsGivenUpAndReportedWithoutAWinner) 
               "bout 1: winner=None ko_at=none player_health=100.0 enemy_health=100.0 mode=1 "
               "level=1 coins=500 combos=0/0 hammer=0/0 furniture=0/0 tags=0/0");
 }
+
+// The player's own touch layout: the bout puts its controls there and the bot, which finds
+// them on the screen as a thumb would, still fights the bout to a knock-out.
+struct LayoutCase {
+    const char* name;
+    int width, height;
+    bool mirrored;
+    bool moved;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// An object of the scene by name, shown or not yet (the touch controls come up with the bell).
+const GameObject* Named(std::string_view name) {
+    for (const auto& o : Engine::Get().Objects())
+        if (o->name == name) return o.get();
+    return nullptr;
+}
+
+class AutoplayOwnLayoutTest : public AutoplayBoutTest,
+                              public ::testing::WithParamInterface<LayoutCase> {
+  protected:
+    void TearDown() override {
+        Screen::width = 1280;
+        Screen::height = 720;
+        AutoplayBoutTest::TearDown();
+    }
+};
+
+TEST_P(AutoplayOwnLayoutTest, BoutShowsTheControlsWhereTheLayoutSaysAndTheBotStillKnocksOut) {
+    const LayoutCase& c = GetParam();
+    if (c.moved) {
+        const std::pair<TouchControl, const char*> places[] = {
+            {TouchControl::Joystick, "BL 330 260 140"},
+            {TouchControl::Punch, "BR 330 140 80"},
+            {TouchControl::Kick, "BR 140 330 120"},
+            {TouchControl::Block, "BR 140 140 70"},
+            {TouchControl::Dodge, "BR 330 330 100"},
+            {TouchControl::Combo, "BL 700 100 90"},
+            {TouchControl::Tag, "TL 260 230 150"},
+            {TouchControl::Hammer, "TR 640 118 100"}};  // onto the pause button
+        for (const auto& [control, text] : places)
+            PlayerPrefs::SetString(kTouchPlaceKeys[static_cast<size_t>(control)], text);
+    }
+    PlayerPrefs::SetInt(kTouchMirrorKey, c.mirrored ? 1 : 0);
+    Screen::width = c.width;
+    Screen::height = c.height;
+    Engine::Get().LoadSceneImmediate("GamePlay");
+    Frames(1);
+
+    const Vector2 screen = CanvasScaler::ReferenceSize();
+    const std::vector<Rect> topButtons = TopButtonsKeptClear(screen);
+    const TouchLayout placed = PlacedTouchLayout(LoadTouchLayout(screen), screen, topButtons);
+    ASSERT_EQ(placed.mirrored, c.mirrored);
+    if (c.mirrored) {
+        EXPECT_GT(placed[TouchControl::Joystick].center.x, screen.x * 0.5f);
+    }
+    for (const TouchControl control :
+         {TouchControl::Joystick, TouchControl::Punch, TouchControl::Kick, TouchControl::Block,
+          TouchControl::Dodge, TouchControl::Combo, TouchControl::Tag}) {
+        const GameObject* widget = Named(LookOf(control).hudName);
+        ASSERT_NE(widget, nullptr) << TouchControlName(control);
+        const Rect shown = widget->GetComponent<UIRect>()->ScreenRect();
+        const Rect wanted = TouchFootprint(control, placed[control]);
+        EXPECT_NEAR(shown.Center().x, wanted.Center().x, 0.01f) << TouchControlName(control);
+        EXPECT_NEAR(shown.Center().y, wanted.Center().y, 0.01f) << TouchControlName(control);
+        EXPECT_NEAR(shown.width, wanted.width, 0.01f) << TouchControlName(control);
+    }
+    const GameObject* pauseButton = Named(hud::kPauseButton);
+    ASSERT_NE(pauseButton, nullptr);
+    const Rect pause = pauseButton->GetComponent<UIRect>()->ScreenRect();
+    for (size_t i = 0; i < kTouchControlCount; ++i) {
+        const Rect r = TouchFootprint(static_cast<TouchControl>(i), placed.places[i]);
+        EXPECT_FALSE(r.x < pause.x + pause.width && pause.x < r.x + r.width &&
+                     r.y < pause.y + pause.height && pause.y < r.y + r.height)
+            << TouchControlName(static_cast<TouchControl>(i)) << " hides the pause button";
+    }
+
+    Random::InitState(1);
+    AutoplayBot bot(true);
+    Play(bot, 1);
+    const BoutReport& r = bot.Reports().front();
+    ASSERT_TRUE(r.koAt.has_value());
+    EXPECT_TRUE(r.winner == "Player" || r.winner == "Enemy") << r.winner;
+    EXPECT_LT(r.enemyHealth, 100.0f) << "the bot walked in and landed blows";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, AutoplayOwnLayoutTest,
+    ::testing::Values(LayoutCase{"MirroredForTheLeftHand", 1280, 720, true, false},
+                      LayoutCase{"MovedAndResized", 1280, 720, false, true},
+                      LayoutCase{"MovedAndMirroredOnAPhone", 844, 390, true, true}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 class AutoplayWithoutABoutTest : public EngineFixture {};
 

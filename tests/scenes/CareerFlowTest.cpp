@@ -3,6 +3,7 @@
 // into a bout and back to the level map.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ struct LeaveCase {
     const char* button;
     const char* scene;
 };
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CareerLeaveTest : public CareerFlowTest, public ::testing::WithParamInterface<LeaveCase> {};
 

@@ -306,6 +306,35 @@ try {
     await page.close();
   }
 
+  // The touch-layout editor under a finger: punch dragged up and left stays there, kept.
+  {
+    const log = [];
+    const page = await open(browser, base + '?scene=Touch%20Layout&data-dir=layout', log);
+    const ready = await waitFor(page, (s) => s.editPunch[0] >= 0 && s.frames > 2, 20000);
+    check(ready !== null, 'the touch-layout editor shows the punch control');
+    if (ready) {
+      const from = { x: ready.editPunch[0], y: ready.editPunch[1], id: 1 };
+      const frames = async (n) => {
+        const until = (await state(page)).frames + n;
+        await waitFor(page, (s) => s.frames >= until, 5000);
+      };
+      await page.touch('touchStart', [from]);
+      await frames(2);
+      for (let step = 1; step <= 5; ++step) {
+        await page.touch('touchMove', [{ ...from, x: from.x - 60 * step, y: from.y - 20 * step }]);
+        await frames(1);
+      }
+      await page.touch('touchEnd', []);
+      await frames(3);
+      const s = await state(page);
+      const moved = Math.hypot(s.editPunch[0] - (from.x - 300), s.editPunch[1] - (from.y - 100));
+      check(moved < 2 && s.storedPunch.startsWith('BR '),
+            `a finger drags the punch control (${from.x},${from.y} -> ${s.editPunch}) and it is kept ` +
+            `("${s.storedPunch}")`);
+    }
+    await page.close();
+  }
+
   // 3. Saves survive a reload: the bout wrote the first-run coins; a page that only starts
   // (writes nothing) must read them back.
   {

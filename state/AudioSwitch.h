@@ -1,6 +1,6 @@
 #pragma once
-// The screens' music and effects switches: a stored "On" enables the audio source carried by
-// a scene object, every other value (empty included) disables it.
+// The music and effects switches of the screens and the entrances: a stored "On" enables the
+// audio source carried by a scene object, every other value (empty included) disables it.
 #include <string_view>
 
 #include "platform/Audio.h"
