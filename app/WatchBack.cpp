@@ -243,7 +243,8 @@ bool WatchBack::SkipAsked() {
 
 void WatchBack::FeedFrame(long frame) {
     InputFeed& feed = Input::Feed();
-    for (; nextEvent_ < events_.size() && events_[nextEvent_].frame <= frame; ++nextEvent_) {
+    for (; nextEvent_ < events_.size() && static_cast<long>(events_[nextEvent_].frame) <= frame;
+         ++nextEvent_) {
         const TapeEvent& t = events_[nextEvent_];
         InputEvent e;
         e.kind = t.kind;
