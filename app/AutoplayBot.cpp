@@ -43,6 +43,19 @@ constexpr float kComboPause = 12.0f;
 constexpr float kBlockChance = 0.55f;
 constexpr float kDodgeChance = 0.15f;
 
+// A thumb, not a machine: it answers a wind-up after a human reaction time and misses some
+// altogether; it judges reach by eye, so it now and then swings short or holds back; and it
+// catches its breath between exchanges for a varying while. Without these the bot re-engaged
+// inside the opponent's hold after every landed blow and won nearly every Hard bout.
+constexpr float kReactionMin = 0.18f;  // seconds from seeing a wind-up to the press
+constexpr float kReactionMax = 0.40f;
+constexpr float kMissedCue = 0.2f;       // share of wind-ups not noticed at all
+constexpr float kReachJudgement = 0.2f;  // the distance is misjudged by up to this share
+constexpr float kStrikeGapMin = 0.35f;   // seconds between the strikes of a combination
+constexpr float kStrikeGapMax = 0.9f;
+constexpr float kBreatherMin = 0.8f;  // seconds stepped out after a combination
+constexpr float kBreatherMax = 3.0f;
+
 UISystem& Ui() {
     return Engine::Get().GetSystem<UISystem>();
 }
@@ -170,6 +183,7 @@ void AutoplayBot::BeginBout() {
     button_ = {};
     held_ = nullptr;
     blocking_ = false;
+    judgedReach_ = 1.0f;
     answered_ = false;
     reactAt_ = -1.0;
     nextAttackAt_ = 0.0;
@@ -284,11 +298,12 @@ void AutoplayBot::Fight() {
         answered_ = false;
         reactAt_ = -1.0;
     } else if (!answered_) {
-        if (reactAt_ < 0.0) reactAt_ = now + random_.Range(0.15f, 0.35f);
+        if (reactAt_ < 0.0) reactAt_ = now + random_.Range(kReactionMin, kReactionMax);
         if (now >= reactAt_) {
             answered_ = true;
             const float roll = random_.Value();
-            if (d < kAnswerRange && held_ == nullptr && !me.attacking) {
+            const bool noticed = random_.Value() >= kMissedCue;
+            if (noticed && d < kAnswerRange && held_ == nullptr && !me.attacking) {
                 if (roll < kBlockChance) {
                     PressButton(block_);
                     blocking_ = true;
@@ -315,7 +330,7 @@ void AutoplayBot::Fight() {
         case Plan::Combination:
             if (strikesLeft_ == 0 && held_ == nullptr && !me.attacking) {
                 plan_ = Plan::StepOut;
-                planUntil_ = now + random_.Range(0.5f, 1.4f);
+                planUntil_ = now + random_.Range(kBreatherMin, kBreatherMax);
             }
             break;
         case Plan::StepOut:
@@ -346,11 +361,12 @@ void AutoplayBot::Fight() {
 
     // Strike when in reach, at a thumb's pace.
     if (plan_ == Plan::Combination && strikesLeft_ > 0 && held_ == nullptr && !button_.down &&
-        now >= nextAttackAt_ && d <= kStrike && me.inStance && !them.down) {
+        now >= nextAttackAt_ && d * judgedReach_ <= kStrike && me.inStance && !them.down) {
         PressButton(random_.Value() < 0.6f ? punch_ : kick_);
         --strikesLeft_;
+        judgedReach_ = 1.0f + kReachJudgement * (2.0f * random_.Value() - 1.0f);
         releaseAt_ = now + random_.Range(0.08f, 0.16f);
-        nextAttackAt_ = releaseAt_ + random_.Range(0.5f, 0.8f);
+        nextAttackAt_ = releaseAt_ + random_.Range(kStrikeGapMin, kStrikeGapMax);
     }
 }
 

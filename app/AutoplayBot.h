@@ -143,8 +143,9 @@ class AutoplayBot {
     double reactAt_ = -1.0;   // game time the bot answers the opponent's wind-up
     bool answered_ = false;   // the current enemy attack has been answered
     bool blocking_ = false;
-    int tapFrames_ = 0;  // of the current restart tap
-    int entrance_ = 0;   // drawn for the coming bout: 1 dance, 2 car, 3 run; 0 not yet
+    float judgedReach_ = 1.0f;  // how the eye scales the true distance for the next strike
+    int tapFrames_ = 0;         // of the current restart tap
+    int entrance_ = 0;          // drawn for the coming bout: 1 dance, 2 car, 3 run; 0 not yet
     bool skipEntrance_ = false;
     long entranceFrames_ = 0;  // since the fight control was tapped
     long restartFrames_ = 0;   // since the result screen; the next bout must begin within a cap

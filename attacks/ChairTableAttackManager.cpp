@@ -130,7 +130,7 @@ void ChairTableAttackManager::Update() {
 
 void ChairTableAttackManager::Strike(GameObject& target) {
     ComboManager& combos = *ComboManager::cm_Instance;
-    Time::timeScale = 0.5f;
+    if (slowMotion) Time::timeScale = 0.5f;
     isChairMoving = false;
     ComboManager::ControllerOf(combos.VictimCombo(combos.chairTablePerson))
         .SetBool("IsChairHit", true);

@@ -29,6 +29,8 @@ class ChairTableAttackManager : public Component {
     Ref<GameObject> b_Chair;        // the last broken copy made
     Ref<GameObject> gm;             // the thrown copy of the current attack
     Ref<GameObject> vfx;            // the last hit effect made
+    // Off (a player's choice): the strike does not slow time down; game time runs as before.
+    bool slowMotion = true;
 
     // Push on the thrown copy, along its own forward axis, every frame of its flight.
     static constexpr float kThrowForce = 35.0f;

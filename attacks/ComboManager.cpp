@@ -1,8 +1,11 @@
 #include "attacks/ComboManager.h"
 
+#include "attacks/StagingView.h"
+
 #include <array>
 
 #include "attacks/ChairTarget.h"
+#include "attacks/StagingView.h"
 #include "bout/AnimationNames.h"
 #include "bout/User_Stats.h"
 #include "platform/Animator.h"
@@ -416,8 +419,9 @@ Routine ComboManager::DelayForCombo(std::string _comboPerson) {
 
 void ComboManager::AnimationSpeedSlower() {
     const LevelManager& roster = Roster();
-    ControllerOf(roster.EnemyCombo()).speed = kComboSlowSpeed;
-    ControllerOf(roster.PlayerCombo()).speed = kComboSlowSpeed;
+    const float speed = slowMotion ? kComboSlowSpeed : 1.0f;
+    ControllerOf(roster.EnemyCombo()).speed = speed;
+    ControllerOf(roster.PlayerCombo()).speed = speed;
     Invoke("AnimationSpeedFaster", 0.6f, [this] { AnimationSpeedFaster(); });
 }
 
@@ -470,6 +474,33 @@ Routine ComboManager::PlayerComboButtonIteractive(float time) {
 
 // --- Round end and taunt resets ------------------------------------------------------------
 
+// The end-of-round shot is taken from the winner's cine placement, which rides on the winner's
+// (hidden) fighting model: it is turned about the winner, as little as it takes, so that no
+// post hides either wrestler once the winner has walked up to the loser and faces it.
+void ComboManager::AimEndOfRoundShot(const Ref<GameObject>& winnerFighter,
+                                     const GameObject& winnerCombo, const GameObject& loserCombo) {
+    // A wrestler without a cine placement has no shot to aim.
+    const User_Stats* stats = winnerFighter->GetComponent<User_Stats>();
+    if (!stats || stats->CineTracker == nullptr) return;
+    GameObject& shot = *stats->CineTracker;
+    StagingSight sight;
+    sight.loser = loserCombo.Position();
+    Vector3 towardWinner = winnerCombo.Position() - sight.loser;
+    towardWinner.y = 0.0f;
+    const float apart = glm::length(towardWinner);
+    sight.winner = apart > kRoundEndMeeting
+                       ? sight.loser + towardWinner * (kRoundEndMeeting / apart)
+                       : winnerCombo.Position();
+    sight.pivot = sight.winner;
+    sight.pivotRotation = apart > 1e-4f ? LookRotation(-towardWinner) : winnerCombo.Rotation();
+    std::vector<Vector3> posts;
+    for (const Ref<GameObject>& post : ringPosts)
+        posts.push_back(post->Position());
+    const float degrees = StagingTurn(sight, shot.LocalPosition(), posts);
+    shot.SetLocalPosition(TurnedViewPosition(shot.LocalPosition(), degrees));
+    shot.SetLocalRotation(Euler(0.0f, degrees, 0.0f) * shot.LocalRotation());
+}
+
 void ComboManager::RoundEnd(const std::string& _winner) {
     // The knock-out is handed over once; a second one (the other fighter's watch in the same
     // frame) changes nothing.
@@ -518,6 +549,8 @@ void ComboManager::RoundEnd(const std::string& _winner) {
     lastRot = kRoundEndViewEuler;
     isRoundEned = true;
     NoteSequenceStart(SequenceKind::RoundEnd, _winner);
+    AimEndOfRoundShot(playerWins ? player : opponent, playerWins ? *playerCombo : *opponentCombo,
+                      playerWins ? *opponentCombo : *playerCombo);
 }
 
 GameObject& ComboManager::FurnitureCameraTarget(const GameObject& comboModel) const {

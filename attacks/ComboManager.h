@@ -53,10 +53,13 @@ class ComboManager : public ComboRecord {
     Ref<GameObject> tempPos_E;                    // opponent side tag point
     Ref<GameObject> _Camera;                      // carries a position tween and a rotation tween
     std::vector<Ref<GameObject>> roundEndPoints;  // child 0 loser's spot, child 1 winner's
+    std::vector<Ref<GameObject>> ringPosts;       // the end-of-round shot is kept clear of them
     // Scene wiring to the HUD (which sits above this folder): the object whose audio source
     // plays the bout music, and the HUD's closing countdown.
     Ref<GameObject> boutMusic;
     std::function<void()> lastCounter;
+    // Off (a player's choice): the combo's slow-motion beat plays at full speed.
+    bool slowMotion = true;
 
     // The director of the running bout scene.
     static inline Ref<ComboManager> cm_Instance;
@@ -182,6 +185,8 @@ class ComboManager : public ComboRecord {
     void NoteSequenceStart(SequenceKind kind, const std::string& person) const;
 
   private:
+    void AimEndOfRoundShot(const Ref<GameObject>& winnerFighter, const GameObject& winnerCombo,
+                           const GameObject& loserCombo);
     Routine DelayForCombo(std::string _comboPerson);
     Routine PlayerComboButtonIteractive(float time);
     // Frame-step parts, in their order.

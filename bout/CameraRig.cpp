@@ -78,7 +78,7 @@ void CameraRig::Update() {
         rig.SetPosition(Lerp(rig.Position(), Player->Position(), MoveSpeed));
     }
 
-    if (ShakeTimer < 0.0f)
+    if (ShakeTimer < 0.0f || !shakeEnabled)
         MainCamHolder->SetLocalPosition(
             Lerp(MainCamHolder->LocalPosition(), Vec3::zero, MoveSpeed));
     else

@@ -22,6 +22,8 @@ class CameraRig : public Component {
     Ref<GameObject> GameCamera;
     Ref<GameObject> MainCamHolder;
     bool isRotate = false;
+    // Off: blows still record their shake, but the holder is never jittered (a player's choice).
+    bool shakeEnabled = true;
 
     // Runs once before the first frame step: finds the match director.
     void Start() override;

@@ -334,6 +334,7 @@ void FKManage::MobileInput() {
 }
 
 void FKManage::PunchFunc(int value) {
+    punchHeld_ = value == 1;
     User_Stats& player = PlayerStats();
     if (value == 1 && !onHitClick) {
         player.Punch = true;
@@ -345,6 +346,7 @@ void FKManage::PunchFunc(int value) {
 }
 
 void FKManage::KickFunc(int value) {
+    kickHeld_ = value == 1;
     User_Stats& player = PlayerStats();
     if (value == 1 && !onHitClick) {
         player.Kick = true;
@@ -375,6 +377,11 @@ void FKManage::DodgeButton(int value) {
 
 void FKManage::WaitForWhile() {
     onHitClick = false;
+    if (!holdToRepeat) return;
+    if (punchHeld_)
+        PunchFunc(1);
+    else if (kickHeld_)
+        KickFunc(1);
 }
 
 void FKManage::DelayForAttackPunch() {

@@ -52,6 +52,9 @@ class FKManage : public Component {
     const AudioClip* StartingBell = nullptr;
     bool bellplayed = false;
     bool onHitClick = false;
+    // A player's choice: a punch or kick button still held when the lockout ends is taken as
+    // a new press, so holding attacks as often as the quickest taps could (see WaitForWhile).
+    bool holdToRepeat = false;
     Ref<CameraRig> CameraScript;
     Ref<GameObject> CamStore;
     Vector3 StartUp{0.0f};
@@ -116,7 +119,8 @@ class FKManage : public Component {
     // held while the button is, "DodgeStep" as it goes down).
     void BlockButton(int value);
     void DodgeButton(int value);
-    // Ends the attack-button lockout (delayed call "WaitForWhile").
+    // Ends the attack-button lockout (delayed call "WaitForWhile"); with `holdToRepeat` a
+    // held punch (else kick) button presses again at once.
     void WaitForWhile();
     // Drop a held attack intent without touching the lockout.
     void DelayForAttackPunch();
@@ -133,6 +137,9 @@ class FKManage : public Component {
     Animator& PlayerAnimator() const;
     void EaseCamStore(Vector3 position, const Ref<GameObject>& rotation);
 
+    // The attack buttons as the HUD last reported them (down until their release).
+    bool punchHeld_ = false;
+    bool kickHeld_ = false;
     std::string spaced1_;
     std::string spaced2_;
 };

@@ -46,7 +46,14 @@ class LevelSelection : public Component {
     bool EnemyIsCalled() const { return enemyIsCalled; }
 
   private:
+    // Between sequences of a tag-team bout: the wrestlers in the ring on p1 / E1, the ones
+    // waiting outside on p2 / E2.
+    void ShowTagTeamPortraits();
+
     bool enemyIsCalled = false;
+    // The portraits each side started the bout with: the wrestler in the ring, the partner.
+    std::string playerStart[2];
+    std::string enemyStart[2];
 };
 
 }  // namespace tb

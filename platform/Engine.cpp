@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/Trace.h"
+#include "platform/UIRect.h"
 
 namespace tb {
 
@@ -115,6 +116,7 @@ void Engine::ResetNow() {
     Time::unscaledTime = 0.0;
     Time::frameCount = 0;
     Time::inFixedStep = false;
+    CanvasScaler::uiScale = 1.0f;
     Input::Reset();
     faultBudgets.clear();
 }

@@ -59,7 +59,8 @@ float CanvasScaler::Scale() {
     // The whole 1280x720 layout always fits: a window narrower than 16:9 scales by its width
     // and gains reference height instead of cutting off (or overlapping) the sides.
     return std::min(static_cast<float>(Screen::width) / kReferenceWidth,
-                    static_cast<float>(Screen::height) / kReferenceHeight);
+                    static_cast<float>(Screen::height) / kReferenceHeight) *
+           uiScale;
 }
 
 Vector2 CanvasScaler::ReferenceSize() {

@@ -2,9 +2,10 @@
 // Screen-space layout of user-interface widgets.
 //
 // Widgets are laid out in pixels of a 1280x720 reference screen, scaled to the window so that
-// the whole reference screen fits (scale = min(width / 1280, height / 720)). The reference size
-// follows the window's shape (window size / scale, never below 1280x720), so anchored widgets
-// stay glued to their edges on wider or taller screens and nothing overlaps. Reference pixels have
+// the whole reference screen fits (scale = min(width / 1280, height / 720)), times the player's
+// `CanvasScaler::uiScale`. The reference size follows the window's shape (window size / scale,
+// never below 1280x720 at a UI scale of 1), so anchored widgets stay glued to their edges on
+// wider or taller screens and nothing overlaps. Reference pixels have
 // their origin at the top-left corner, y down.
 //
 // A UIRect places its object relative to the rect of its parent: `anchor` picks a point of the
@@ -60,6 +61,9 @@ enum class Anchor {
 struct CanvasScaler {
     static constexpr float kReferenceWidth = 1280.0f;
     static constexpr float kReferenceHeight = 720.0f;
+    // The player's size for every widget (1 = as authored); above 1 the reference screen is
+    // smaller than 1280x720, below 1 larger. Changing it lays everything out again.
+    static inline float uiScale = 1.0f;
     // Screen pixels per reference pixel.
     static float Scale();
     // The screen in reference pixels: (Screen::width, Screen::height) / Scale().

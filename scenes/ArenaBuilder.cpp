@@ -34,12 +34,19 @@ Material* Plain(const char* name, Color color) {
     return Material::Create({.name = name, .color = color});
 }
 
-void BuildRing(GameObject* arena, const ArenaLooks& looks) {
+void BuildRing(GameObject* arena, const ArenaLooks& looks, ArenaParts& parts) {
     GameObject* ring = CreateObject({.name = "Ring", .parent = arena});
-    // The apron's top sits just under the mat so the two never fight over the same pixels.
-    const float apronTop = -0.02f;
-    Block(ring, "Apron", {0.0f, (kFloorY + apronTop) * 0.5f, 0.0f},
-          {8.0f, apronTop - kFloorY, 8.0f}, Plain("Apron", Color::Rgb(20, 22, 30)));
+    // The apron's top sits just under the mat so the two never fight over the same pixels. It
+    // is a frame of four sides, not a solid box: the mat hides the middle of its top, and a
+    // software rasteriser would shade that whole area twice.
+    const float apronTop = -0.02f, apronHalf = 4.0f, apronSide = apronHalf - 3.8f;
+    Material* apron = Plain("Apron", Color::Rgb(20, 22, 30));
+    const float apronY = (kFloorY + apronTop) * 0.5f, apronHeight = apronTop - kFloorY;
+    const float sideZ = apronHalf - apronSide * 0.5f, apronInner = 2.0f * (apronHalf - apronSide);
+    Block(ring, "Apron", {0.0f, apronY, sideZ}, {2.0f * apronHalf, apronHeight, apronSide}, apron);
+    Block(ring, "Apron", {0.0f, apronY, -sideZ}, {2.0f * apronHalf, apronHeight, apronSide}, apron);
+    Block(ring, "Apron", {sideZ, apronY, 0.0f}, {apronSide, apronHeight, apronInner}, apron);
+    Block(ring, "Apron", {-sideZ, apronY, 0.0f}, {apronSide, apronHeight, apronInner}, apron);
     Block(ring, "Mat", {0.0f, -0.03f, 0.0f}, {7.6f, 0.06f, 7.6f}, looks.ring[0]);
 
     Material* post = Plain("RingPost", Color::Rgb(170, 170, 180));
@@ -50,7 +57,8 @@ void BuildRing(GameObject* arena, const ArenaLooks& looks) {
                                 {-kRingHalf, 0.0f, -kRingHalf}};
     for (int i = 0; i < 4; ++i) {
         const Vector3 c = corners[i];
-        Block(ring, "Post", {c.x, 0.65f, c.z}, {0.14f, 0.65f, 0.14f}, post, Shape::Cylinder);
+        parts.posts.push_back(
+            Block(ring, "Post", {c.x, 0.65f, c.z}, {0.14f, 0.65f, 0.14f}, post, Shape::Cylinder));
         // The two near corners are neutral; the far ones carry the wrestlers' pads.
         if (i >= 2)
             for (int k = 0; k < 3; ++k)
@@ -250,11 +258,22 @@ ArenaLooks DefineArenaLooks() {
 ArenaParts BuildArena(GameObject* parent, const ArenaLooks& looks) {
     if (LayerMask::NameToLayer("Ring") < 0) LayerMask::SetName(kRingLayer, "Ring");
     GameObject* arena = CreateObject({.name = "Arena", .parent = parent});
-    Block(arena, "Floor", {0.0f, kFloorY, 0.0f}, {4.0f, 1.0f, 4.0f},
-          Plain("ArenaFloor", Color::Rgb(28, 28, 34)), Shape::Plane);
-    BuildRing(arena, looks);
-    BuildCrowd(arena, looks);
+    // The floor around the ring, not under it: the apron covers that part, and the software
+    // rasteriser pays for every hidden pixel. Planes are 10 m across at scale 1.
+    Material* floor = Plain("ArenaFloor", Color::Rgb(28, 28, 34));
+    const float ring = 4.0f, outer = 20.0f;
+    const struct {
+        float x0, x1, z0, z1;
+    } floors[] = {{-outer, outer, -outer, -ring},
+                  {-outer, outer, ring, outer},
+                  {-outer, -ring, -ring, ring},
+                  {ring, outer, -ring, ring}};
+    for (const auto& f : floors)
+        Block(arena, "Floor", {(f.x0 + f.x1) * 0.5f, kFloorY, (f.z0 + f.z1) * 0.5f},
+              {(f.x1 - f.x0) / 10.0f, 1.0f, (f.z1 - f.z0) / 10.0f}, floor, Shape::Plane);
     ArenaParts parts;
+    BuildRing(arena, looks, parts);
+    BuildCrowd(arena, looks);
     BuildProps(arena, parts);
     BuildLevels(arena, parts);
     BuildSpots(arena, parts);

@@ -27,6 +27,7 @@ struct ArenaParts {
     GameObject* hammer = nullptr;
     std::vector<GameObject*> levels;          // level dressings; the level set-up shows one
     std::vector<GameObject*> roundEndPoints;  // child 0 the loser's spot, child 1 the winner's
+    std::vector<GameObject*> posts;           // the ring's corner posts
     GameObject* tagPointPlayer = nullptr;
     GameObject* tagPointEnemy = nullptr;
     GameObject* partnerSpotPlayer = nullptr;

@@ -1,5 +1,8 @@
 #include "scenes/GamePlayScene.h"
 
+#include <algorithm>
+
+#include "attacks/ChairTableAttackManager.h"
 #include "attacks/ComboManager.h"
 #include "bout/CameraRig.h"
 #include "bout/FKManage.h"
@@ -20,6 +23,7 @@
 #include "scenes/HudBuilder.h"
 #include "scenes/PropsBuilder.h"
 #include "scenes/RosterBuilder.h"
+#include "state/AccessibilitySettings.h"
 #include "state/CrowdAndRingTexture.h"
 #include "state/FirstRun.h"
 #include "state/HealthManagerAccordingLevel.h"
@@ -156,6 +160,8 @@ void WireCombos(ComboManager& combos, const HudParts& hud, const CameraRigParts&
     combos._Camera = camera.camera;
     for (GameObject* point : arena.roundEndPoints)
         combos.roundEndPoints.emplace_back(point);
+    for (GameObject* post : arena.posts)
+        combos.ringPosts.emplace_back(post);
 }
 
 void WireScreens(UI& screens, const HudParts& hud, GameObject* music, GameObject* sound) {
@@ -187,6 +193,38 @@ void WireLevelSetUp(LevelSelection& levelSetUp, const HudParts& hud, const Arena
     levelSetUp.E2 = hud.e2;
     levelSetUp.playerImages = PlayerPortraits();
     levelSetUp.enemyImages = OpponentPortraits();
+}
+
+// Impact bursts without the flash: a few dim sparks still say where the blow landed.
+ParticleDef Calm(ParticleDef look) {
+    look.count = std::max(1, look.count / 4);
+    look.color.a /= 3.0f;
+    return look;
+}
+
+// The player's accessibility choices, applied to what the bout was authored with.
+void ApplyAccessibility(GameObject* root, const AccessibilitySettings& choices,
+                        const CameraRigParts& camera, ComboManager& combos, FKManage& director,
+                        VFXManager& effects) {
+    director.holdToRepeat = choices.holdToRepeat;
+    camera.cameraRig->shakeEnabled = choices.cameraShake;
+    if (choices.slowMotionFlashes) return;
+    combos.slowMotion = false;
+    for (HitReaction* hits : root->GetComponentsInChildren<HitReaction>(true))
+        hits->SlowmotionKO = false;
+    for (auto* furniture : root->GetComponentsInChildren<ChairTableAttackManager>(true))
+        furniture->slowMotion = false;
+    for (const Ref<GameObject>* fx : {&effects.punch_VFX, &effects.kick_VFX, &effects.combo1_VFX,
+                                      &effects.combo2_VFX, &effects.combo3_VFX}) {
+        ParticleSystem& burst = *(*fx)->GetComponent<ParticleSystem>();
+        burst.look = Calm(burst.look);
+    }
+    effects.c_Attack = Prefab{.build = [build = effects.c_Attack.build] {
+        GameObject* fx = build();
+        ParticleSystem& burst = *fx->GetComponent<ParticleSystem>();
+        burst.look = Calm(burst.look);
+        return fx;
+    }};
 }
 
 // Hit resolution hands a knock-out to the result screens and checks the on-screen controller.
@@ -263,6 +301,7 @@ void BuildGamePlayScene() {
     WireLevelSetUp(*levelSetUp, hud, arena);
     WireHits(root, hud);
     WireHud(hud, *director, *screens, *combos, sound);
+    ApplyAccessibility(root, AccessibilitySettings::Load(), camera, *combos, *director, *effects);
     BuildEntrances(root, looks);
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/HudBuilder.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -29,6 +30,7 @@ namespace {
 
 const Color kPanelColor = Color::Rgb(22, 26, 40, 235);
 const Color kDim = Color::Rgb(0, 0, 0, 150);
+const Color kStaminaFill = Color::Rgb(70, 160, 255);
 
 using menu::Label;
 using menu::Picture;
@@ -134,7 +136,25 @@ struct SideHud {
     Slider* stamina;
 };
 
+// The top bars run from beside the portrait to the clock, so a larger UI size (a narrower
+// reference screen) shortens them instead of pushing them under the clock.
+struct BarRow {
+    static constexpr float kStart = 155.0f;        // from the screen's side edge
+    static constexpr float kClockGap = 85.0f;      // half the clock and a margin
+    static constexpr float kStaminaShort = 80.0f;  // room after the stamina bar for its label
+    float health;
+    float stamina;
+    static BarRow ForScreen() {
+        const float room = CanvasScaler::ReferenceSize().x * 0.5f - kClockGap - kStart;
+        const float health = std::clamp(room, 200.0f, 420.0f);
+        return {health, health - kStaminaShort};
+    }
+};
+
 SideHud BuildSide(GameObject* screen, float side) {
+    const BarRow row = BarRow::ForScreen();
+    const float healthAt = BarRow::kStart + row.health * 0.5f;
+    const float staminaAt = BarRow::kStart + row.stamina * 0.5f;
     const Anchor corner = side > 0 ? Anchor::TopLeft : Anchor::TopRight;
     const SliderDirection toward =
         side > 0 ? SliderDirection::LeftToRight : SliderDirection::RightToLeft;
@@ -156,15 +176,39 @@ SideHud BuildSide(GameObject* screen, float side) {
     h.plainName = Label(screen, side > 0 ? "Player1NameUI2" : "Player2NameUI2",
                         {.anchor = corner, .position = {140 * side, 172}, .size = {260, 24}},
                         {.fontSize = 17, .alignment = align, .bold = true});
-    h.spacedName = Label(screen, side > 0 ? "Player1NameUI" : "Player2NameUI",
-                         {.anchor = corner, .position = {365 * side, 26}, .size = {420, 28}},
-                         {.fontSize = 17, .color = Color::Rgb(255, 230, 150), .alignment = align});
+    h.spacedName =
+        Label(screen, side > 0 ? "Player1NameUI" : "Player2NameUI",
+              {.anchor = corner, .position = {healthAt * side, 26}, .size = {row.health, 28}},
+              {.fontSize = 17, .color = Color::Rgb(255, 230, 150), .alignment = align});
+    // Health and stamina are told apart without their colours: the thick upper bar says HP,
+    // the thin lower one is cut into tenths and says STAMINA, and their fills (green and sky
+    // blue) differ in brightness for every kind of colour vision.
     h.health = Bar(screen, side > 0 ? hud::kHealthBar : hud::kEnemyHealthBar,
-                   {.anchor = corner, .position = {365 * side, 58}, .size = {420, 28}},
+                   {.anchor = corner, .position = {healthAt * side, 58}, .size = {row.health, 28}},
                    Color::Rgb(70, 210, 80), toward);
-    h.stamina = Bar(screen, side > 0 ? hud::kStaminaBar : hud::kEnemyStaminaBar,
-                    {.anchor = corner, .position = {325 * side, 86}, .size = {340, 14}},
-                    Color::Rgb(250, 200, 40), toward);
+    const Anchor start = side > 0 ? Anchor::Left : Anchor::Right;
+    menu::ShadowLabel(h.health->gameObject, hud::kHealthLabel,
+                      {.anchor = start, .position = {30 * side, 0}, .size = {44, 24}},
+                      {.text = "HP", .fontSize = 18, .alignment = align, .bold = true});
+    h.stamina =
+        Bar(screen, side > 0 ? hud::kStaminaBar : hud::kEnemyStaminaBar,
+            {.anchor = corner, .position = {staminaAt * side, 88}, .size = {row.stamina, 16}},
+            kStaminaFill, toward);
+    for (int tenth = 1; tenth < 10; ++tenth)
+        Picture(h.stamina->gameObject, "StaminaNotch",
+                {.anchor = Anchor::Left,
+                 .position = {row.stamina * 0.1f * static_cast<float>(tenth), 0},
+                 .size = {3, 16}},
+                {.sprite = "bar", .color = Color::Rgb(15, 15, 20, 200), .raycastTarget = false});
+    Label(screen, hud::kStaminaLabel,
+          {.anchor = corner,
+           .position = {(BarRow::kStart + row.stamina + 43.0f) * side, 88},
+           .size = {80, 20}},
+          {.text = "STAMINA",
+           .fontSize = 13,
+           .color = kStaminaFill,
+           .alignment = align,
+           .bold = true});
     return h;
 }
 

@@ -27,6 +27,9 @@ class UI;
 namespace hud {
 inline constexpr const char* kHealthBar = "HealthBar";
 inline constexpr const char* kStaminaBar = "StaminaBar";
+// Each bar's name, on both sides: "HP" inside the health bar, "STAMINA" after the stamina bar.
+inline constexpr const char* kHealthLabel = "HealthLabel";
+inline constexpr const char* kStaminaLabel = "StaminaLabel";
 inline constexpr const char* kEnemyHealthBar = "EnemyHealthBar";
 inline constexpr const char* kEnemyStaminaBar = "EnemyStaminaBar";
 inline constexpr const char* kTimer = "Timer";
@@ -52,13 +55,14 @@ inline constexpr const char* kWinSpeedButton = "WinSpeedButton";
 inline constexpr const char* kFailWatchButton = "FailWatchButton";
 inline constexpr const char* kFailSpeedButton = "FailSpeedButton";
 
-// The top line's buttons: pause under the clock, the camera zoom on the right.
+// The top line's buttons: pause under the clock, the camera zoom beside it, clear of the fight
+// controls at every UI size.
 inline constexpr UIRectDef kPauseRect{
     .anchor = Anchor::Top, .position = {0, 118}, .size = {76, 56}};
 inline constexpr UIRectDef kZoomInRect{
-    .anchor = Anchor::TopRight, .position = {-44, 212}, .size = {60, 60}};
+    .anchor = Anchor::Top, .position = {150, 128}, .size = {56, 56}};
 inline constexpr UIRectDef kZoomOutRect{
-    .anchor = Anchor::TopRight, .position = {-44, 282}, .size = {60, 60}};
+    .anchor = Anchor::Top, .position = {84, 128}, .size = {56, 56}};
 }  // namespace hud
 
 // Where the top line's buttons are on a screen of `screen` reference pixels: the touch

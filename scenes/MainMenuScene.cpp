@@ -119,9 +119,12 @@ void BuildMainMenuScene() {
     }
     canvas->AddComponent<ShareApp>();
 
-    GameObject* settings = Window(canvas, mainmenu::kSettingsPanel, "SETTINGS", {620, 420});
-    SwitchRow(settings, menus, "Music", -40, &MainMenus::MusicOn, &MainMenus::MusicOff);
-    SwitchRow(settings, menus, "Sound", 50, &MainMenus::SoundOn, &MainMenus::SoundOff);
+    GameObject* settings = Window(canvas, mainmenu::kSettingsPanel, "SETTINGS", {620, 500});
+    SwitchRow(settings, menus, "Music", -60, &MainMenus::MusicOn, &MainMenus::MusicOff);
+    SwitchRow(settings, menus, "Sound", 20, &MainMenus::SoundOn, &MainMenus::SoundOff);
+    MakeButton(settings, "SettingsAccessibilityButton",
+               {.anchor = Anchor::Center, .position = {0, 110}, .size = {510, 64}}, "button",
+               kPurple, "ACCESSIBILITY", 28, [] { Engine::Get().LoadScene("Accessibility"); });
     MakeButton(settings, "SettingsControlsButton",
                {.anchor = Anchor::Bottom, .position = {-195, -56}, .size = {180, 64}}, "button",
                kSlate, "CONTROLS", 24, [] { Engine::Get().LoadScene("Controls"); });

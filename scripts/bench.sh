@@ -88,8 +88,8 @@ allocs() {  # allocations per frame of a bout in full swing
         python3 -c 'import json,sys; print(json.load(sys.stdin)["benchmarks"][0]["allocs_per_frame"])'
 }
 
-window_frames() {  # median and p99 frame times in ms of one drawn run
-    LP_NUM_THREADS="$threads" "$1" --scene GamePlay --bench-frames "$frames" \
+window_frames() {  # median and p99 frame times in ms of one drawn bout (no entrance choice first)
+    LP_NUM_THREADS="$threads" "$1" --scene GamePlay --set GamePlay=Restart --seed 3 --bench-frames "$frames" \
         --data-dir "$work/data" 2>/dev/null | grep '^frames=' |
         sed 's/.*median_ms=\([0-9.]*\).*p99_ms=\([0-9.]*\).*/\1 \2/' || true
 }

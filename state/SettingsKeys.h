@@ -8,6 +8,14 @@
 
 namespace tb {
 
+namespace keys {
+// Accessibility choices (state/AccessibilitySettings).
+inline constexpr std::string_view kHoldToRepeat = "HoldToRepeat";
+inline constexpr std::string_view kCameraShake = "CameraShake";
+inline constexpr std::string_view kSlowMotionFlashes = "Flashes";
+inline constexpr std::string_view kUiScale = "UIScale";
+}  // namespace keys
+
 enum class SettingType { Int, Text };
 
 // The touch layout: one text per on-screen control, in the order of `TouchControl`

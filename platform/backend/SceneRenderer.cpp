@@ -75,6 +75,22 @@ void main() {
 }
 )";
 
+// The background: one triangle over the whole viewport at the middle of the depth range, where
+// the two halves used on alternate frames meet (see ReuseDepthBetweenFrames).
+const char* kBackdropVertex = R"(
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+const char* kBackdropFragment = R"(
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = uColor;
+}
+)";
+
 constexpr Color kEyeColor{0.08f, 0.07f, 0.07f, 1.0f};
 constexpr float kFigureDetailDistance = 7.0f;
 constexpr float kParticleGravity = 4.0f;
@@ -121,6 +137,13 @@ bool SceneRenderer::Init(std::string& error) {
         p.tex = gl::GetUniformLocation(p.id, "uTex");
     }
 
+    backdrop_.id = gl::BuildProgram("scene-backdrop", kBackdropVertex, kBackdropFragment);
+    if (backdrop_.id == 0) {
+        error = "GL: the scene shaders do not build (see the lines above)";
+        return false;
+    }
+    backdrop_.color = gl::GetUniformLocation(backdrop_.id, "uColor");
+    gl::GenVertexArrays(1, &backdrop_.vao);  // draws take a vertex array, even without attributes
     gl::GenBuffers(1, &instanceBuffer_);
     Upload(kBox, MakeBox());
     Upload(kSphere, MakeSphere(12, 8));
@@ -158,6 +181,10 @@ void SceneRenderer::Shutdown() {
     gl::DeleteTextures(1, &white_);
     gl::DeleteTextures(1, &softDot_);
     gl::DeleteBuffers(1, &instanceBuffer_);
+    gl::DeleteVertexArrays(1, &backdrop_.vao);
+    gl::DeleteProgram(backdrop_.id);
+    backdrop_ = Backdrop{};
+    depthPrimed_ = false;
     for (Program& p : programs_) {
         gl::DeleteProgram(p.id);
         p = Program{};
@@ -401,8 +428,21 @@ void SceneRenderer::Draw(int pixelWidth, int pixelHeight) {
     gl::DepthMask(GL_TRUE);
     Camera* camera = Camera::Main();
     const Color bg = camera ? camera->backgroundColor : Color::Rgb(18, 20, 26);
-    gl::ClearColor(bg.r, bg.g, bg.b, 1.0f);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!reuseDepth_) {
+        gl::ClearColor(bg.r, bg.g, bg.b, 1.0f);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (!depthPrimed_ || pixelWidth != primedWidth_ || pixelHeight != primedHeight_ ||
+               camera == nullptr) {
+        // The buffer's depths are not known: overwrite every pixel with the boundary, which
+        // either half's depth test passes.
+        DrawBackdrop(bg, GL_ALWAYS);
+        depthPrimed_ = true;
+        primedWidth_ = pixelWidth;
+        primedHeight_ = pixelHeight;
+        slice_ = DepthSlice::For(0);
+    } else {
+        slice_ = DepthSlice::For(slice_.frame + 1);
+    }
     if (camera == nullptr) return;
 
     eye_ = camera->gameObject->Position();
@@ -420,14 +460,59 @@ void SceneRenderer::Draw(int pixelWidth, int pixelHeight) {
                 AddParticles(*particles, right, up);
         }
     }
+    backdropDrawn_ = false;
     DrawBatches(*camera);
+    if (reuseDepth_ && !backdropDrawn_) DrawBackdrop(bg, slice_.depthFunc);
+}
+
+DepthSlice DepthSlice::For(uint32_t frame) {
+    DepthSlice s;
+    s.frame = frame;
+    // Clip z is remapped so that window depth runs 0..0.5 (near to far) on even frames and
+    // 1..0.5 on odd ones: whatever an earlier frame left lies in the other half or on the
+    // boundary, so it counts as farther than anything drawn now.
+    const bool odd = (frame & 1U) != 0;
+    s.remap[2][2] = odd ? -0.5f : 0.5f;
+    s.remap[3][2] = odd ? 0.5f : -0.5f;
+    s.depthFunc = odd ? GL_GEQUAL : GL_LEQUAL;
+    return s;
+}
+
+float DepthSlice::WindowDepth(float ndcZ) const {
+    const glm::vec4 clip = remap * glm::vec4(0.0f, 0.0f, ndcZ, 1.0f);
+    return clip.z * 0.5f + 0.5f;
+}
+
+bool DepthSlice::Passes(float incoming, float stored) const {
+    return depthFunc == GL_GEQUAL ? incoming >= stored : incoming <= stored;
+}
+
+void SceneRenderer::ReuseDepthBetweenFrames(bool reuse) {
+    reuseDepth_ = reuse;
+    depthPrimed_ = false;
+    slice_ = DepthSlice{};
+}
+
+void SceneRenderer::DrawBackdrop(Color color, GLenum depthFunc) {
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(depthFunc);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    gl::UseProgram(backdrop_.id);
+    gl::Uniform4f(backdrop_.color, color.r, color.g, color.b, 1.0f);
+    gl::BindVertexArray(backdrop_.vao);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    gl::BindVertexArray(0);
+    current_ = nullptr;
+    backdropDrawn_ = true;
 }
 
 void SceneRenderer::UseProgram(const Program& p, const Camera& camera) {
     if (current_ == &p) return;
     current_ = &p;
     gl::UseProgram(p.id);
-    const glm::mat4 viewProj = camera.ViewProjection();
+    const glm::mat4 viewProj = slice_.remap * camera.ViewProjection();
     gl::UniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     const Vector3 light = glm::normalize(Vector3(-0.35f, -1.0f, 0.45f));
     gl::Uniform3f(p.lightDir, light.x, light.y, light.z);
@@ -488,7 +573,7 @@ void SceneRenderer::DrawBatches(const Camera& camera) {
     SetUnlit(0.0f);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::Enable(GL_DEPTH_TEST);
-    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthFunc(slice_.depthFunc);
     gl::FrontFace(GL_CW);  // the world is left-handed: outward faces wind clockwise on screen
     gl::Disable(GL_BLEND);
     gl::DepthMask(GL_TRUE);
@@ -499,6 +584,12 @@ void SceneRenderer::DrawBatches(const Camera& camera) {
     for (size_t i : order_) {
         const Batch& b = batches_[i];
         if (b.pass != pass) {
+            // Behind everything opaque, before anything blends over it.
+            if (reuseDepth_ && b.pass > Pass::Ground && !backdropDrawn_) {
+                DrawBackdrop(camera.backgroundColor, slice_.depthFunc);
+                gl::Enable(GL_CULL_FACE);
+                boundTexture = 0;
+            }
             pass = b.pass;
             switch (pass) {
                 case Pass::Opaque:

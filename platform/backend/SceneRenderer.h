@@ -22,6 +22,20 @@ namespace tb::backend {
 
 struct Pixels;
 
+// Which half of the depth range a frame draws into when the depth buffer is kept between
+// frames, and the test that makes nearer win there.
+struct DepthSlice {
+    uint32_t frame = 0;
+    glm::mat4 remap{1.0f};  // applied after the camera's projection
+    GLenum depthFunc = GL_LEQUAL;
+
+    static DepthSlice For(uint32_t frame);
+    // Window depth (0..1) of a point at the given normalised device depth (-1 near, 1 far).
+    float WindowDepth(float ndcZ) const;
+    // Whether a fragment at the incoming depth replaces the stored one.
+    bool Passes(float incoming, float stored) const;
+};
+
 class SceneRenderer {
   public:
     SceneRenderer() = default;
@@ -33,6 +47,11 @@ class SceneRenderer {
     void Shutdown();
     // Clears the frame and draws the scene seen by Camera::Main() into a viewport of the size.
     void Draw(int pixelWidth, int pixelHeight);
+
+    // Software rasterisers pay for every cleared pixel: instead of clearing, alternate frames
+    // draw into the two halves of the depth range, and the background is drawn behind the
+    // opaque passes, where nothing else drew. Off by default: a GPU clears for nothing.
+    void ReuseDepthBetweenFrames(bool reuse);
 
     // Runs when the engine unloads the scene (through the window's drawing system): forgets the
     // scene's batches and the texture images no frame has used since the previous unload.
@@ -114,8 +133,21 @@ class SceneRenderer {
     void DrawBatches(const Camera& camera);
     void UseProgram(const Program& program, const Camera& camera);
     void SetUnlit(float unlit);
+    // A triangle over the viewport at the depth boundary, in the colour, writing depth.
+    void DrawBackdrop(Color color, GLenum depthFunc);
+
+    struct Backdrop {
+        GLuint id = 0, vao = 0;
+        GLint color = -1;
+    };
 
     GpuMesh meshes_[kMeshCount];
+    Backdrop backdrop_;
+    bool reuseDepth_ = false;
+    bool depthPrimed_ = false;  // every pixel's depth is one a frame left (see DepthSlice)
+    int primedWidth_ = 0, primedHeight_ = 0;
+    bool backdropDrawn_ = false;  // this frame
+    DepthSlice slice_;
     Program programs_[2];  // plain, textured
     const Program* current_ = nullptr;
     float unlit_ = 0.0f;

@@ -20,7 +20,13 @@ namespace tb::backend {
 namespace {
 
 const char* kVertexShader = R"(
+#if defined(ELLIPSE) || defined(CORE)
+// A point of an ellipse mesh: its direction from the centre, and 0 on the inner edge or 1 on
+// the outer one.
+layout(location = 0) in vec3 aRing;
+#else
 layout(location = 0) in vec2 aCorner;
+#endif
 layout(location = 1) in vec4 iRect;
 layout(location = 2) in vec4 iColor;
 layout(location = 3) in vec4 iShape;
@@ -36,6 +42,15 @@ flat out vec4 vShape;
 flat out vec4 vFill;
 flat out vec4 vExtra;
 void main() {
+#if defined(ELLIPSE) || defined(CORE)
+    // The inner edge lies where the distance to the outline is the rim width and a pixel and a
+    // half (the shading there no longer changes); the outer one a pixel outside the outline,
+    // pushed out so that the polygon's straight sides still hold the whole curve.
+    vec2 halfSize = iRect.zw * 0.5;
+    float k = clamp((iShape.z + 1.5) / max(min(halfSize.x, halfSize.y), 1e-3), 0.0, 1.0);
+    vec2 radius = mix(halfSize * (1.0 - k), (halfSize + 1.0) * SEGMENT_STRETCH, aRing.z);
+    vec2 aCorner = (halfSize + aRing.xy * radius) / max(iRect.zw, vec2(1e-3));
+#endif
     vec2 p = iRect.xy + aCorner * iRect.zw;
     vLocal = aCorner * iRect.zw;
     vUV = mix(iUV.xy, iUV.zw, aCorner);
@@ -54,8 +69,9 @@ void main() {
 }
 )";
 
-// One source, six programs (BOX, ELLIPSE, RADIAL, TEXT, PORTRAIT, FACE): a software rasteriser runs
-// both sides of every branch, so each program holds only the arithmetic its widgets need.
+// One source, seven programs (BOX, ELLIPSE, RADIAL, TEXT, PORTRAIT, FACE, CORE): a software
+// rasteriser runs both sides of every branch, so each program holds only the arithmetic its
+// widgets need.
 const char* kFragmentShader = R"(
 in vec2 vLocal;
 in vec2 vUV;
@@ -131,6 +147,11 @@ void main() {
     fragColor = vec4(rgb, vColor.a * alpha);
 #elif defined(TEXT)
     fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUV).r * cut);
+#elif defined(CORE)
+    // Inside an ellipse's rim: a filled one is opaque there, a ring shows its under-opacity.
+    float inside = mix(1.0, vShape.y, vShape.x);
+    vec3 rgb = vColor.rgb * (1.0 + vShape.w * (0.5 - vLocal.y / vSize.y));
+    fragColor = vec4(rgb, vColor.a * inside * cut);
 #else
     vec2 halfSize = vSize * 0.5;
     vec2 p = vLocal - halfSize;
@@ -248,13 +269,17 @@ UIRenderer::~UIRenderer() {
 
 bool UIRenderer::Init(std::string& error) {
     if (!text_.Open(error)) return false;
-    const char* variants[kProgramCount] = {"#define BOX 1\n",      "#define ELLIPSE 1\n",
-                                           "#define RADIAL 1\n",   "#define TEXT 1\n",
-                                           "#define PORTRAIT 1\n", "#define FACE 1\n"};
+    const char* variants[kProgramCount] = {
+        "#define BOX 1\n",      "#define ELLIPSE 1\n", "#define RADIAL 1\n", "#define TEXT 1\n",
+        "#define PORTRAIT 1\n", "#define FACE 1\n",    "#define CORE 1\n"};
+    const double pi = 3.14159265358979;
+    const std::string stretch =
+        "#define SEGMENT_STRETCH " + std::to_string(1.0 / std::cos(pi / kEllipseSegments)) + "\n";
     for (int i = 0; i < kProgramCount; ++i) {
+        const std::string vertex = variants[i] + stretch + kVertexShader;
         const std::string fragment = std::string(variants[i]) + kFragmentShader;
         Program& p = programs_[i];
-        p.id = gl::BuildProgram("ui", kVertexShader, fragment.c_str());
+        p.id = gl::BuildProgram("ui", vertex.c_str(), fragment.c_str());
         if (p.id == 0) {
             error = "GL: the interface shaders do not build (see the lines above)";
             return false;
@@ -278,6 +303,44 @@ bool UIRenderer::Init(std::string& error) {
     }
     gl::BindVertexArray(0);
 
+    // The ellipse meshes, as triangles: a fan over the inside and a strip around it.
+    std::vector<float> core, band;
+    auto point = [pi](std::vector<float>& to, int segment, float edge) {
+        const double a = 2.0 * pi * segment / kEllipseSegments;
+        to.insert(to.end(),
+                  {static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)), edge});
+    };
+    for (int i = 0; i < kEllipseSegments; ++i) {
+        core.insert(core.end(), {0.0f, 0.0f, 0.0f});
+        point(core, i, 0.0f);
+        point(core, i + 1, 0.0f);
+        for (const auto& [segment, edge] : {std::pair{i, 0.0f},
+                                            {i, 1.0f},
+                                            {i + 1, 1.0f},
+                                            {i, 0.0f},
+                                            {i + 1, 1.0f},
+                                            {i + 1, 0.0f}})
+            point(band, segment, edge);
+    }
+    const std::pair<GLuint*, GLuint*> meshes[2] = {{&coreVao_, &coreMesh_},
+                                                   {&bandVao_, &bandMesh_}};
+    for (int m = 0; m < 2; ++m) {
+        const std::vector<float>& data = m == 0 ? core : band;
+        gl::GenVertexArrays(1, meshes[m].first);
+        gl::GenBuffers(1, meshes[m].second);
+        gl::BindVertexArray(*meshes[m].first);
+        gl::BindBuffer(GL_ARRAY_BUFFER, *meshes[m].second);
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
+                       data.data(), GL_STATIC_DRAW);
+        gl::EnableVertexAttribArray(0);
+        gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        for (GLuint a = 1; a <= 5; ++a) {
+            gl::EnableVertexAttribArray(a);
+            gl::VertexAttribDivisor(a, 1);
+        }
+    }
+    gl::BindVertexArray(0);
+
     const uint8_t pixel[4] = {255, 255, 255, 255};
     gl::GenTextures(1, &white_);
     gl::BindTexture(GL_TEXTURE_2D, white_);
@@ -294,6 +357,10 @@ void UIRenderer::Shutdown() {
     gl::DeleteBuffers(1, &instances_);
     gl::DeleteBuffers(1, &corners_);
     gl::DeleteVertexArrays(1, &vao_);
+    gl::DeleteBuffers(1, &coreMesh_);
+    gl::DeleteBuffers(1, &bandMesh_);
+    gl::DeleteVertexArrays(1, &coreVao_);
+    gl::DeleteVertexArrays(1, &bandVao_);
     for (Program& p : programs_) {
         gl::DeleteProgram(p.id);
         p = Program{};
@@ -322,6 +389,11 @@ void UIRenderer::Push(const Quad& quad, int program, GLuint texture) {
     ++runs_.back().count;
 }
 
+void UIRenderer::PushEllipse(const Quad& quad, bool inside) {
+    if (inside) Push(quad, kCore, white_);
+    Push(quad, kEllipse, white_);
+}
+
 void UIRenderer::AddImage(const UIDrawItem& item) {
     const Image& image = *item.image;
     Color color = image.DrawColor();
@@ -337,11 +409,16 @@ void UIRenderer::AddImage(const UIDrawItem& item) {
         const float side = std::min(r.width, r.height);
         r = Rect::FromCenter(r.Center(), {side, side});
     }
-    const SpriteLook look = LookOfSprite(image.sprite);
+    SpriteLook look = LookOfSprite(image.sprite);
+    // The radial program fills a ring whole, and so must its stand-in for a full fill.
+    if (image.fillMethod == FillMethod::Radial360 && look.kind == SpriteKind::Ring)
+        look.kind = SpriteKind::Ellipse;
     const float px = std::max(item.scale.x, item.scale.y);
     const glm::vec4 fill{static_cast<float>(image.fillMethod), image.FillFraction(),
                          static_cast<float>(image.fillOrigin), image.fillClockwise ? 1.0f : 0.0f};
-    const int program = image.fillMethod == FillMethod::Radial360 ? kRadial : kBox;
+    // A full radial fill cuts nothing: the plain programs draw it without an angle per pixel.
+    const int program =
+        image.fillMethod == FillMethod::Radial360 && image.FillFraction() < 1.0f ? kRadial : kBox;
     const glm::vec4 rect{r.x, r.y, r.width, r.height};
     const float minHalf = std::min(r.width, r.height) * 0.5f;
     if (look.kind == SpriteKind::Portrait) {
@@ -383,16 +460,15 @@ void UIRenderer::AddImage(const UIDrawItem& item) {
     }
     switch (look.kind) {
         case SpriteKind::Ellipse:
-            Push({rect, ToVec(color), {0, 0, rim, look.shade}, fill, {0, 0, 1, 1}}, kEllipse,
-                 white_);
+            PushEllipse({rect, ToVec(color), {0, 0, rim, look.shade}, fill, {0, 0, 1, 1}}, true);
             break;
         case SpriteKind::Ring:
-            Push({rect,
-                  ToVec(color),
-                  {1, look.ringUnder ? 0.3f : 0.0f, std::max(1.0f, rim), look.shade},
-                  fill,
-                  {0, 0, 1, 1}},
-                 kEllipse, white_);
+            PushEllipse({rect,
+                         ToVec(color),
+                         {1, look.ringUnder ? 0.3f : 0.0f, std::max(1.0f, rim), look.shade},
+                         fill,
+                         {0, 0, 1, 1}},
+                        look.ringUnder);
             break;
         default: {
             const float radius = look.kind != SpriteKind::RoundedRect ? 0.0f
@@ -470,7 +546,7 @@ void UIRenderer::AddFocus(const UIDrawItem& item, float screenScale) {
     const glm::vec4 noFill{0, 1, 0, 0}, uv{0, 0, 1, 1};
     const SpriteKind kind = LookOfSprite(item.image->sprite).kind;
     if (kind == SpriteKind::Ellipse || kind == SpriteKind::Ring) {
-        Push({{x, y, w, h}, color, {1, 0, width, 0}, noFill, uv}, kEllipse, white_);
+        PushEllipse({{x, y, w, h}, color, {1, 0, width, 0}, noFill, uv}, false);
         return;
     }
     Push({{x, y, w, width}, color, {}, noFill, uv}, kBox, white_);
@@ -526,9 +602,10 @@ void UIRenderer::Submit(int pixelWidth, int pixelHeight) {
                    GL_STREAM_DRAW);
     gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quads_.size() * sizeof(Quad)),
                       quads_.data());
-    gl::BindVertexArray(vao_);
     const auto stride = static_cast<GLsizei>(sizeof(Quad));
     for (const Run& run : runs_) {
+        const bool core = run.program == kCore, band = run.program == kEllipse;
+        gl::BindVertexArray(core ? coreVao_ : band ? bandVao_ : vao_);
         const size_t base = run.start * sizeof(Quad);
         for (GLuint a = 0; a < 5; ++a)
             gl::VertexAttribPointer(1 + a, 4, GL_FLOAT, GL_FALSE, stride,
@@ -538,7 +615,8 @@ void UIRenderer::Submit(int pixelWidth, int pixelHeight) {
             gl::UseProgram(programs_[current].id);
         }
         gl::BindTexture(GL_TEXTURE_2D, run.texture);
-        gl::DrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(run.count));
+        const GLsizei vertices = core ? 3 * kEllipseSegments : band ? 6 * kEllipseSegments : 6;
+        gl::DrawArraysInstanced(GL_TRIANGLES, 0, vertices, static_cast<GLsizei>(run.count));
         ++drawCalls_;
     }
     gl::BindVertexArray(0);

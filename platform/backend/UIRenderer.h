@@ -61,7 +61,11 @@ class UIRenderer {
     void AddText(const UIDrawItem& item, float screenScale);
     // A bright, gently pulsing frame around the button the keyboard focus is on.
     void AddFocus(const UIDrawItem& item, float screenScale);
-    enum ProgramId { kBox, kEllipse, kRadial, kText, kPortrait, kFace, kProgramCount };
+    // kEllipse draws only an ellipse's border band and kCore its inside (see Push), each on a
+    // mesh of its own; the others draw the whole quad.
+    enum ProgramId { kBox, kEllipse, kRadial, kText, kPortrait, kFace, kCore, kProgramCount };
+    // Segments of the ellipse meshes: the polygons stay within half a pixel of a 200 px circle.
+    static constexpr int kEllipseSegments = 32;
     struct Program {
         GLuint id = 0;
         GLint screen = -1, tex = -1;
@@ -73,11 +77,17 @@ class UIRenderer {
     };
 
     void Push(const Quad& quad, int program, GLuint texture);
+    // An ellipse as two draws: the inside, where nothing but the colour and the shade varies,
+    // in kCore, and the band along the rim and the edge in kEllipse. The per-pixel distance
+    // maths then runs on a thin ring instead of the whole square. `inside` is false for a
+    // ring with nothing under it.
+    void PushEllipse(const Quad& quad, bool inside);
     void Submit(int pixelWidth, int pixelHeight);
     const std::string& InitialsOf(const std::string& sprite);
 
     Program programs_[kProgramCount];
     GLuint vao_ = 0, corners_ = 0, instances_ = 0, white_ = 0;
+    GLuint coreVao_ = 0, coreMesh_ = 0, bandVao_ = 0, bandMesh_ = 0;
     size_t capacity_ = 0;
     std::vector<Quad> quads_;  // this frame's, in drawing order
     std::vector<Run> runs_;    // consecutive quads sharing a texture

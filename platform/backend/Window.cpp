@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -199,6 +200,14 @@ double FramePacer::Wait(double now) {
     return 0.0;
 }
 
+bool IsSoftwareRenderer(const char* renderer) {
+    if (renderer == nullptr) return false;
+    const std::string_view name(renderer);
+    for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+        if (name.find(cpu) != std::string_view::npos) return true;
+    return false;
+}
+
 FrameStats ComputeFrameStats(std::vector<double> seconds) {
     FrameStats s;
     if (seconds.empty()) return s;
@@ -237,9 +246,9 @@ int RunWindow(const WindowOptions& o) {
         return 1;
     }
     // ES version strings name themselves ("OpenGL ES 3.2 Mesa ..."); desktop ones do not.
+    const auto* renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
     Log::Info("WINDOW: %s%s on %s", gl::isES ? "" : "OpenGL ",
-              reinterpret_cast<const char*>(gl::GetString(GL_VERSION)),
-              reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
+              reinterpret_cast<const char*>(gl::GetString(GL_VERSION)), renderer);
     const bool benchmark = o.benchFrames > 0;
     SetSwapInterval(benchmark);
 
@@ -248,6 +257,7 @@ int RunWindow(const WindowOptions& o) {
         std::fprintf(stderr, "%s\n", error.c_str());
         status = 1;
     }
+    f.scene.ReuseDepthBetweenFrames(IsSoftwareRenderer(renderer));
 
     // Game controllers are a bonus: without the subsystem the keyboard and the mouse remain.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) < 0)

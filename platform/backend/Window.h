@@ -58,6 +58,10 @@ class FramePacer {
     double next_ = -1.0;
 };
 
+// Whether the GL_RENDERER string names a rasteriser that runs on the CPU (Mesa's llvmpipe and
+// softpipe, SwiftShader), where every pixel written costs time a GPU would not spend.
+bool IsSoftwareRenderer(const char* renderer);
+
 // Median, 99th percentile and frames per second (from the median) of frame times in seconds.
 struct FrameStats {
     double medianMs = 0.0;

@@ -155,6 +155,19 @@ TEST_F(ComboSequenceTest, SlowMotionRunsFromZeroPointSixToOnePointTwoSecondsAfte
     EXPECT_EQ(victim.speed, 1.0f);
 }
 
+TEST_F(ComboSequenceTest, WithSlowMotionSwitchedOffTheComboPlaysAtFullSpeedThroughout) {
+    combos->slowMotion = false;
+    SetUpCombo("Player");
+    CloseIn();
+    Animator& attacker = *PlayerCombo()->GetComponent<Animator>();
+    Animator& victim = *EnemyCombo()->GetComponent<Animator>();
+    for (int frame = 0; frame < 90; ++frame) {
+        Frames(1);
+        ASSERT_EQ(attacker.speed, 1.0f) << frame;
+        ASSERT_EQ(victim.speed, 1.0f) << frame;
+    }
+}
+
 TEST_F(ComboSequenceTest, EndPutsTheFightersWhereTheComboModelsStoppedAndFreesTheHammerLater) {
     struct Case {
         const char* person;

@@ -1,6 +1,7 @@
 // Fight camera rig: which point it eases toward and what it turns with in free fighting and in
 // each kind of scripted sequence, the two easings' order, the furniture turn pulse, and the
 // holder shake with its re-centring.
+#include <algorithm>
 #include <string>
 
 #include "attacks/ChairTarget.h"
@@ -162,6 +163,33 @@ TEST_F(CameraRigTest, ShakeJittersTheHolderThenItSettlesBackToCentre) {
     Advance(1.0f);
     EXPECT_LT(glm::length(holder->LocalPosition()), 1e-4f);
 }
+
+struct ShakeSwitchCase {
+    const char* name;
+    bool shake;
+    bool holderMoves;
+};
+
+class ShakeSwitch : public CameraRigTest, public ::testing::WithParamInterface<ShakeSwitchCase> {};
+
+TEST_P(ShakeSwitch, ABlowJittersTheHolderOnlyWhileShakeIsOn) {
+    rig->shakeEnabled = GetParam().shake;
+    Settle();
+    rig->ShakeCamera(0.03f, 0.7f);
+    float largest = 0.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+        Frames(1);
+        largest = std::max(largest, glm::length(holder->LocalPosition()));
+    }
+    EXPECT_EQ(largest > 0.0f, GetParam().holderMoves) << largest;
+    // The blow is still recorded as the fight's own bookkeeping.
+    EXPECT_FLOAT_EQ(rig->ShakeAmount, 0.03f);
+}
+
+INSTANTIATE_TEST_SUITE_P(CameraRig, ShakeSwitch,
+                         ::testing::Values(ShakeSwitchCase{"On", true, true},
+                                           ShakeSwitchCase{"Off", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tb::test

@@ -76,6 +76,67 @@ TEST_F(PlayerControlsTest, AttackButtonsShareALockoutThatEndsHalfASecondAfterRel
     EXPECT_TRUE(director->onHitClick);
 }
 
+// A press that falls inside the lockout is refused; with hold to repeat the button, still
+// held when the lockout ends, attacks then, as a tap at that moment would have.
+struct HeldPressCase {
+    const char* name;
+    bool holdToRepeat;
+    bool punch;  // else kick
+    bool attacksAfterLockout;
+};
+
+const HeldPressCase kHeldPressCases[] = {
+    {"PunchAsSpecified", false, true, false},
+    {"KickAsSpecified", false, false, false},
+    {"PunchRepeats", true, true, true},
+    {"KickRepeats", true, false, true},
+};
+
+class HeldAttackButton : public PlayerControlsTest,
+                         public ::testing::WithParamInterface<HeldPressCase> {
+  protected:
+    void Press(int value) {
+        GetParam().punch ? director->PunchFunc(value) : director->KickFunc(value);
+    }
+    bool Intent() const { return GetParam().punch ? player.stats->Punch : player.stats->Kick; }
+};
+
+TEST_P(HeldAttackButton, AttacksOnceTheLockoutEndsOnlyWhenHoldToRepeatIsOn) {
+    director->holdToRepeat = GetParam().holdToRepeat;
+    StartBout();
+    Press(1);
+    Advance(0.1f);
+    Press(0);  // lockout until 0.5 s after this release
+    Advance(0.2f);
+    Press(1);  // refused, and held from here on
+    EXPECT_FALSE(Intent());
+    Advance(0.4f);  // the first release's lockout has ended
+    EXPECT_EQ(Intent(), GetParam().attacksAfterLockout);
+    EXPECT_EQ(director->onHitClick, GetParam().attacksAfterLockout);
+
+    // Letting go stops it, and the lockout that follows starts nothing on its own.
+    Press(0);
+    EXPECT_FALSE(Intent());
+    Advance(1.0f);
+    EXPECT_FALSE(Intent());
+    EXPECT_FALSE(player.stats->Punch || player.stats->Kick);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerControls, HeldAttackButton, ::testing::ValuesIn(kHeldPressCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerControlsTest, HoldToRepeatTakesTheHeldPunchBeforeAHeldKick) {
+    director->holdToRepeat = true;
+    StartBout();
+    director->PunchFunc(1);
+    director->PunchFunc(0);
+    director->PunchFunc(1);  // refused, held
+    director->KickFunc(1);   // refused, held
+    Advance(0.55f);
+    EXPECT_TRUE(player.stats->Punch);
+    EXPECT_FALSE(player.stats->Kick);
+}
+
 TEST_F(PlayerControlsTest, HeldPressOfTheOtherAttackKeepsTheFirstOneGoing) {
     StartBout();
     director->KickFunc(1);

@@ -30,8 +30,8 @@ namespace {
 
 class AutoplayBoutTest : public EngineFixture {
   protected:
-    // Frames of game one bout may take here (the bot's own cap is larger).
-    static constexpr int kFrameCap = 200 * 60;
+    // Frames one bout may take here: the bot's own cap of game time.
+    static constexpr int kFrameCap = static_cast<int>(AutoplayBot::kBoutTimeCap) * 60;
 
     void SetUp() override {
         EngineFixture::SetUp();
@@ -66,7 +66,7 @@ TEST_F(AutoplayBoutTest, SeededBotBoutEndsInAKnockOutAndTheResultScreenPaysAWin)
     Random::InitState(1);
     const int coinsBefore = PlayerPrefs::GetInt("Coin");
     AutoplayBot bot(true);
-    Play(bot, 1);
+    ASSERT_NO_FATAL_FAILURE(Play(bot, 1));
 
     const BoutReport& r = bot.Reports().front();
     ASSERT_TRUE(r.koAt.has_value());
@@ -89,7 +89,7 @@ TEST_F(AutoplayBoutTest, SeededBotBoutEndsInAKnockOutAndTheResultScreenPaysAWin)
 TEST_F(AutoplayBoutTest, IdlePlayerLosesAndRestartLeadsThroughLoadingIntoAFreshBout) {
     Random::InitState(7);
     AutoplayBot bot(false);
-    Play(bot, 1);
+    ASSERT_NO_FATAL_FAILURE(Play(bot, 1));
 
     const BoutReport& r = bot.Reports().front();
     EXPECT_EQ(r.winner, "Enemy");
@@ -117,6 +117,25 @@ TEST_F(AutoplayBoutTest, IdlePlayerLosesAndRestartLeadsThroughLoadingIntoAFreshB
     EXPECT_FLOAT_EQ(Fighter(true).Health, 100.0f);
     EXPECT_FLOAT_EQ(Fighter(false).Health, 100.0f);
     EXPECT_FALSE(UI::ui_Intance->failPanel->ActiveSelf());
+}
+
+// The bot plays as a thumb does, so a late Hard level beats it now and then; a bot that re-engaged
+// inside the opponent's hold after every landed blow won every one of these bouts.
+TEST_F(AutoplayBoutTest, LateHardLevelWinsSomeBoutsAgainstTheBot) {
+    PlayerPrefs::SetInt("Mode", 3);
+    PlayerPrefs::SetInt("H_LevelNumber", 8);
+    Engine::Get().LoadSceneImmediate("GamePlay");
+    Random::InitState(2);
+    constexpr int kBouts = 6;
+    AutoplayBot bot(true);
+    ASSERT_NO_FATAL_FAILURE(Play(bot, kBouts));
+    int lost = 0;
+    for (const BoutReport& r : bot.Reports()) {
+        EXPECT_EQ(r.mode, 3);
+        ASSERT_TRUE(r.winner == "Player" || r.winner == "Enemy") << FormatBoutReport(r);
+        lost += r.winner == "Enemy" ? 1 : 0;
+    }
+    EXPECT_GT(lost, 0);
 }
 
 TEST_F(AutoplayBoutTest, ABoutWithoutAResultIsGivenUpAndReportedWithoutAWinner) {

@@ -56,8 +56,8 @@ TEST_F(BoutDeterminismTest, SeededBoutReplaysToTheSameStateHash) {
     // Combos for both sides, the round-end staging and short taunts change the bout; so do the
     // props in the ring (furniture and hammer attacks, the bot's walks to them) and the partner
     // drawn at every scene load from the shared random source; the bot draws from a stream of its
-    // own.
-    constexpr uint64_t kGoldenHash = 0x76eaa8e50db73099ull;
+    // own, and plays with a thumb's reaction, misjudged reach and breathers between exchanges.
+    constexpr uint64_t kGoldenHash = 0xe4ab3024453e3898ull;
     EXPECT_EQ(first, kGoldenHash) << "state hash changed: 0x" << std::hex << first;
 }
 

@@ -11,7 +11,9 @@
 #include "bout/FKManage.h"
 #include "bout/User_Stats.h"
 #include "cutscenes/Entery.h"
+#include "frontend/LevelSelection.h"
 #include "platform/Engine.h"
+#include "platform/Image.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
@@ -53,6 +55,14 @@ class PropSequencesTest : public EngineFixture {
         Engine::Get().LoadSceneImmediate("GamePlay");
         Frames(1);
         ASSERT_TRUE(RunUntil([] { return Director().RoundStarted; }, 10.0f));
+    }
+
+    // A tag-team bout with two different opponents, run to the bell.
+    void StartTagTeamBout() {
+        PlayerPrefs::SetInt("Players", 2);
+        PlayerPrefs::SetString("Enemy1", "E2");
+        PlayerPrefs::SetString("Enemy2", "E5");
+        StartBout();
     }
 
     static FKManage& Director() {
@@ -207,10 +217,7 @@ TEST_F(PropSequencesTest, HammerIsRefusedBeforeTheFirstComboAndWhenEitherWrestle
 }
 
 TEST_F(PropSequencesTest, TagSwapsExchangeTheIndicesAndTheOpponentTagsOnceAtHalfHealth) {
-    PlayerPrefs::SetInt("Players", 2);
-    PlayerPrefs::SetString("Enemy1", "E2");
-    PlayerPrefs::SetString("Enemy2", "E5");
-    StartBout();
+    StartTagTeamBout();
     ComboManager& combos = Combos();
     LevelManager& roster = Roster();
     const int first = roster.playerRand;
@@ -253,6 +260,46 @@ TEST_F(PropSequencesTest, TagSwapsExchangeTheIndicesAndTheOpponentTagsOnceAtHalf
     Advance(3.0f);
     EXPECT_FALSE(combos.isSecondCallForEnemy);
     EXPECT_EQ(roster.enemyRand_1, secondEnemy);
+}
+
+// The partner portrait is the tag control: after every tag it must show the wrestler it would
+// call in, and the side's own portrait the one now in the ring.
+TEST_F(PropSequencesTest, PortraitsFollowEveryTagSwap) {
+    StartTagTeamBout();
+    ComboManager& combos = Combos();
+    LevelManager& roster = Roster();
+    const LevelSelection& setUp = *LevelSelection::levelSelection_Instance;
+    const std::string first = At(setUp.playerImages, roster.playerRand);
+    const std::string second = At(setUp.playerImages, roster.s_playerRand);
+    ASSERT_NE(first, second);
+    ASSERT_EQ(setUp.p1->sprite, first);
+    ASSERT_EQ(setUp.p2->sprite, second);
+
+    struct Step {
+        const char* what;
+        std::string inRing;
+        std::string waiting;
+    };
+    const Step steps[] = {{"first tag", second, first}, {"second tag", first, second}};
+    for (const Step& step : steps) {
+        Place({0.0f, 0, 0.0f}, {1.0f, 0, -1.0f});
+        Stats(roster.EnemyFighter()).Health = 100.0f;
+        combos.SecondPlayerCall();
+        ASSERT_TRUE(RunUntil([&] { return combos.isPlayerEnter; }, 20.0f)) << step.what;
+        ASSERT_TRUE(RunUntil([&] { return !combos.isPlayerEnter; }, 15.0f)) << step.what;
+        Frames(2);
+        EXPECT_EQ(setUp.p1->sprite, step.inRing) << step.what;
+        EXPECT_EQ(setUp.p2->sprite, step.waiting) << step.what;
+    }
+
+    EXPECT_EQ(setUp.E1->sprite, "E2");
+    EXPECT_EQ(setUp.E2->sprite, "E5");
+    Stats(roster.EnemyFighter()).Health = 50.0f;
+    ASSERT_TRUE(RunUntil([&] { return combos.isEnemyEnter; }, 20.0f));
+    ASSERT_TRUE(RunUntil([&] { return !combos.isEnemyEnter; }, 15.0f));
+    Frames(2);
+    EXPECT_EQ(setUp.E1->sprite, "E5") << "the second opponent is in the ring";
+    EXPECT_EQ(setUp.E2->sprite, "E2");
 }
 
 TEST_F(PropSequencesTest, ThrownFurnitureReachesTheVictimFromAnywhereAndCostsTheTuningDamage) {

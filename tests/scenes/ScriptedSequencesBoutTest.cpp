@@ -12,6 +12,7 @@
 
 #include "app/AutoplayBot.h"
 #include "attacks/ComboManager.h"
+#include "attacks/StagingView.h"
 #include "bout/FKManage.h"
 #include "bout/User_Stats.h"
 #include "frontend/UI.h"
@@ -191,6 +192,57 @@ TEST_F(ScriptedSequencesBoutTest, SeededBoutsRunCombosForBothSidesAndTheRoundEnd
     }
     EXPECT_GT(playerCombos, 0);
     EXPECT_GT(enemyCombos, 0);
+}
+
+// Wherever the knock-out falls, the round-end camera must see the winner and the lying loser:
+// near a corner the shot from the winner's cine placement could sit behind a ring post.
+TEST_F(ScriptedSequencesBoutTest, RoundEndCameraSeesTheWinnerAndTheLoserPastThePosts) {
+    struct Case {
+        const char* where;
+        Vector3 player;
+        Vector3 enemy;
+        bool playerLoses;
+    };
+    const Case cases[] = {
+        {"centre", {-0.6f, 0, 0.4f}, {0.6f, 0, 0.4f}, false},
+        {"along the near ropes", {-1.0f, 0, 3.0f}, {0.2f, 0, 3.0f}, false},
+        {"far left corner, player down", {-2.6f, 0, -2.6f}, {-3.3f, 0, -1.9f}, true},
+        {"near left corner, player down", {-2.6f, 0, 2.6f}, {-1.9f, 0, 3.3f}, true},
+        {"far right corner, player down", {2.6f, 0, -2.6f}, {3.3f, 0, -3.3f}, true},
+        {"near right corner, player down", {2.6f, 0, 2.6f}, {3.3f, 0, 1.9f}, true},
+        {"near right corner", {2.6f, 0, 2.6f}, {1.9f, 0, 1.9f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        Engine::Get().Reset();
+        SettingsStore::Get().OpenInMemory();
+        Random::InitState(3);
+        StartBout(1);
+        Advance(8.0f);  // past the bell
+        const LevelManager& roster = *LevelManager::level_Manager;
+        roster.PlayerFighter()->SetPosition(c.player);
+        roster.EnemyFighter()->SetPosition(c.enemy);
+        roster.PlayerFighter()->LookAt(c.enemy);
+        roster.EnemyFighter()->LookAt(c.player);
+        Advance(1.0f);
+        Fighter(c.playerLoses).Health = 4.9f;
+        Fighter(!c.playerLoses).Health = 60.0f;
+        Advance(9.0f);  // the walk, the meeting and the result poses
+
+        std::vector<Vector3> posts;
+        for (const auto& o : Engine::Get().Objects())
+            if (o->name == "Post" && o->ActiveInHierarchy()) posts.push_back(o->Position());
+        ASSERT_EQ(posts.size(), 4u);
+        const Vector3 eye = ComboManager::cm_Instance->_Camera->Position();
+        const Ref<GameObject> loserModel =
+            c.playerLoses ? roster.PlayerCombo() : roster.EnemyCombo();
+        const Ref<GameObject> winnerModel =
+            c.playerLoses ? roster.EnemyCombo() : roster.PlayerCombo();
+        ASSERT_TRUE(
+            winnerModel->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsName("Win"));
+        EXPECT_TRUE(ClearOfPosts(eye, winnerModel->Position(), posts)) << "winner hidden";
+        EXPECT_TRUE(ClearOfPosts(eye, loserModel->Position(), posts)) << "loser hidden";
+    }
 }
 
 }  // namespace

@@ -5,16 +5,15 @@
 
 #include "platform/backend/SceneRenderer.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Material.h"
@@ -24,6 +23,7 @@
 #include "scenes/GamePlayScene.h"
 #include "scenes/SceneRegistry.h"
 #include "support/EngineFixture.h"
+#include "support/OffscreenContext.h"
 
 namespace tb::test {
 namespace {
@@ -32,21 +32,7 @@ class SceneRendererTest : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-#if defined(__SANITIZE_ADDRESS__)
-        // The graphics driver's own leftovers cannot be told from ours once it is unloaded.
-        __lsan_disable();
-#endif
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        window_ =
-            SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window_ != nullptr) context_ = SDL_GL_CreateContext(window_);
-        if (context_ == nullptr) GTEST_SKIP() << "no GL context: " << SDL_GetError();
-        SDL_GL_MakeCurrent(window_, context_);
-        ASSERT_EQ(backend::gl::Load(SDL_GL_GetProcAddress), "");
+        if (const std::string why = gl_.Open(kWidth, kHeight); !why.empty()) GTEST_SKIP() << why;
         std::string error;
         ASSERT_TRUE(renderer_.Init(error)) << error;
         Services::UseRecordingFakes();
@@ -54,12 +40,7 @@ class SceneRendererTest : public EngineFixture {
     }
     void TearDown() override {
         renderer_.Shutdown();
-        if (context_ != nullptr) SDL_GL_DeleteContext(context_);
-        if (window_ != nullptr) SDL_DestroyWindow(window_);
-        SDL_Quit();
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
+        gl_.Close();
         Services::UseDesktop();
         EngineFixture::TearDown();
     }
@@ -75,9 +56,14 @@ class SceneRendererTest : public EngineFixture {
         }
     }
 
+    std::vector<uint8_t> ReadFrame() const {
+        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+        backend::gl::ReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    }
+
     static constexpr int kWidth = 320, kHeight = 180;
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
+    OffscreenContext gl_;
     backend::SceneRenderer renderer_;
 };
 
@@ -96,6 +82,54 @@ TEST_F(SceneRendererTest, ReloadingTheSceneHoldsOnlyWhatTheCurrentSceneDraws) {
         EXPECT_LE(renderer_.TextureCount(), Texture::All().size());
     }
     EXPECT_LE(most, firstLoad + 3) << "batches of earlier loads are still held";
+}
+
+// Pixels that differ by more than a faint step in any channel.
+int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(a[i + c] - b[i + c]) > 8) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+TEST_F(SceneRendererTest, FramesKeepingTheDepthBufferLookLikeClearedOnes) {
+    PrepareDirectBoutStart();
+    LoadAndDraw();
+    GameObject* arena = Engine::Get().Find("Arena");
+    ASSERT_NE(arena, nullptr);
+    ASSERT_NE(Camera::Main(), nullptr);
+    GameObject* camera = Camera::Main()->gameObject;
+    const Vector3 start = camera->Position(), back = -camera->Forward();
+    // What a stale depth would spoil: surfaces that go and come back farther away, frames of
+    // both parities, and pixels no surface covers.
+    struct Shot {
+        float pullBack;  // metres behind the starting point
+        bool arenaShown;
+    };
+    const Shot shots[] = {{0.0f, true},  {0.0f, false}, {3.0f, true},  {3.0f, true},
+                          {1.0f, false}, {6.0f, true},  {6.0f, false}, {0.0f, true}};
+    auto film = [&] {
+        std::vector<std::vector<uint8_t>> frames;
+        for (const Shot& shot : shots) {
+            camera->SetPosition(start + back * shot.pullBack);
+            arena->SetActive(shot.arenaShown);
+            renderer_.Draw(kWidth, kHeight);
+            frames.push_back(ReadFrame());
+        }
+        return frames;
+    };
+    const auto cleared = film();
+    renderer_.ReuseDepthBetweenFrames(true);
+    const auto kept = film();
+    renderer_.ReuseDepthBetweenFrames(false);
+    // The two depth mappings may settle a handful of edge pixels differently.
+    const int allowed = kWidth * kHeight / 200;
+    for (size_t i = 0; i < std::size(shots); ++i)
+        EXPECT_LE(DifferingPixels(cleared[i], kept[i]), allowed) << "frame " << i;
 }
 
 }  // namespace

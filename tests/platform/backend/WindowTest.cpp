@@ -11,6 +11,25 @@ namespace {
 using backend::ComputeFrameStats;
 using backend::FramePacer;
 
+TEST(SoftwareRendererTest, NamesTheRasterisersThatRunOnTheCpu) {
+    const struct {
+        const char* renderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Google SwiftShader", true},
+        {"Mesa DRI swrast", true},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(backend::IsSoftwareRenderer(c.renderer), c.software)
+            << (c.renderer ? c.renderer : "(none)");
+}
+
 TEST(FrameStatsTest, MedianAndPercentileOfFrameTimes) {
     // 100 frames of 10 ms with one 50 ms stall: the median ignores it, the 99th percentile
     // is the 99th smallest time.

@@ -1,0 +1,120 @@
+// The interface renderer's ellipses, read back from a GL context: filled ones cover their whole
+// outline, rings leave their middle alone or tint it, and nothing spills past the edge. Needs a
+// GL context; SDL's offscreen driver gives one on Mesa without a display, and the test is
+// skipped where none opens.
+#ifdef TB_HAS_BACKEND
+
+#include "platform/backend/UIRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/UI.h"
+#include "platform/backend/GL.h"
+#include "support/EngineFixture.h"
+#include "support/OffscreenContext.h"
+
+namespace tb::test {
+namespace {
+
+class UIRendererTest : public EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        if (const std::string why = gl_.Open(kWidth, kHeight); !why.empty()) GTEST_SKIP() << why;
+        std::string error;
+        ASSERT_TRUE(renderer_.Init(error)) << error;
+        Screen::width = kWidth;
+        Screen::height = kHeight;
+    }
+    void TearDown() override {
+        renderer_.Shutdown();
+        gl_.Close();
+        EngineFixture::TearDown();
+    }
+
+    // One image of the sprite, `size` screen pixels square in the middle of a black screen.
+    void DrawAlone(const std::string& sprite, float size, Color color) {
+        if (canvas_ != nullptr) canvas_->SetActive(false);
+        GameObject* canvas = canvas_ = Make({.name = "Canvas"});
+        canvas->AddComponent<Canvas>();
+        GameObject* o = Make({.name = sprite, .parent = canvas});
+        const float reference = size / CanvasScaler::Scale();
+        o->AddComponent<UIRect>(UIRectDef{.size = {reference, reference}});
+        o->AddComponent<Image>(ImageDef{.sprite = sprite, .color = color});
+        Frames(1);
+        backend::gl::Viewport(0, 0, kWidth, kHeight);
+        backend::gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        backend::gl::Clear(GL_COLOR_BUFFER_BIT);
+        renderer_.Draw(kWidth, kHeight);
+        pixels_.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
+        backend::gl::ReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    }
+    // Red of the pixel at a distance from the middle of the screen, along an angle.
+    int RedAt(float radius, float degrees) const {
+        const float a = degrees * 3.14159265f / 180.0f;
+        const int x = static_cast<int>(std::floor(kWidth * 0.5f + radius * std::cos(a)));
+        const int y = static_cast<int>(std::floor(kHeight * 0.5f + radius * std::sin(a)));
+        return pixels_[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
+    }
+
+    static constexpr int kWidth = 1280, kHeight = 720;  // the reference size: a pixel a pixel
+    OffscreenContext gl_;
+    backend::UIRenderer renderer_;
+    std::vector<uint8_t> pixels_;
+    GameObject* canvas_ = nullptr;
+};
+
+TEST_F(UIRendererTest, EllipsesCoverTheirOutlineAndNothingOutsideIt) {
+    // Red levels: shading moves a fill by up to a fifth either way, so "lit" means well above
+    // black and "dark" means black; the under-tint of a joystick base is about a third.
+    enum class Middle { Lit, Dark, Tinted };
+    const struct {
+        const char* sprite;
+        float size;
+        float rim;  // ring width in reference pixels, 0 for a filled shape
+        Middle middle;
+    } cases[] = {
+        {"round", 160.0f, 0.0f, Middle::Lit},
+        {"round", 31.0f, 0.0f, Middle::Lit},
+        {"joystick_knob", 100.0f, 0.0f, Middle::Lit},
+        {"ring", 150.0f, 5.0f, Middle::Dark},
+        {"joystick_base", 210.0f, 5.0f, Middle::Tinted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sprite) + " at " + std::to_string(c.size));
+        DrawAlone(c.sprite, c.size, Color::Rgb(255, 0, 0));
+        const float r = c.size * 0.5f;
+        for (float degrees = 0.0f; degrees < 360.0f; degrees += 7.0f) {
+            EXPECT_GT(RedAt(r - 2.5f, degrees), 120) << "just inside the edge at " << degrees;
+            EXPECT_EQ(RedAt(r + 2.0f, degrees), 0) << "just outside the edge at " << degrees;
+            const float rim = c.rim * CanvasScaler::Scale();
+            const float inner = c.rim > 0.0f ? r - rim - 3.0f : r * 0.5f;
+            const int middle = RedAt(inner, degrees);
+            switch (c.middle) {
+                case Middle::Lit:
+                    EXPECT_GT(middle, 160) << "inside at " << degrees;
+                    break;
+                case Middle::Dark:
+                    EXPECT_EQ(middle, 0) << "inside the ring at " << degrees;
+                    break;
+                case Middle::Tinted:
+                    EXPECT_NEAR(middle, 255 * 0.3, 25) << "inside the ring at " << degrees;
+                    break;
+            }
+        }
+        // The corners of the square around the shape stay untouched.
+        EXPECT_EQ(RedAt(r * 1.35f, 45.0f), 0);
+        EXPECT_EQ(RedAt(r * 1.35f, 225.0f), 0);
+    }
+}
+
+}  // namespace
+}  // namespace tb::test
+
+#endif  // TB_HAS_BACKEND
