@@ -151,8 +151,8 @@ void AutoplayBot::ChooseEntrance() {
         return;
     }
     if (entrance_ == 0 && view_.Control(entrance::kDanceButton)) {
-        entrance_ = Random::Range(1, 4);
-        skipEntrance_ = Random::Value() < 0.2f;
+        entrance_ = random_.Range(1, 4);
+        skipEntrance_ = random_.Value() < 0.2f;
     }
     if (entrance_ != 0) {
         const int i = entrance_ - 1;

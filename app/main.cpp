@@ -14,6 +14,7 @@
 #include "app/CareerBot.h"
 #include "app/Options.h"
 #include "app/ReplaySession.h"
+#include "app/WatchBack.h"
 #include "platform/ControllerAsset.h"
 #include "platform/Engine.h"
 #include "platform/KeyBindings.h"
@@ -33,13 +34,13 @@
 
 namespace {
 
-int RunGame(const tb::Options& o, bool series, tb::ReplayRecorder* rec);
+int RunGame(const tb::Options& o, bool series, tb::ReplayRecorder* rec, tb::WatchBack* watch);
 int Replay(const tb::Options& o, tb::ReplayPlayer& player);
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
 int RunHeadless(const tb::Options& o, const std::function<void()>& beforeFrame,
-                tb::ReplayRecorder* recorder) {
+                tb::ReplayRecorder* recorder, tb::WatchBack* watch) {
     tb::Engine& engine = tb::Engine::Get();
     long frame = 0;
     double elapsed = 0.0;
@@ -49,7 +50,10 @@ int RunHeadless(const tb::Options& o, const std::function<void()>& beforeFrame,
         if (engine.QuitRequested()) break;
         const float dt = recorder ? recorder->BeforeStep(kHeadlessFrame) : kHeadlessFrame;
         if (beforeFrame) beforeFrame();
-        engine.Step(dt);
+        if (watch)
+            watch->Frame(dt);
+        else
+            engine.Step(dt);
         if (recorder) recorder->AfterStep();
         ++frame;
         elapsed += kHeadlessFrame;
@@ -173,8 +177,14 @@ int main(int argc, char** argv) {
         }
     }
     tb::ReplayRecorder* rec = o.record.empty() ? nullptr : &recorder;
+    // The result panels offer to watch the bout back; not in a recorded run, whose file holds
+    // one frame of the game per frame of the loop.
+    // It outlives main: the page's frames go on after main returns.
+    static tb::WatchBack& watch = *new tb::WatchBack;
+    tb::WatchBack* watching = rec || series ? nullptr : &watch;
+    if (watching) watching->Install();
     tb::StartFirstScene(o.scene, series && !tb::PlaysCareer(o));
-    const int status = RunGame(o, series, rec);
+    const int status = RunGame(o, series, rec, watching);
 #if defined(TB_HAS_PAGE)
     return status;  // the page runs on after main returns: nothing is closed here
 #endif
@@ -189,7 +199,7 @@ int main(int argc, char** argv) {
 
 namespace {
 
-int RunGame(const tb::Options& o, bool series, tb::ReplayRecorder* rec) {
+int RunGame(const tb::Options& o, bool series, tb::ReplayRecorder* rec, tb::WatchBack* watch) {
     if (series) return tb::RunBouts(o, rec);
 
     // The bot taps the on-screen controls, in a window exactly as headless: from the start-up
@@ -209,6 +219,7 @@ int RunGame(const tb::Options& o, bool series, tb::ReplayRecorder* rec) {
         // In the browser: query parameters arrive as the command line (see the page's script).
         tb::web::PageOptions page;
         page.beforeFrame = beforeFrame;
+        if (watch) page.step = [watch](float dt) { watch->Frame(dt); };
         return tb::web::RunPage(page);
     }
 #else
@@ -221,6 +232,7 @@ int RunGame(const tb::Options& o, bool series, tb::ReplayRecorder* rec) {
         w.frames = o.frames ? static_cast<int>(*o.frames) : 0;  // both within int, see Options
         w.benchFrames = static_cast<int>(o.benchFrames);
         w.beforeFrame = beforeFrame;
+        if (watch) w.step = [watch](float dt) { watch->Frame(dt); };
         if (rec) {
             w.frameTime = [rec](float dt) { return rec->BeforeStep(dt); };
             w.afterFrame = [rec] { rec->AfterStep(); };
@@ -234,7 +246,7 @@ int RunGame(const tb::Options& o, bool series, tb::ReplayRecorder* rec) {
     }
     if (!o.headless) std::fprintf(stderr, "turnbuckle: built without a window; running headless\n");
 #endif
-    return RunHeadless(o, beforeFrame, rec);
+    return RunHeadless(o, beforeFrame, rec, watch);
 }
 
 int Replay(const tb::Options& o, tb::ReplayPlayer& player) {

@@ -15,7 +15,7 @@ constexpr int kBackspace = 42;
 
 void ControlsScreen::Start() {
     Show();
-    Say("Choose a key to change it");
+    Say("Choose a key or a gamepad button to change it");
 }
 
 void ControlsScreen::Update() {
@@ -24,10 +24,22 @@ void ControlsScreen::Update() {
         return;
     }
     if (Time::frameCount <= listenFrame_) return;
+    if (pad_) {
+        TakePad();
+    } else {
+        TakeKey();
+    }
+}
+
+void ControlsScreen::StopListening() {
+    listening_ = false;
+    Say(std::string(KeyBindings::ActionTitle(action_)) + " unchanged");
+    Show();
+}
+
+void ControlsScreen::TakeKey() {
     if (Input::BackPressed()) {
-        listening_ = false;
-        Say(std::string(KeyBindings::ActionTitle(action_)) + " unchanged");
-        Show();
+        StopListening();
         return;
     }
     const int key = Input::KeyPressed();
@@ -42,9 +54,23 @@ void ControlsScreen::Update() {
     Show();
 }
 
+// B is also the back key in menus: a button that went down is the answer, before any back.
+void ControlsScreen::TakePad() {
+    const int button = Input::PadPressed();
+    if (button < 0) {
+        if (Input::BackPressed()) StopListening();
+        return;
+    }
+    const RebindResult r = KeyBindings::Get().RebindPad(action_, button);
+    if (r.kind != RebindResult::Kind::Refused) listening_ = false;
+    Say(r.message);
+    Show();
+}
+
 void ControlsScreen::Listen(KeyAction action, size_t slot) {
     if (slot >= kKeysPerAction) return;
     listening_ = true;
+    pad_ = false;
     action_ = action;
     slot_ = slot;
     listenFrame_ = Time::frameCount;
@@ -55,10 +81,25 @@ void ControlsScreen::Listen(KeyAction action, size_t slot) {
     Show();
 }
 
+void ControlsScreen::ListenPad(KeyAction action) {
+    // The pad's A clicks the focused button as it goes down: pressed to bind A to the action
+    // being listened for, it must not start the listening over.
+    if (ListeningForPad() && action == action_) return;
+    listening_ = true;
+    pad_ = true;
+    action_ = action;
+    listenFrame_ = Time::frameCount;
+    char line[128];
+    std::snprintf(line, sizeof line, kListenPadText,
+                  std::string(KeyBindings::ActionTitle(action)).c_str());
+    Say(line);
+    Show();
+}
+
 void ControlsScreen::ResetDefaults() {
     listening_ = false;
     KeyBindings::Get().ResetToDefaults();
-    Say("Every key is back to its default");
+    Say("Every key and button is back to its default");
     Show();
 }
 
@@ -78,10 +119,17 @@ void ControlsScreen::Show() {
             Text* label = keyLabels[a][s].Get();
             if (!label) continue;
             const auto action = static_cast<KeyAction>(a);
-            const bool waiting = listening_ && action == action_ && s == slot_;
+            const bool waiting = listening_ && !pad_ && action == action_ && s == slot_;
             const std::string_view name = KeyBindings::KeyName(bindings.Keys(action)[s]);
             label->text = waiting ? "..." : name.empty() ? "-" : std::string(name);
         }
+    for (size_t a = 0; a < kKeyActionCount; ++a) {
+        Text* label = padLabels[a].Get();
+        if (!label) continue;
+        const auto action = static_cast<KeyAction>(a);
+        const bool waiting = listening_ && pad_ && action == action_;
+        label->text = waiting ? "..." : std::string(KeyBindings::PadName(bindings.Pad(action)));
+    }
 }
 
 void ControlsScreen::Say(const std::string& line) {

@@ -116,6 +116,7 @@ void Engine::ResetNow() {
     quitRequested_ = false;
     physicsAccumulator_ = 0.0;
     frame_ = 0;
+    onSceneBuild = nullptr;
     Time::deltaTime = 0.0f;
     Time::unscaledDeltaTime = 0.0f;
     Time::timeScale = 1.0f;
@@ -290,7 +291,19 @@ void Engine::ForEachComponent(const std::vector<Component*>& list, F&& f) {
 
 // --- Frame -------------------------------------------------------------------------------------
 
-void Engine::Step(float frameTime) {
+Engine::Clock Engine::SaveClock() const {
+    return Clock{frame_, Time::time, Time::unscaledTime, Time::timeScale};
+}
+
+void Engine::RestoreClock(const Clock& clock) {
+    frame_ = clock.frame;
+    Time::frameCount = clock.frame;
+    Time::time = clock.time;
+    Time::unscaledTime = clock.unscaledTime;
+    Time::timeScale = clock.timeScale;
+}
+
+void Engine::Step(float frameTime, bool draw) {
     if (inFrame_) {
         Log::Error("ENGINE: a frame was asked for from inside a frame; ignored");
         return;
@@ -341,7 +354,7 @@ void Engine::Step(float frameTime) {
 
     // 8. Platform components, 9. drawing.
     ForEachSystem([](System& s) { s.PlatformUpdate(); });
-    ForEachSystem([](System& s) { s.Draw(); });
+    if (draw) ForEachSystem([](System& s) { s.Draw(); });
 
     // 10. End of frame.
     FinishFrame();
@@ -541,6 +554,7 @@ void Engine::BuildScene(const SceneEntry& entry) {
     const std::string name = entry.name;
     const int index = entry.buildIndex;
     const SceneBuilder builder = entry.builder;
+    if (onSceneBuild) onSceneBuild(name);
     building_ = true;
     try {
         builder();

@@ -67,8 +67,19 @@ class Engine {
     // Asked for from inside a frame, it happens at the end of that frame.
     void Reset();
 
-    // Runs one frame; frameTime is unscaled seconds. Not from inside a frame.
-    void Step(float frameTime);
+    // Runs one frame; frameTime is unscaled seconds. Not from inside a frame. Without `draw`
+    // the frame runs whole but the drawing systems skip it (a fast-forward shows its last frame).
+    void Step(float frameTime, bool draw = true);
+
+    // The clocks a scene's frames read: a bout watched back puts them where they stood when its
+    // scene was built, so that its timers fall on the same frames.
+    struct Clock {
+        long frame = 0;
+        double time = 0.0, unscaledTime = 0.0;
+        float timeScale = 1.0f;
+    };
+    Clock SaveClock() const;
+    void RestoreClock(const Clock& clock);
 
     // --- Objects ---------------------------------------------------------------------------
     // Throws std::logic_error while the scene is torn down or under a parent being destroyed.
@@ -99,6 +110,8 @@ class Engine {
     // Builds a scene right now (start-up and tests); activations run at the next frame. Asked
     // for from inside a frame, it waits for the end of that frame like LoadScene.
     void LoadSceneImmediate(std::string_view name);
+    // Called with a scene's name just before its builder runs (the watch-back starts taping).
+    std::function<void(std::string_view)> onSceneBuild;
     const std::string& ActiveSceneName() const { return activeScene_; }
     int ActiveSceneBuildIndex() const;
     bool HasScene(std::string_view name) const;

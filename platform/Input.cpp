@@ -26,6 +26,7 @@ struct Snapshot {
     Vector2 mousePosition{0.0f};
     bool back = false;
     int key = 0;
+    int pad = -1;
 };
 
 InputFeed feed;
@@ -97,6 +98,9 @@ void InputFeed::Back() {
 void InputFeed::KeyDown(int code) {
     if (key_ == 0) key_ = code;
 }
+void InputFeed::PadDown(int button) {
+    if (pad_ < 0 && button >= 0) pad_ = button;
+}
 void InputFeed::Clear() {
     axes_.clear();
     buttons_.clear();
@@ -104,6 +108,7 @@ void InputFeed::Clear() {
     mouse_.clear();
     back_ = false;
     key_ = 0;
+    pad_ = -1;
 }
 
 void InputFeed::Apply(const InputEvent& e) {
@@ -134,15 +139,65 @@ void InputFeed::Apply(const InputEvent& e) {
         case K::Key:
             KeyDown(e.fingerId);
             break;
+        case K::PadButton:
+            PadDown(e.fingerId);
+            break;
         case K::FocusLost:
             break;
     }
 }
 
-// Hands the recorder everything the feed holds, just before the frame consumes it.
+bool InputFeed::HasButtonDown(std::string_view name) const {
+    for (const auto& b : buttons_)
+        if (b.down && b.name == name) return true;
+    return false;
+}
+
+bool InputFeed::HasPointerDown(Vector2& at) const {
+    for (const auto& t : touches_)
+        if (t.kind == 0) {
+            at = t.position;
+            return true;
+        }
+    for (const auto& m : mouse_)
+        if (m.kind == 0) {
+            at = m.position;
+            return true;
+        }
+    return false;
+}
+
+struct InputState::Data {
+    Snapshot snap;
+    std::vector<std::pair<int, Vector2>> pendingUps;
+};
+InputState::InputState() : data_(std::make_unique<Data>()) {}
+InputState::~InputState() = default;
+InputState::InputState(const InputState& other) : data_(std::make_unique<Data>(*other.data_)) {}
+InputState& InputState::operator=(const InputState& other) {
+    *data_ = *other.data_;
+    return *this;
+}
+
+InputState Input::SaveState() {
+    InputState state;
+    state.data_->snap = snap;
+    state.data_->pendingUps = pendingUps;
+    return state;
+}
+
+void Input::RestoreState(const InputState& state) {
+    snap = state.data_->snap;
+    pendingUps = state.data_->pendingUps;
+}
+
+// Hands the recorder and the tape everything the feed holds, just before the frame consumes it.
 void Input::Record(const InputFeed& q) {
     using K = InputEvent::Kind;
-    const auto& rec = Input::recorder;
+    const auto rec = [](const InputEvent& e) {
+        if (Input::recorder) Input::recorder(e);
+        if (Input::tape) Input::tape(e);
+    };
     for (const auto& [name, value] : q.axes_)
         rec(InputEvent{K::Axis, name, 0, Vector2(0.0f), value});
     for (const auto& b : q.buttons_)
@@ -158,10 +213,14 @@ void Input::Record(const InputFeed& q) {
             static_cast<K>(static_cast<int>(K::MouseDown) + m.kind), {}, 0, m.position, 0.0f});
     if (q.back_) rec(InputEvent{K::Back, {}, 0, Vector2(0.0f), 0.0f});
     if (q.key_) rec(InputEvent{K::Key, {}, q.key_, Vector2(0.0f), 0.0f});
+    if (q.pad_ >= 0) rec(InputEvent{K::PadButton, {}, q.pad_, Vector2(0.0f), 0.0f});
 }
 
 void Input::FocusLost() {
-    if (recorder) recorder(InputEvent{InputEvent::Kind::FocusLost, {}, 0, Vector2(0.0f), 0.0f});
+    if (ignoreFocusLoss) return;
+    const InputEvent lost{InputEvent::Kind::FocusLost, {}, 0, Vector2(0.0f), 0.0f};
+    if (tape) tape(lost);
+    if (recorder) recorder(lost);
     if (onFocusLost) onFocusLost();
 }
 
@@ -172,6 +231,9 @@ InputFeed& Input::Feed() {
 void Input::Reset() {
     onFocusLost = nullptr;
     recorder = nullptr;
+    tape = nullptr;
+    fightControls = false;
+    ignoreFocusLoss = false;
     feed.Clear();
     feed.mouseAsTouch = true;
     snap = Snapshot{};
@@ -180,7 +242,7 @@ void Input::Reset() {
 
 // Frame start: apply everything the feed collected since the last frame.
 void Input::Sample() {
-    if (recorder) Record(feed);
+    if (recorder || tape) Record(feed);
     // Axes keep their last value.
     for (const auto& a : feed.axes_) {
         bool found = false;
@@ -283,6 +345,8 @@ void Input::Sample() {
     feed.back_ = false;
     snap.key = feed.key_;
     feed.key_ = 0;
+    snap.pad = feed.pad_;
+    feed.pad_ = -1;
 }
 
 float Input::GetAxis(std::string_view name) {
@@ -326,6 +390,9 @@ bool Input::BackPressed() {
 }
 int Input::KeyPressed() {
     return snap.key;
+}
+int Input::PadPressed() {
+    return snap.pad;
 }
 
 void Input::SetKeyLabel(std::string_view inputButton, std::string_view label) {

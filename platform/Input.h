@@ -3,6 +3,7 @@
 // InputFeed at any time; the engine samples it once at the start of every frame.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,7 @@ struct InputEvent {
         Back,
         FocusLost,  // the window lost focus between two frames
         Key,        // a keyboard key went down (fingerId holds its code)
+        PadButton,  // a game controller button went down (fingerId holds its number)
     };
     Kind kind = Kind::Back;
     std::string_view name;  // axis or button
@@ -76,9 +78,19 @@ class InputFeed {
     // A keyboard key went down, by its code (see KeyBindings); what the controls screen
     // listens to when the player picks a new key.
     void KeyDown(int code);
+    // A game controller button went down, by its number (see KeyBindings); what the controls
+    // screen listens to when the player picks a new button.
+    void PadDown(int button);
     void Clear();
     // Queues a sampled event as it was (a replay); FocusLost is not the feed's and is ignored.
     void Apply(const InputEvent& event);
+
+    // What the feed holds so far, for a reader that takes the player's input aside (a bout
+    // watched back listens only for its skip).
+    bool HasBack() const { return back_; }
+    bool HasButtonDown(std::string_view name) const;
+    // Where the first touch or mouse press since the last frame went down.
+    bool HasPointerDown(Vector2& at) const;
 
     bool mouseAsTouch = true;
 
@@ -99,6 +111,21 @@ class InputFeed {
     std::vector<TouchEvent> mouse_;
     bool back_ = false;
     int key_ = 0;
+    int pad_ = -1;
+};
+
+// A copy of what the frames have sampled so far: held buttons, touches, axes, the mouse.
+class InputState {
+  public:
+    InputState();
+    ~InputState();
+    InputState(const InputState&);
+    InputState& operator=(const InputState&);
+
+  private:
+    friend class Input;
+    struct Data;
+    std::unique_ptr<Data> data_;
 };
 
 class Input {
@@ -125,15 +152,28 @@ class Input {
     static Vector2 MousePosition();
     static bool BackPressed();  // back key went down this frame
     static int KeyPressed();    // code of the first keyboard key that went down this frame, or 0
+    static int PadPressed();    // the first controller button that went down this frame, or -1
 
     // Set by the game (the bout opens its pause panel); the window calls it between frames when
     // it loses focus. It outlives scenes, so capture Refs, not raw pointers.
     static inline std::function<void()> onFocusLost;
     // The window's way to report a lost focus: tells the recorder, then calls onFocusLost.
     static void FocusLost();
+    // Set while a bout is watched back: the window losing focus pauses nothing it plays.
+    static inline bool ignoreFocusLoss = false;
 
     // Sees every event at the moment a frame samples it, and every lost focus (a recording).
     static inline std::function<void(const InputEvent&)> recorder;
+    // Sees what the recorder sees, beside it: the bout kept in memory to be watched back.
+    static inline std::function<void(const InputEvent&)> tape;
+
+    // The sampled state, to start a scene again from the input it started with.
+    static InputState SaveState();
+    static void RestoreState(const InputState& state);
+
+    // The fight's own controls are on the screen (a bout in play, no panel up): a game
+    // controller's face buttons fight. Elsewhere B goes back, as the menus expect.
+    static inline bool fightControls = false;
 
     // The name of the key behind an input button ("J" for "Punch", "Esc" for the back key
     // "Back"), as the keyboard in use calls it; empty when none (headless runs). Set by the

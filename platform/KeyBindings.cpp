@@ -19,22 +19,27 @@ struct ActionInfo {
     const char* inputButton;
     ActionKeys defaults;
     int padButton;
-    const char* padName;
 };
 // clang-format off
 constexpr ActionInfo kActions[kKeyActionCount] = {
-    {"WalkUp",    "Walk up",    "",      {kUp, kW},    11, "D-pad up"},
-    {"WalkDown",  "Walk down",  "",      {kDown, kS},  12, "D-pad down"},
-    {"WalkLeft",  "Walk left",  "",      {kLeft, kA},  13, "D-pad left"},
-    {"WalkRight", "Walk right", "",      {kRight, kD}, 14, "D-pad right"},
-    {"Punch",     "Punch",      "Punch", {kJ, 0},      0,  "A"},
-    {"Kick",      "Kick",       "Kick",  {kK, 0},      1,  "B"},
-    {"Block",     "Block",      "Block", {kL, 0},      2,  "X"},
-    {"Dodge",     "Dodge",      "Dodge", {kSpace, 0},  3,  "Y"},
-    {"Combo",     "Combo",      "Combo", {kU, 0},      9,  "LB"},
-    {"Tag",       "Tag",        "Tag",   {kT, 0},      10, "RB"},
+    {"WalkUp",    "Walk up",    "",      {kUp, kW},    11},
+    {"WalkDown",  "Walk down",  "",      {kDown, kS},  12},
+    {"WalkLeft",  "Walk left",  "",      {kLeft, kA},  13},
+    {"WalkRight", "Walk right", "",      {kRight, kD}, 14},
+    {"Punch",     "Punch",      "Punch", {kJ, 0},      0},
+    {"Kick",      "Kick",       "Kick",  {kK, 0},      1},
+    {"Block",     "Block",      "Block", {kL, 0},      2},
+    {"Dodge",     "Dodge",      "Dodge", {kSpace, 0},  3},
+    {"Combo",     "Combo",      "Combo", {kU, 0},      9},
+    {"Tag",       "Tag",        "Tag",   {kT, 0},      10},
 };
 // clang-format on
+
+// SDL's game controller buttons, by number.
+constexpr const char* kPadNames[] = {
+    "A",  "B",  "X",  "Y",        "Back",       "Guide",      "Start",      "L3",
+    "R3", "LB", "RB", "D-pad up", "D-pad down", "D-pad left", "D-pad right"};
+constexpr int kPadBack = 4, kPadGuide = 5, kPadStart = 6;
 
 struct KeyNameEntry {
     int code;
@@ -101,11 +106,51 @@ const ActionKeys& KeyBindings::Defaults(KeyAction a) {
     return Info(a).defaults;
 }
 
-int KeyBindings::PadButton(KeyAction a) {
+int KeyBindings::DefaultPad(KeyAction a) {
     return Info(a).padButton;
 }
-std::string_view KeyBindings::PadButtonName(KeyAction a) {
-    return Info(a).padName;
+
+std::string_view KeyBindings::PadName(int button) {
+    if (button < 0 || button >= static_cast<int>(std::size(kPadNames))) return {};
+    return kPadNames[button];
+}
+
+int KeyBindings::PadFromName(std::string_view name) {
+    for (size_t i = 0; i < std::size(kPadNames); ++i)
+        if (name == kPadNames[i]) return static_cast<int>(i);
+    return -1;
+}
+
+bool KeyBindings::IsReservedPad(int button) {
+    return button == kPadBack || button == kPadGuide || button == kPadStart;
+}
+
+std::optional<KeyAction> KeyBindings::ActionOfPad(int button) const {
+    for (size_t i = 0; i < pads_.size(); ++i)
+        if (pads_[i] == button) return ActionAt(i);
+    return std::nullopt;
+}
+
+RebindResult KeyBindings::RebindPad(KeyAction action, int button) {
+    RebindResult r;
+    const std::string_view name = PadName(button);
+    if (name.empty() || IsReservedPad(button)) {
+        r.kind = RebindResult::Kind::Refused;
+        r.message = name.empty() ? "That button cannot be used; choose another"
+                                 : std::string(name) + " is kept for the menus; choose another";
+        return r;
+    }
+    int& mine = pads_[static_cast<size_t>(action)];
+    r.message = std::string(ActionTitle(action)) + ": " + std::string(name);
+    if (const std::optional<KeyAction> owner = ActionOfPad(button); owner && *owner != action) {
+        pads_[static_cast<size_t>(*owner)] = mine;
+        r.kind = RebindResult::Kind::Swapped;
+        r.message +=
+            "; " + std::string(ActionTitle(*owner)) + " now has " + std::string(PadName(mine));
+    }
+    mine = button;
+    Store();
+    return r;
 }
 
 std::string_view KeyBindings::KeyName(int code) {
@@ -196,8 +241,10 @@ RebindResult KeyBindings::Clear(KeyAction action, size_t slot) {
 }
 
 void KeyBindings::SetDefaults() {
-    for (size_t i = 0; i < keys_.size(); ++i)
+    for (size_t i = 0; i < keys_.size(); ++i) {
         keys_[i] = kActions[i].defaults;
+        pads_[i] = kActions[i].padButton;
+    }
 }
 
 void KeyBindings::ResetToDefaults() {
@@ -208,6 +255,10 @@ void KeyBindings::ResetToDefaults() {
 
 std::string KeyBindings::StoreKey(KeyAction action) {
     return "Keys." + std::string(ActionName(action));
+}
+
+std::string KeyBindings::PadStoreKey(KeyAction action) {
+    return "Pad." + std::string(ActionName(action));
 }
 
 std::string KeyBindings::Describe(KeyAction action) const {
@@ -264,13 +315,46 @@ void KeyBindings::Load(const SettingsStore& store) {
                         break;
                     }
     }
+    LoadPads(store);
     Publish();
+}
+
+void KeyBindings::LoadPads(const SettingsStore& store) {
+    for (size_t i = 0; i < pads_.size(); ++i) {
+        pads_[i] = kActions[i].padButton;
+        const std::string text = store.GetString(PadStoreKey(ActionAt(i)));
+        if (text.empty()) continue;
+        const int button = PadFromName(text);
+        if (button < 0 || IsReservedPad(button)) {
+            Log::Warning("INPUT: stored pad button \"%s\" of %s makes no sense; using its default",
+                         text.c_str(), kActions[i].name);
+            continue;
+        }
+        pads_[i] = button;
+    }
+    // A button two actions claim: both go back to their defaults, until none is claimed twice.
+    for (bool clash = true; clash;) {
+        clash = false;
+        for (size_t i = 0; i < pads_.size() && !clash; ++i)
+            for (size_t j = i + 1; j < pads_.size() && !clash; ++j)
+                if (pads_[i] == pads_[j] &&
+                    (pads_[i] != kActions[i].padButton || pads_[j] != kActions[j].padButton)) {
+                    Log::Warning(
+                        "INPUT: %s and %s share the pad button %s; both use their "
+                        "defaults",
+                        kActions[i].name, kActions[j].name, std::string(PadName(pads_[i])).c_str());
+                    pads_[i] = kActions[i].padButton;
+                    pads_[j] = kActions[j].padButton;
+                    clash = true;
+                }
+    }
 }
 
 void KeyBindings::Save(SettingsStore& store) const {
     for (size_t i = 0; i < keys_.size(); ++i) {
         const KeyAction a = ActionAt(i);
         store.SetString(StoreKey(a), Describe(a));
+        store.SetString(PadStoreKey(a), PadName(pads_[i]));
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The one table of which keyboard keys play which action: the window's input mapping reads
-// it, the controls screen shows and changes it, the key hints on the buttons are named from it,
-// and the settings store keeps it ("Keys.Punch" = "J", "Keys.WalkUp" = "Up,W").
+// The one table of which keyboard keys and game controller buttons play which action: the
+// window's input mapping reads it, the controls screen shows and changes it, the key hints on
+// the buttons are named from it, and the settings store keeps it ("Keys.Punch" = "J",
+// "Keys.WalkUp" = "Up,W", "Pad.Kick" = "B").
 //
 // Keys are USB HID usage codes (the numbers SDL's scancodes use), so a key keeps its place
 // whatever the keyboard layout; 0 is "no key".
@@ -59,11 +60,17 @@ class KeyBindings {
     static std::string_view KeyName(int code);
     // The code of a key name (as KeyName writes it); 0 when there is none.
     static int KeyFromName(std::string_view name);
-    // The game controller button that plays an action, in SDL's numbering of a pad laid out
-    // like an Xbox one (A = 0, B = 1, X = 2, Y = 3, shoulders 9 and 10, d-pad 11 to 14), and
-    // its name. Besides these, A clicks the focused widget and Start is the back key.
-    static int PadButton(KeyAction action);
-    static std::string_view PadButtonName(KeyAction action);
+    // Game controller buttons are numbered as SDL numbers a pad laid out like an Xbox one
+    // (A = 0, B = 1, X = 2, Y = 3, shoulders 9 and 10, d-pad 11 to 14). Besides playing their
+    // actions, A clicks the focused widget, the d-pad moves the focus, Start is the back key,
+    // and B is too off the fight.
+    static int DefaultPad(KeyAction action);
+    // "A", "LB", "D-pad up"; empty for a button without a name.
+    static std::string_view PadName(int button);
+    // The button of a name (as PadName writes it); -1 when there is none.
+    static int PadFromName(std::string_view name);
+    // Buttons the pad keeps for itself: Back, Guide, Start.
+    static bool IsReservedPad(int button);
 
     // Keys the menus and the window keep for themselves: Escape, Tab, F11, Enter.
     static bool IsReserved(int code);
@@ -71,6 +78,9 @@ class KeyBindings {
     const ActionKeys& Keys(KeyAction action) const { return keys_[static_cast<size_t>(action)]; }
     // The action a key plays, if any.
     std::optional<KeyAction> ActionOf(int code) const;
+    // The controller button that plays an action (each action has one).
+    int Pad(KeyAction action) const { return pads_[static_cast<size_t>(action)]; }
+    std::optional<KeyAction> ActionOfPad(int button) const;
 
     // Puts `code` in `slot` of `action`. A key another action uses moves over: that action
     // gets the key `action` had in this slot (or loses it, when there was none); a reserved
@@ -78,16 +88,20 @@ class KeyBindings {
     RebindResult Rebind(KeyAction action, size_t slot, int code);
     // Clears `slot` of `action`, unless it is the action's last key.
     RebindResult Clear(KeyAction action, size_t slot);
-    // Every action back to its default keys; stored.
+    // Gives `action` the controller button `button`; the action that had it gets `action`'s
+    // old one in exchange. A reserved or unknown button is refused. Stores the result.
+    RebindResult RebindPad(KeyAction action, int button);
+    // Every action back to its default keys and buttons; stored.
     void ResetToDefaults();
 
     // Reads every action from the store; a missing value is the default, and a damaged or
-    // hand-edited one (unknown key, reserved key, a key another action has) gives that action
-    // its default, with one log line.
+    // hand-edited one (unknown key or button, reserved one, one another action has) gives that
+    // action its default, with one log line.
     void Load(const SettingsStore& store);
     void Save(SettingsStore& store) const;
-    // "Keys.Punch"
+    // "Keys.Punch", "Pad.Punch"
     static std::string StoreKey(KeyAction action);
+    static std::string PadStoreKey(KeyAction action);
     // "J,Space"
     std::string Describe(KeyAction action) const;
 
@@ -100,7 +114,10 @@ class KeyBindings {
     void Publish() const;
     void Store() const;
 
+    void LoadPads(const SettingsStore& store);
+
     std::array<ActionKeys, kKeyActionCount> keys_{};
+    std::array<int, kKeyActionCount> pads_{};
     bool publish_ = false;
 };
 

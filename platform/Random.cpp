@@ -48,6 +48,12 @@ uint64_t Random::Seed() {
 uint64_t Random::NextBits() {
     return game.NextBits();
 }
+uint64_t Random::State() {
+    return game.State();
+}
+void Random::SetState(uint64_t state) {
+    game.SetState(state);
+}
 int Random::Range(int minInclusive, int maxExclusive) {
     return game.Range(minInclusive, maxExclusive);
 }

@@ -17,6 +17,8 @@ class RandomStream {
     float Range(float minInclusive, float maxInclusive);
     // Uniform float in [0, 1].
     float Value();
+    uint64_t State() const { return state_; }
+    void SetState(uint64_t state) { state_ = state; }
 
   private:
     uint64_t state_ = 0;
@@ -34,6 +36,9 @@ struct Random {
     // Uniform float in [0, 1].
     static float Value();
     static uint64_t NextBits();
+    // Where the sequence stands: a bout watched back starts from the draws its first frame saw.
+    static uint64_t State();
+    static void SetState(uint64_t state);
 };
 
 }  // namespace tb

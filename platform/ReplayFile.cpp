@@ -100,6 +100,8 @@ const char* KindName(InputEvent::Kind k) {
             return "focus-lost";
         case K::Key:
             return "key";
+        case K::PadButton:
+            return "pad";
     }
     return "?";
 }
@@ -262,6 +264,11 @@ class Parser {
                 e.event.fingerId >= 4096)
                 return "bad key";
             e.event.kind = K::Key;
+        } else if (what == "pad") {
+            if (t.size() != 3 || !Number(t[2], e.event.fingerId) || e.event.fingerId < 0 ||
+                e.event.fingerId >= 64)
+                return "bad pad button";
+            e.event.kind = K::PadButton;
         } else if ((what == "back" || what == "focus-lost") && t.size() == 2) {
             e.event.kind = what == "back" ? K::Back : K::FocusLost;
         } else {
@@ -372,6 +379,7 @@ void ReplayWriter::Event(long frame, const InputEvent& e) {
             Line("%ld %s", frame, kind);
             break;
         case K::Key:
+        case K::PadButton:
             Line("%ld %s %d", frame, kind, e.fingerId);
             break;
     }

@@ -138,6 +138,7 @@ class TracedAnalytics final : public Analytics {
             }
             line.End();
         }
+        if (Analytics::heldBack) return;
         AnalyticsSlot()->CustomEvent(name, values);
     }
 };

@@ -114,6 +114,9 @@ class Analytics {
 
     // Records an event by name with its values.
     virtual void CustomEvent(std::string_view name, const AnalyticsDict& values = {}) = 0;
+
+    // While set, Get() drops every event: a bout watched back did nothing new.
+    static inline bool heldBack = false;
 };
 
 // Desktop: appends one JSON object per event as a line of <data dir>/analytics.jsonl.

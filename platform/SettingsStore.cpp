@@ -406,6 +406,7 @@ void SettingsStore::OpenInMemory() {
 }
 
 void SettingsStore::Close() {
+    EndScratch();  // what is saved from here on is the player's, not a watched bout's
     if (db_ && PendingWrites() > 0 && !SaveHeldBack()) {
         Log::Error("STORE: %zu changed settings could not be saved to %s before closing (%s)",
                    PendingWrites(), path_.c_str(), problem_.c_str());
@@ -439,7 +440,7 @@ void SettingsStore::SetInt(std::string_view key, int32_t value) {
     } else {
         ints_.emplace(key, value);
     }
-    if (putInt_) Save(Kind::Int, key);
+    if (putInt_ && !scratch_) Save(Kind::Int, key);
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
@@ -449,7 +450,7 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
     } else {
         texts_.emplace(key, value);
     }
-    if (putText_) Save(Kind::Text, key);
+    if (putText_ && !scratch_) Save(Kind::Text, key);
 }
 
 int SettingsStore::Put(Kind kind, std::string_view key) {

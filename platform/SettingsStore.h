@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -77,6 +78,15 @@ class SettingsStore {
     const std::map<std::string, std::string, std::less<>>& Texts() const { return texts_; }
     const std::filesystem::path& FilePath() const { return path_; }
 
+    using IntValues = std::map<std::string, int32_t, std::less<>>;
+    using TextValues = std::map<std::string, std::string, std::less<>>;
+    // Until EndScratch the store holds `ints` and `texts` and writes change them in memory
+    // only: a bout watched back runs on the values it started from and saves nothing.
+    // EndScratch puts back the values the store had before.
+    void BeginScratch(IntValues ints, TextValues texts);
+    void EndScratch();
+    bool InScratch() const { return scratch_ != nullptr; }
+
   private:
     enum class FileState { Ok, ReadOnly, Damaged, Unusable };
     enum class Access { ReadWrite, ReadOnly };
@@ -113,6 +123,11 @@ class SettingsStore {
     std::set<std::string, std::less<>> pendingInts_;
     std::set<std::string, std::less<>> pendingTexts_;
     std::set<std::string, std::less<>> reportedIndexKeys_;
+    struct Saved {
+        IntValues ints;
+        TextValues texts;
+    };
+    std::unique_ptr<Saved> scratch_;  // the real values while a scratch run holds the store
 };
 
 // a + b, held at the int32 limits instead of wrapping: stored counters (coins, wins) near the

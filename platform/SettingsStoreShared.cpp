@@ -25,4 +25,17 @@ std::string SettingsStore::TakeSaveNotice() {
     return problem_;
 }
 
+void SettingsStore::BeginScratch(IntValues ints, TextValues texts) {
+    if (!scratch_) scratch_ = std::make_unique<Saved>(Saved{std::move(ints_), std::move(texts_)});
+    ints_ = std::move(ints);
+    texts_ = std::move(texts);
+}
+
+void SettingsStore::EndScratch() {
+    if (!scratch_) return;
+    ints_ = std::move(scratch_->ints);
+    texts_ = std::move(scratch_->texts);
+    scratch_.reset();
+}
+
 }  // namespace tb

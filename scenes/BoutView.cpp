@@ -4,6 +4,7 @@
 
 #include "attacks/ComboManager.h"
 #include "bout/AnimationNames.h"
+#include "bout/FKManage.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -98,6 +99,12 @@ float BoutView::PlayerStamina() const {
 
 const std::string& BoutView::Clock() const {
     return clock_->text;
+}
+
+bool BoutView::BellRung() {
+    GameObject* settings = Engine::Get().FindWithTag("GameSettings");
+    const FKManage* director = settings ? settings->GetComponent<FKManage>() : nullptr;
+    return director != nullptr && director->bellplayed;
 }
 
 bool BoutView::WinPanelShown() const {

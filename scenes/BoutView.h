@@ -55,6 +55,8 @@ class BoutView {
     const std::string& Clock() const;
     bool WinPanelShown() const;
     bool FailPanelShown() const;
+    // The bell has rung: the fight is on (or over).
+    static bool BellRung();
 
     WrestlerOnScreen Player() const;
     WrestlerOnScreen Opponent() const;

@@ -69,11 +69,10 @@ void BuildControlsScene() {
             screen->keyLabels[a][s] = label;
             if (!first) first = label;
         }
-        Label(canvas, ("Pad" + name).c_str(),
-              {.anchor = Anchor::Center, .position = {kPadColumn, y}, .size = {200, 40}},
-              {.text = std::string(KeyBindings::PadButtonName(action)),
-               .fontSize = 26,
-               .color = Color::Rgb(190, 200, 230)});
+        screen->padLabels[a] =
+            KeyButton(canvas, "Pad" + name,
+                      {.anchor = Anchor::Center, .position = {kPadColumn, y}, .size = {200, 40}},
+                      [ref, action] { ref->ListenPad(action); });
     }
     screen->message = Label(canvas, "Message",
                             {.anchor = Anchor::Center,

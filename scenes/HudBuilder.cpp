@@ -8,6 +8,7 @@
 #include "attacks/ComboManager.h"
 #include "bout/FKManage.h"
 #include "bout/LeftAndroidController.h"
+#include "frontend/ReplayOffer.h"
 #include "frontend/UI.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
@@ -15,6 +16,7 @@
 #include "platform/Input.h"
 #include "platform/KeyShortcut.h"
 #include "platform/KeyboardShortcuts.h"
+#include "platform/PadFightMode.h"
 #include "platform/PauseOnFocusLoss.h"
 #include "platform/PressAnimation.h"
 #include "platform/SaveNotice.h"
@@ -103,6 +105,17 @@ GameObject* Window(GameObject* parent, const char* name, const char* title, Vect
     Label(window, "Title", {.anchor = Anchor::Top, .position = {0, 50}, .size = {size.x, 60}},
           {.text = title, .fontSize = 44, .color = titleColor, .bold = true});
     return window;
+}
+
+// The watch-back row at the foot of a result window: watch, and the speed to watch at.
+void WatchRow(GameObject* window, float y, const char* watchName, const char* speedName,
+              GameObject*& watch, GameObject*& speed) {
+    watch = MakeButton(window, watchName,
+                       {.anchor = Anchor::Center, .position = {-70, y}, .size = {230, 60}},
+                       "button", Color::Rgb(200, 120, 30), "WATCH", 28, kPanelFeel);
+    speed = MakeButton(window, speedName,
+                       {.anchor = Anchor::Center, .position = {115, y}, .size = {120, 60}},
+                       "button", Color::Rgb(70, 74, 96), "1X", 28, kPanelFeel);
 }
 
 GameObject* PanelButton(GameObject* window, const char* name, float y, const char* caption,
@@ -319,7 +332,7 @@ void BuildPanels(GameObject* parent, HudParts& parts) {
                                                             .raycastTarget = false});
 
     GameObject* win =
-        Window(canvas, hud::kWinPanel, "LEVEL COMPLETE", {600, 500}, Color::Rgb(255, 220, 60));
+        Window(canvas, hud::kWinPanel, "LEVEL COMPLETE", {600, 580}, Color::Rgb(255, 220, 60));
     parts.winPanel = win->Parent();
     Label(win, "RewardCaption",
           {.anchor = Anchor::Center, .position = {-90, -95}, .size = {200, 50}},
@@ -335,15 +348,18 @@ void BuildPanels(GameObject* parent, HudParts& parts) {
         PanelButton(win, hud::kWinRestartButton, 80, "RESTART", Color::Rgb(50, 110, 220));
     parts.winHome = PanelButton(win, "WinHomeButton", 170, "HOME", Color::Rgb(90, 90, 110),
                                 PanelWithKey(KeyShortcut::kBack));
+    WatchRow(win, 248, hud::kWinWatchButton, hud::kWinSpeedButton, parts.winWatch, parts.winSpeed);
 
     GameObject* fail =
-        Window(canvas, hud::kFailPanel, "YOU LOST", {600, 470}, Color::Rgb(240, 70, 60));
+        Window(canvas, hud::kFailPanel, "YOU LOST", {600, 550}, Color::Rgb(240, 70, 60));
     parts.failPanel = fail->Parent();
     parts.failRestart =
         PanelButton(fail, hud::kFailRestartButton, -50, "RESTART", Color::Rgb(50, 110, 220));
     parts.failModes = PanelButton(fail, "FailModesButton", 40, "MODES", Color::Rgb(150, 60, 200));
     parts.failHome = PanelButton(fail, "FailHomeButton", 130, "HOME", Color::Rgb(90, 90, 110),
                                  PanelWithKey(KeyShortcut::kBack));
+    WatchRow(fail, 208, hud::kFailWatchButton, hud::kFailSpeedButton, parts.failWatch,
+             parts.failSpeed);
 
     // The rate prompt sits over the top of the level-complete window, leaving its buttons free.
     parts.ratePanel =
@@ -506,12 +522,26 @@ void WireHud(const HudParts& hud, FKManage& director, UI& screens, ComboManager&
     BindClick(hud.failModes, On(screens, [](UI& u) { u.Modes(); }));
     BindClick(hud.rate, On(screens, [](UI& u) { u.onClickRate(); }));
     BindClick(hud.rateLater, On(screens, [](UI& u) { u.onClickLater(); }));
+    auto* offer = screens.gameObject->AddComponent<ReplayOffer>();
+    for (GameObject* watch : {hud.winWatch, hud.failWatch}) {
+        BindClick(watch, On(*offer, [](ReplayOffer& o) { o.OnWatch(); }));
+        offer->buttons.emplace_back(watch);
+    }
+    for (GameObject* speed : {hud.winSpeed, hud.failSpeed}) {
+        BindClick(speed, On(*offer, [](ReplayOffer& o) { o.OnSpeed(); }));
+        offer->buttons.emplace_back(speed);
+        offer->speedLabels.emplace_back(speed->GetComponentInChildren<Text>(true));
+    }
 
     // Desktop adapters: losing window focus mid-bout taps the pause button; the movement keys
     // steer the joystick (the buttons carry their own keys).
     auto* focus = director.gameObject->AddComponent<PauseOnFocusLoss>();
     focus->pauseButton = hud.pause;
     focus->pausePanel = hud.pausePanel;
+    auto* pad = director.gameObject->AddComponent<PadFightMode>();
+    pad->controls = hud.gameScreen;
+    for (GameObject* panel : {hud.pausePanel, hud.winPanel, hud.failPanel, hud.ratePanel})
+        pad->panels.emplace_back(panel);
     auto* keys = director.gameObject->AddComponent<KeyboardShortcuts>();
     keys->steer = [](const Vector3& direction) {
         if (LeftAndroidController* stick = LeftAndroidController::LeftController.Get())

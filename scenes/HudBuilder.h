@@ -50,6 +50,10 @@ inline constexpr const char* kWinRestartButton = "WinRestartButton";
 inline constexpr const char* kWinNextButton = "NextButton";
 inline constexpr const char* kFailRestartButton = "FailRestartButton";
 inline constexpr const char* kRateLaterButton = "RateLaterButton";
+inline constexpr const char* kWinWatchButton = "WinWatchButton";
+inline constexpr const char* kWinSpeedButton = "WinSpeedButton";
+inline constexpr const char* kFailWatchButton = "FailWatchButton";
+inline constexpr const char* kFailSpeedButton = "FailSpeedButton";
 
 // The top line's buttons: pause under the clock, the camera zoom beside it, clear of the fight
 // controls at every UI size.
@@ -136,6 +140,11 @@ struct HudParts {
     GameObject* failHome = nullptr;
     GameObject* rate = nullptr;
     GameObject* rateLater = nullptr;
+    // Watching the bout back, on the win and the fail panel.
+    GameObject* winWatch = nullptr;
+    GameObject* winSpeed = nullptr;
+    GameObject* failWatch = nullptr;
+    GameObject* failSpeed = nullptr;
 };
 
 // Builds the screens under `parent` (an event system and two canvases: HUD and panels), with

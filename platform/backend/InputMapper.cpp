@@ -9,7 +9,8 @@ namespace tb::backend {
 namespace {
 
 // Game controller buttons play the actions KeyBindings gives them; besides, A clicks the
-// focused widget, Start is the back key and the d-pad moves the focus.
+// focused widget, Start is the back key and the d-pad moves the focus. Off the fight (menus,
+// panels) B is the back key too, and plays nothing.
 static_assert(SDL_CONTROLLER_BUTTON_A == 0 && SDL_CONTROLLER_BUTTON_LEFTSHOULDER == 9 &&
                   SDL_CONTROLLER_BUTTON_DPAD_RIGHT == 14,
               "KeyBindings numbers the pad buttons as SDL does");
@@ -142,6 +143,14 @@ void InputMapper::HandlePadButton(Uint8 button, bool down) {
         if (down) feed_.Back();
         return;
     }
+    if (down) feed_.PadDown(button);
+    // What a press meant is kept to its release: a B that went back releases nothing, and a
+    // kick held as a panel opens still lets go.
+    if (button == SDL_CONTROLLER_BUTTON_B && (down ? !Input::fightControls : padBack_)) {
+        padBack_ = down;
+        if (down) feed_.Back();
+        return;
+    }
     if (const char* nav = PadNavigation(button)) {
         if (down)
             feed_.PressButton(nav);
@@ -159,7 +168,7 @@ void InputMapper::HandlePadButton(Uint8 button, bool down) {
     for (size_t i = 0; i < kKeyActionCount; ++i) {
         const auto action = static_cast<KeyAction>(i);
         const std::string_view name = KeyBindings::InputButton(action);
-        if (KeyBindings::PadButton(action) != button || name.empty()) continue;
+        if (KeyBindings::Get().Pad(action) != button || name.empty()) continue;
         if (down)
             feed_.PressButton(name);
         else
@@ -182,7 +191,7 @@ void InputMapper::HandlePadAxis(Uint8 axis, Sint16 value) {
 
 void InputMapper::UpdateAxes() {
     const auto pad = [this](KeyAction a) {
-        const int b = KeyBindings::PadButton(a);
+        const int b = KeyBindings::Get().Pad(a);
         return b >= 0 && b < SDL_CONTROLLER_BUTTON_MAX && padHeld_[b] ? 1.0f : 0.0f;
     };
     translator_.Keys().SetPadAxes(pad(KeyAction::WalkRight) - pad(KeyAction::WalkLeft) + stickX_,

@@ -2,9 +2,10 @@
 // Turns SDL events into InputFeed calls, through the pointer and key translation the browser
 // build shares (InputTranslator), with the game controllers on top: the mouse acts as a touch,
 // real fingers are touches, the keyboard drives the named axes and buttons through the
-// KeyBindings table, Escape and the Android back key are "back". The arrows and Tab also move
-// the interface focus (held, they repeat), and every key's name is published for the hints on
-// the buttons it presses. Pure apart from the event structs, so it is tested without a video
+// KeyBindings table, Escape and the Android back key are "back"; a game controller plays the
+// same table, and off the fight (Input::fightControls) its B is "back". The arrows and Tab also
+// move the interface focus (held, they repeat), and every key's name is published for the hints
+// on the buttons it presses. Pure apart from the event structs, so it is tested without a video
 // device.
 #include <SDL.h>
 
@@ -57,6 +58,7 @@ class InputMapper {
     InputTranslator translator_{feed_};
     // Game controllers: buttons held (by SDL button) and the left stick, -1 to 1.
     bool padHeld_[SDL_CONTROLLER_BUTTON_MAX] = {};
+    bool padBack_ = false;  // the held B went down as the back key
     float stickX_ = 0.0f, stickY_ = 0.0f;
 };
 

@@ -348,7 +348,10 @@ int RunWindow(const WindowOptions& o) {
         const bool lastFrame = frameLimit > 0 && frame + 1 >= frameLimit;
         f.capture = lastFrame && !o.screenshotPath.empty();
         const Uint64 start = SDL_GetPerformanceCounter();
-        engine.Step(dt);
+        if (o.step)
+            o.step(dt);
+        else
+            engine.Step(dt);
         if (o.afterFrame) o.afterFrame();
         SDL_GL_SwapWindow(f.window);
         if (benchmark)

@@ -29,6 +29,9 @@ struct WindowOptions {
     std::function<float(float)> frameTime;
     // Called after each engine Step.
     std::function<void()> afterFrame;
+    // Runs the frame in place of Engine::Step (a bout watched back runs several at once,
+    // drawing the last).
+    std::function<void(float)> step;
     // The window's keys, mouse, fingers and focus reach the game not at all (a replay).
     bool ignoreInput = false;
     // Called before each frame; returning false ends the loop.

@@ -188,7 +188,10 @@ struct Page {
         if (options.beforeFrame) options.beforeFrame();
         const long beforeStep = AllocationsSoFar();
         const long beforeDraw = stats.pageAllocations;
-        engine.Step(dt);
+        if (options.step)
+            options.step(dt);
+        else
+            engine.Step(dt);
         stats.gameAllocations +=
             AllocationsSoFar() - beforeStep - (stats.pageAllocations - beforeDraw);
         const long afterStep = AllocationsSoFar();

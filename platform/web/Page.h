@@ -23,6 +23,8 @@ struct PageOptions {
     double lowFps = 55.0;
     // Called before each engine Step, e.g. the autoplay bot.
     std::function<void()> beforeFrame;
+    // Runs the frame in place of Engine::Step (a bout watched back runs several at once).
+    std::function<void(float)> step;
 };
 
 // Frame-time figures of the last frames, for the page's probe.

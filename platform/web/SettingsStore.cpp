@@ -177,6 +177,7 @@ void SettingsStore::OpenInMemory() {
 }
 
 void SettingsStore::Close() {
+    EndScratch();  // what is saved from here on is the player's, not a watched bout's
     path_.clear();
     failureReported_ = false;
     problem_.clear();
@@ -210,7 +211,7 @@ void SettingsStore::SetInt(std::string_view key, int32_t value) {
     } else {
         ints_.emplace(key, value);
     }
-    Save(Kind::Int, key);
+    if (!scratch_) Save(Kind::Int, key);
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
@@ -219,7 +220,7 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
     } else {
         texts_.emplace(key, value);
     }
-    Save(Kind::Text, key);
+    if (!scratch_) Save(Kind::Text, key);
 }
 
 std::vector<std::pair<std::string, std::string>> SettingsStore::AllSorted() const {

@@ -8,6 +8,7 @@
 
 #include "platform/Button.h"
 #include "platform/Engine.h"
+#include "platform/EventSystem.h"
 #include "platform/Input.h"
 #include "platform/KeyBindings.h"
 #include "platform/Text.h"
@@ -48,6 +49,15 @@ class ControlsScreenTest : public EngineFixture {
         return screen->keyLabels[static_cast<size_t>(a)][slot]->text;
     }
     std::string Message() const { return screen->message->text; }
+    void ClickPad(const char* action) {
+        GameObject* b = Engine::Get().Find(std::string("Pad") + action);
+        ASSERT_NE(b, nullptr) << action;
+        b->GetComponent<Button>()->Click();
+        Frames(1);
+    }
+    std::string PadLabel(KeyAction a) const {
+        return screen->padLabels[static_cast<size_t>(a)]->text;
+    }
 
     ControlsScreen* screen = nullptr;
 };
@@ -118,6 +128,53 @@ TEST_F(ControlsScreenTest, MainMenuSettingsLeadHereAndBackLeadsThere) {
     EXPECT_EQ(engine.ActiveSceneName(), "Controls");
     click("BackButton");
     EXPECT_EQ(engine.ActiveSceneName(), "MainMenu");
+}
+
+TEST_F(ControlsScreenTest, APadButtonIsRemappedByPressingTheNewOne) {
+    EXPECT_EQ(PadLabel(KeyAction::Kick), "B");
+    ClickPad("Punch");
+    EXPECT_TRUE(screen->ListeningForPad());
+    EXPECT_EQ(PadLabel(KeyAction::Punch), "...");
+    // B is also the menus' back key: as the answer to a listening pad button it binds.
+    Input::Feed().PadDown(1);
+    Input::Feed().Back();
+    Frames(1);
+    EXPECT_FALSE(screen->Listening());
+    EXPECT_EQ(Engine::Get().ActiveSceneName(), "Controls") << "the back key was the answer";
+    EXPECT_EQ(PadLabel(KeyAction::Punch), "B");
+    EXPECT_EQ(PadLabel(KeyAction::Kick), "A");
+    EXPECT_EQ(Message(), "Punch: B; Kick now has A");
+    EXPECT_EQ(SettingsStore::Get().GetString("Pad.Punch"), "B");
+    // A key pressed while a pad button listens is no answer; Start (the back key) keeps it.
+    ClickPad("Dodge");
+    PressKey(kJ);
+    EXPECT_TRUE(screen->ListeningForPad());
+    Input::Feed().Back();
+    Frames(1);
+    EXPECT_FALSE(screen->Listening());
+    EXPECT_EQ(PadLabel(KeyAction::Dodge), "Y");
+    EXPECT_EQ(Message(), "Dodge unchanged");
+    // Reset brings the buttons back with the keys.
+    Engine::Get().Find("ResetButton")->GetComponent<Button>()->Click();
+    Frames(1);
+    EXPECT_EQ(PadLabel(KeyAction::Punch), "A");
+    EXPECT_EQ(PadLabel(KeyAction::Kick), "B");
+}
+
+// The pad's A clicks the focused pad button as it goes down: it binds A rather than start the
+// listening over.
+TEST_F(ControlsScreenTest, ThePadsAButtonCanBeBoundFromItsOwnClick) {
+    KeyBindings::Get().RebindPad(KeyAction::Punch, 7);
+    GameObject* dodge = Engine::Get().Find("PadDodge");
+    Engine::Get().FindObjectOfType<EventSystem>()->SetSelectedGameObject(dodge);
+    Input::Feed().TapButton(ui_input::kSubmit);  // A: a click that starts the listening
+    Frames(1);
+    ASSERT_TRUE(screen->ListeningForPad());
+    Input::Feed().TapButton(ui_input::kSubmit);  // A again clicks the focused button...
+    Input::Feed().PadDown(0);                    // ...and is the answer
+    Frames(1);
+    EXPECT_FALSE(screen->Listening());
+    EXPECT_EQ(PadLabel(KeyAction::Dodge), "A");
 }
 
 }  // namespace

@@ -129,5 +129,88 @@ TEST_F(KeyBindingsTest, DamagedOrHandEditedBindingFallsBackToThatActionsDefault)
     }
 }
 
+// Pad buttons: one per action, so taking another action's button always hands it the old one.
+TEST_F(KeyBindingsTest, PadButtonsSwapOverOrAreRefused) {
+    struct Case {
+        const char* name;
+        KeyAction action;
+        int button;
+        RebindResult::Kind kind;
+        int after;  // the action's button afterwards
+        KeyAction other;
+        int otherAfter;  // another action's button afterwards
+        const char* message;
+    };
+    const Case cases[] = {
+        {"free button", KeyAction::Punch, 7, RebindResult::Kind::Bound, 7, KeyAction::Kick, 1,
+         "Punch: L3"},
+        {"taken button", KeyAction::Punch, 1, RebindResult::Kind::Swapped, 1, KeyAction::Kick, 0,
+         "Punch: B; Kick now has A"},
+        {"d-pad from a walk", KeyAction::Tag, 11, RebindResult::Kind::Swapped, 11,
+         KeyAction::WalkUp, 10, "Tag: D-pad up; Walk up now has RB"},
+        {"start", KeyAction::Punch, 6, RebindResult::Kind::Refused, 0, KeyAction::Kick, 1,
+         "Start is kept for the menus; choose another"},
+        {"guide", KeyAction::Dodge, 5, RebindResult::Kind::Refused, 3, KeyAction::Kick, 1,
+         "Guide is kept for the menus; choose another"},
+        {"unknown", KeyAction::Dodge, 40, RebindResult::Kind::Refused, 3, KeyAction::Kick, 1,
+         "That button cannot be used; choose another"},
+        {"negative", KeyAction::Dodge, -1, RebindResult::Kind::Refused, 3, KeyAction::Kick, 1,
+         "That button cannot be used; choose another"},
+    };
+    for (const Case& c : cases) {
+        keys.ResetToDefaults();
+        const RebindResult r = keys.RebindPad(c.action, c.button);
+        EXPECT_EQ(r.kind, c.kind) << c.name;
+        EXPECT_EQ(r.message, c.message) << c.name;
+        EXPECT_EQ(keys.Pad(c.action), c.after) << c.name;
+        EXPECT_EQ(keys.Pad(c.other), c.otherAfter) << c.name;
+        for (size_t a = 0; a < kKeyActionCount; ++a)
+            for (size_t b = a + 1; b < kKeyActionCount; ++b)
+                EXPECT_NE(keys.Pad(static_cast<KeyAction>(a)), keys.Pad(static_cast<KeyAction>(b)))
+                    << c.name << ": no button twice";
+    }
+}
+
+TEST_F(KeyBindingsTest, PadButtonsAreStoredResetAndComeBackAfterARestart) {
+    keys.RebindPad(KeyAction::Punch, 1);
+    keys.RebindPad(KeyAction::Combo, 8);
+    EXPECT_EQ(SettingsStore::Get().GetString("Pad.Punch"), "B");
+    EXPECT_EQ(SettingsStore::Get().GetString("Pad.Kick"), "A");
+    KeyBindings fresh;
+    fresh.Load(SettingsStore::Get());
+    EXPECT_EQ(fresh.Pad(KeyAction::Punch), 1);
+    EXPECT_EQ(fresh.Pad(KeyAction::Kick), 0);
+    EXPECT_EQ(fresh.Pad(KeyAction::Combo), 8);
+    keys.ResetToDefaults();
+    for (size_t a = 0; a < kKeyActionCount; ++a) {
+        const auto action = static_cast<KeyAction>(a);
+        EXPECT_EQ(keys.Pad(action), KeyBindings::DefaultPad(action));
+    }
+    EXPECT_EQ(SettingsStore::Get().GetString("Pad.Punch"), "A");
+}
+
+TEST_F(KeyBindingsTest, DamagedOrHandEditedPadButtonFallsBackToThatActionsDefault) {
+    struct Case {
+        const char* value;
+        int punch;  // what Punch ends with
+    };
+    const Case cases[] = {
+        {"L3", 7}, {"D-pad down", 0},  // Walk down's: both go back to their defaults
+        {"", 0},   {"Nonsense", 0},    {"Start", 0}, {"Back", 0},
+        {"a", 0},  {"\xff", 0},        {"B", 0},  // Kick's: both back to their defaults
+    };
+    for (const Case& c : cases) {
+        SettingsStore::Get().OpenInMemory();
+        SettingsStore::Get().SetString("Pad.Punch", c.value);
+        SettingsStore::Get().SetString("Pad.Block", "R3");
+        KeyBindings loaded;
+        loaded.Load(SettingsStore::Get());
+        EXPECT_EQ(loaded.Pad(KeyAction::Punch), c.punch) << c.value;
+        EXPECT_EQ(loaded.Pad(KeyAction::Kick), 1) << c.value;
+        EXPECT_EQ(loaded.Pad(KeyAction::WalkDown), 12) << c.value;
+        EXPECT_EQ(loaded.Pad(KeyAction::Block), 8) << "the others keep theirs: " << c.value;
+    }
+}
+
 }  // namespace
 }  // namespace tb::test

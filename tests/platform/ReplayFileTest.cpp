@@ -57,6 +57,7 @@ class ReplayFileTest : public ::testing::Test {
         w.FrameTime(4, 0.0312f);
         w.Event(4, {K::Back, {}, 0, {}, 0.0f});
         w.Event(4, {K::FocusLost, {}, 0, {}, 0.0f});
+        w.Event(4, {K::PadButton, {}, 0, {}, 0.0f});  // A: button 0 is a button
         w.Checkpoint(4, 0x0123456789abcdefull);
         ASSERT_TRUE(w.Finish(5, 0xfedcba9876543210ull, why)) << why;
     }
@@ -113,7 +114,7 @@ TEST_F(ReplayFileTest, EveryRecordReadsBackToTheSameValuesAndBits) {
     EXPECT_EQ(r.frameTimes[1].seconds, 0.0312f);
     ASSERT_EQ(r.screens.size(), 1u);
     EXPECT_EQ(r.screens[0].width, 800);
-    ASSERT_EQ(r.events.size(), 11u);
+    ASSERT_EQ(r.events.size(), 12u);
     EXPECT_EQ(r.events[0].event.kind, K::Axis);
     EXPECT_EQ(r.events[0].event.name, "Horizontal");
     EXPECT_EQ(r.events[0].event.value, -0.70710677f);
@@ -127,6 +128,8 @@ TEST_F(ReplayFileTest, EveryRecordReadsBackToTheSameValuesAndBits) {
     EXPECT_EQ(r.events[8].event.kind, K::MouseUp);
     EXPECT_EQ(r.events[9].event.kind, K::Back);
     EXPECT_EQ(r.events[10].event.kind, K::FocusLost);
+    EXPECT_EQ(r.events[11].event.kind, K::PadButton);
+    EXPECT_EQ(r.events[11].event.fingerId, 0);
     ASSERT_EQ(r.checkpoints.size(), 1u);
     EXPECT_EQ(r.checkpoints[0].hash, 0x0123456789abcdefull);
     EXPECT_EQ(r.frames, 5);
@@ -169,6 +172,8 @@ TEST_F(ReplayFileTest, BadFilesAreRefusedWithOneLineNamingWhatIsWrong) {
         {"a line dropped", replaced("1 up Punch\n", ""), "damaged: the checksum", ""},
         {"frames going backwards", Resealed(replaced("2 touch-move", "0 touch-move")),
          "damaged: line ", "frame numbers go backwards"},
+        {"a pad button out of range", Resealed(replaced("4 pad 0", "4 pad 64")), "damaged: line ",
+         "bad pad button"},
         {"an unknown event", Resealed(replaced("4 back", "4 jump")), "damaged: line ",
          "unknown event"},
         {"a frame time of a year", Resealed(replaced("4 dt ", "4 dt 1p+25 ")), "damaged: line ",

@@ -23,13 +23,14 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 # Scripted runs step a fixed 1/60 s, so with a seed frame N always shows the same moment.
-# With seed 7 the bot picks the dance entrance, which hands over to the bout at frame 987; the
-# bell rings 5 s later, and 20 s more leave room for blows to land.
+# With seed 2 the bot's entrance has handed over to the bout by frame 1200 (the car arrival,
+# another seed's pick, is still fading in then); the bell rings soon after, and 20 s more leave
+# room for blows to land.
 shoot() {
     local file="$1" frames="$2"
     mkdir -p "$work/data-$frames"
     xvfb-run -a -s "-screen 0 1280x720x24" "$game" --screenshot "$work/$file" \
-        --frames "$frames" --scene GamePlay --autoplay --seed 7 --data-dir "$work/data-$frames"
+        --frames "$frames" --scene GamePlay --autoplay --seed 2 --data-dir "$work/data-$frames"
 }
 
 shoot early.png 1200

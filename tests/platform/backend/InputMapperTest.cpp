@@ -256,6 +256,7 @@ SDL_Event PadAxis(SDL_GameControllerAxis axis, Sint16 value) {
 // A game controller plays like the keys: the same named buttons and axes, fed from SDL's
 // controller events (no device needed).
 TEST_F(InputMapperTest, GamepadButtonsPressTheSameNamedButtonsAsKeys) {
+    Input::fightControls = true;  // in the fight
     const std::pair<SDL_GameControllerButton, const char*> buttons[] = {
         {SDL_CONTROLLER_BUTTON_A, "Punch"},
         {SDL_CONTROLLER_BUTTON_A, ui_input::kSubmit},
@@ -282,6 +283,67 @@ TEST_F(InputMapperTest, GamepadButtonsPressTheSameNamedButtonsAsKeys) {
     Send(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START));
     Frame();
     EXPECT_TRUE(Input::BackPressed()) << "Start pauses, as the back key does";
+}
+
+// A remapped pad button plays its new action at once, and every press is reported for the
+// controls screen (Start excepted: it is the back key).
+TEST_F(InputMapperTest, RemappedPadButtonsPlayTheirNewActions) {
+    Input::fightControls = true;
+    KeyBindings::Get().RebindPad(KeyAction::Punch, SDL_CONTROLLER_BUTTON_Y);  // Dodge gets A
+    Send(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_Y));
+    Frame();
+    EXPECT_TRUE(Input::GetButtonDown("Punch"));
+    EXPECT_FALSE(Input::GetButtonDown("Dodge"));
+    EXPECT_EQ(Input::PadPressed(), SDL_CONTROLLER_BUTTON_Y);
+    Send(PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_Y));
+    Send(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+    Frame();
+    EXPECT_TRUE(Input::GetButtonDown("Dodge"));
+    EXPECT_TRUE(Input::GetButtonDown(ui_input::kSubmit)) << "A still clicks";
+    Send(PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A));
+    Send(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START));
+    Frame();
+    EXPECT_EQ(Input::PadPressed(), -1);
+    KeyBindings::Get().ResetToDefaults();
+}
+
+// B kicks in the fight and goes back everywhere else; what a press meant holds to its release.
+TEST_F(InputMapperTest, PadBIsBackOffTheFightAndKickInIt) {
+    struct Case {
+        const char* name;
+        bool fightAtDown, fightAtUp;
+        bool back, kick;
+    };
+    const Case cases[] = {
+        {"menu", false, false, true, false},
+        {"fight", true, true, false, true},
+        {"kick held as a panel opens", true, false, false, true},
+        {"back held as the fight resumes", false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        Input::fightControls = c.fightAtDown;
+        Send(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B));
+        Frame();
+        EXPECT_EQ(Input::BackPressed(), c.back) << c.name;
+        EXPECT_EQ(Input::GetButtonDown("Kick"), c.kick) << c.name;
+        Input::fightControls = c.fightAtUp;
+        Send(PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B));
+        Frame();
+        EXPECT_FALSE(Input::BackPressed()) << c.name;
+        EXPECT_FALSE(Input::GetButton("Kick")) << c.name << ": nothing stays held";
+    }
+    // A clicks and Start goes back wherever the player is.
+    for (const bool fight : {false, true}) {
+        Input::fightControls = fight;
+        Send(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+        Send(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START));
+        Frame();
+        EXPECT_TRUE(Input::GetButtonDown(ui_input::kSubmit)) << fight;
+        EXPECT_TRUE(Input::BackPressed()) << fight;
+        Send(PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A));
+        Send(PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START));
+        Frame();
+    }
 }
 
 TEST_F(InputMapperTest, LeftStickAndDpadWalkOnTheAxes) {
