@@ -68,7 +68,8 @@ try {
               `a settled menu's frames allocate nothing in the page (${later ? later.pageAllocations - settled.pageAllocations : '?'} ` +
               `in ${later ? later.frames - settled.frames : '?'} frames)`);
         if (shots) await page.screenshot(path.join(shots, 'web-menu.png'));
-        await tap(menu.play);
+        // Where the button is once the menu has settled, not where it was on its first frame.
+        await tap((later || settled || menu).play);
         const carousel = await waitFor(page, (s) => s.scene === 'Character Selection', 10000);
         check(carousel !== null, 'a tap on play reaches the carousel');
         if (carousel && shots) {
