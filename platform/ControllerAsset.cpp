@@ -613,15 +613,39 @@ std::string StemOf(std::string_view name) {
     return stem;
 }
 
-std::shared_ptr<const ControllerAsset> LoadFile(const std::filesystem::path& path) {
+std::shared_ptr<const ControllerAsset> ParseInto(JsonDocument& doc, std::string_view text,
+                                                 std::string_view fileName) {
+    const std::string file(fileName);
+    if (!doc.Parse(text)) {
+        // Only a broken file pays for the second walk that finds the field of the error.
+        PathTracker tracker;
+        nlohmann::json::sax_parse(text.begin(), text.end(), &tracker);
+        throw AssetError(
+            file, tracker.errorPath,
+            tracker.error.empty() ? "malformed JSON" : "malformed JSON (" + tracker.error + ")");
+    }
+    return std::make_shared<const ControllerAsset>(ControllerParser(doc.Root(), file).Run());
+}
+
+// Scratch space handed from file to file, so that loading many reuses its arrays.
+struct LoadBuffers {
+    std::string text;
+    JsonDocument doc;
+};
+
+std::shared_ptr<const ControllerAsset> LoadFile(const std::filesystem::path& path,
+                                                LoadBuffers& buffers) {
     const std::string fileName = path.filename().string();
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(Shorten(fileName + ": cannot open " + path.string(), 400));
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string& text = buffers.text;
+    text.clear();
+    char chunk[16384];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        text.append(chunk, static_cast<size_t>(in.gcount()));
     if (in.bad())
         throw std::runtime_error(Shorten(fileName + ": cannot read " + path.string(), 400));
-    return ControllerAssets::Parse(text.str(), fileName);
+    return ParseInto(buffers.doc, text, fileName);
 }
 
 }  // namespace
@@ -658,17 +682,8 @@ float ClipCurve::Sample(float clipSeconds) const {
 
 std::shared_ptr<const ControllerAsset> ControllerAssets::Parse(std::string_view text,
                                                                std::string_view fileName) {
-    const std::string file(fileName);
     JsonDocument doc;
-    if (!doc.Parse(text)) {
-        // Only a broken file pays for the second walk that finds the field of the error.
-        PathTracker tracker;
-        nlohmann::json::sax_parse(text.begin(), text.end(), &tracker);
-        throw AssetError(
-            file, tracker.errorPath,
-            tracker.error.empty() ? "malformed JSON" : "malformed JSON (" + tracker.error + ")");
-    }
-    return std::make_shared<const ControllerAsset>(ControllerParser(doc.Root(), file).Run());
+    return ParseInto(doc, text, fileName);
 }
 
 std::shared_ptr<const ControllerAsset> ControllerAssets::Get(std::string_view name) {
@@ -676,7 +691,8 @@ std::shared_ptr<const ControllerAsset> ControllerAssets::Get(std::string_view na
     Cache& cache = TheCache();
     for (const auto& [key, asset] : cache.entries)
         if (key == stem) return asset;
-    auto asset = LoadFile(std::filesystem::path(directory) / (stem + ".json"));
+    LoadBuffers buffers;
+    auto asset = LoadFile(std::filesystem::path(directory) / (stem + ".json"), buffers);
     cache.entries.emplace_back(stem, asset);
     return asset;
 }
@@ -695,9 +711,10 @@ std::vector<std::string> ControllerAssets::LoadAll() {
     }
     std::sort(files.begin(), files.end());
     Cache& cache = TheCache();
+    LoadBuffers buffers;
     for (const auto& path : files) {
         try {
-            auto asset = LoadFile(path);
+            auto asset = LoadFile(path, buffers);
             const std::string stem = path.stem().string();
             auto it = std::find_if(cache.entries.begin(), cache.entries.end(),
                                    [&](const auto& e) { return e.first == stem; });

@@ -112,14 +112,10 @@ class JsonDocument::Parser {
     }
 
   private:
-    struct Open {
-        uint32_t value;
-        uint32_t firstPending;  // where its children's indices start in pending_
-        bool object;
-    };
-
     void SkipSpace() {
-        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+        // Every structural byte is above the space: one comparison decides the usual case.
+        while (p_ != end_ && static_cast<unsigned char>(*p_) <= ' ' &&
+               (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
             ++p_;
     }
 
@@ -145,7 +141,7 @@ class JsonDocument::Parser {
 
     // Moves the innermost container's children out of pending_; returns its index.
     uint32_t Close() {
-        const Open o = open_.back();
+        const JsonDocument::Open o = open_.back();
         open_.pop_back();
         JsonValue& c = doc_.values_[o.value];
         c.first_ = static_cast<uint32_t>(childIndex_.size());
@@ -355,15 +351,20 @@ class JsonDocument::Parser {
     JsonDocument& doc_;
     const char* p_;
     const char* end_;
-    std::vector<Open> open_;
-    std::vector<uint32_t> pending_;     // children of the open containers, innermost last
-    std::vector<uint32_t> childIndex_;  // children of the closed containers, each in one run
+    std::vector<JsonDocument::Open>& open_ = doc_.open_;
+    std::vector<uint32_t>& pending_ = doc_.pending_;
+    std::vector<uint32_t>& childIndex_ = doc_.childIndex_;
 };
 
 bool JsonDocument::Parse(std::string_view text) {
     values_.clear();
     children_.clear();
     decoded_.clear();
+    open_.clear();
+    pending_.clear();
+    childIndex_.clear();
+    // Shipped files spend 7 to 16 bytes a value: one growth at most.
+    values_.reserve(text.size() / 8 + 16);
     if (Parser(*this, text).Run()) return true;
     values_.clear();
     children_.clear();

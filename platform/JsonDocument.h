@@ -80,10 +80,19 @@ class JsonDocument {
 
   private:
     class Parser;
+    struct Open {
+        uint32_t value;
+        uint32_t firstPending;  // where its children's indices start in pending_
+        bool object;
+    };
     static const JsonValue kNull;
     std::vector<JsonValue> values_;  // in document order, the root first
     std::vector<const JsonValue*> children_;
     std::deque<std::string> decoded_;  // strings that held escapes
+    // The parser's scratch, kept so that a document parsed again reuses it.
+    std::vector<Open> open_;
+    std::vector<uint32_t> pending_;     // children of the open containers, innermost last
+    std::vector<uint32_t> childIndex_;  // children of the closed containers, each in one run
 };
 
 }  // namespace tb
