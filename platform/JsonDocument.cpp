@@ -305,11 +305,19 @@ class JsonDocument::Parser {
         const bool negative = *p_ == '-';
         if (negative) ++p_;
         if (p_ == end_ || !Digit(*p_)) return false;
-        if (*p_ == '0')
+        // The integer part is read as it is scanned: most numbers in the files are small
+        // integers, and this spares them a second pass.
+        uint64_t magnitude = 0;
+        bool fits = true;
+        if (*p_ == '0') {
             ++p_;
-        else
-            while (p_ != end_ && Digit(*p_))
-                ++p_;
+        } else {
+            for (; p_ != end_ && Digit(*p_); ++p_) {
+                const auto d = static_cast<uint64_t>(*p_ - '0');
+                fits = fits && magnitude <= (UINT64_MAX - d) / 10;
+                magnitude = magnitude * 10 + d;
+            }
+        }
         bool integer = true;
         if (p_ != end_ && *p_ == '.') {
             integer = false;
@@ -326,17 +334,17 @@ class JsonDocument::Parser {
             while (p_ != end_ && Digit(*p_))
                 ++p_;
         }
-        if (integer) {
-            // Beyond 64 bits an integer is kept as the nearest double.
-            if (negative) {
-                if (std::from_chars(start, p_, v.number_.i).ec == std::errc()) {
-                    v.kind_ = JsonValue::Kind::Integer;
-                    return true;
-                }
-            } else if (std::from_chars(start, p_, v.number_.u).ec == std::errc()) {
-                v.kind_ = JsonValue::Kind::Unsigned;
-                return true;
-            }
+        // Beyond 64 bits an integer is kept as the nearest double.
+        constexpr uint64_t kMostNegative = uint64_t{1} << 63;
+        if (integer && fits && !negative) {
+            v.kind_ = JsonValue::Kind::Unsigned;
+            v.number_.u = magnitude;
+            return true;
+        }
+        if (integer && fits && magnitude <= kMostNegative) {
+            v.kind_ = JsonValue::Kind::Integer;
+            v.number_.i = magnitude == kMostNegative ? INT64_MIN : -static_cast<int64_t>(magnitude);
+            return true;
         }
         v.kind_ = JsonValue::Kind::Float;
         const auto r = std::from_chars(start, p_, v.number_.f);
