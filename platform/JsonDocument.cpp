@@ -7,15 +7,16 @@
 namespace tb {
 
 const JsonValue JsonDocument::kNull;
+static_assert(sizeof(JsonValue) == 32);
 
 double JsonValue::Double() const {
     switch (kind_) {
         case Kind::Integer:
-            return static_cast<double>(number_.i);
+            return static_cast<double>(v_.i);
         case Kind::Unsigned:
-            return static_cast<double>(number_.u);
+            return static_cast<double>(v_.u);
         case Kind::Float:
-            return number_.f;
+            return v_.f;
         default:
             return 0.0;
     }
@@ -24,7 +25,7 @@ double JsonValue::Double() const {
 const JsonValue* JsonValue::Find(std::string_view key) const {
     if (kind_ != Kind::Object) return nullptr;
     for (size_t i = count_; i-- > 0;)
-        if (children_[i]->key_ == key) return children_[i];
+        if (v_.children[i]->Key() == key) return v_.children[i];
     return nullptr;
 }
 
@@ -37,14 +38,15 @@ class JsonDocument::Parser {
 
     bool Run() {
         if (end_ - p_ >= 3 && p_[0] == '\xEF' && p_[1] == '\xBB' && p_[2] == '\xBF') p_ += 3;
-        std::string_view key;
+        std::string_view key, text;
         for (;;) {
             // A value starts here: the document, an array element, or the member named `key`.
             SkipSpace();
             if (p_ == end_) return false;
             uint32_t done = static_cast<uint32_t>(doc_.values_.size());
             JsonValue& v = doc_.values_.emplace_back();
-            v.key_ = key;
+            v.key_ = key.data();
+            v.keyLength_ = static_cast<uint32_t>(key.size());
             bool complete = true;
             switch (*p_) {
                 case '{':
@@ -66,16 +68,18 @@ class JsonDocument::Parser {
                 case '"':
                     ++p_;
                     v.kind_ = JsonValue::Kind::String;
-                    if (!ReadString(v.text_)) return false;
+                    if (!ReadString(text)) return false;
+                    v.v_.text = text.data();
+                    v.count_ = static_cast<uint32_t>(text.size());
                     break;
                 case 't':
                     v.kind_ = JsonValue::Kind::Bool;
-                    v.number_.b = true;
+                    v.v_.b = true;
                     if (!Literal("true")) return false;
                     break;
                 case 'f':
                     v.kind_ = JsonValue::Kind::Bool;
-                    v.number_.b = false;
+                    v.v_.b = false;
                     if (!Literal("false")) return false;
                     break;
                 case 'n':
@@ -158,7 +162,7 @@ class JsonDocument::Parser {
             doc_.children_[i] = &doc_.values_[childIndex_[i]];
         for (JsonValue& v : doc_.values_)
             if (v.kind_ == JsonValue::Kind::Array || v.kind_ == JsonValue::Kind::Object)
-                v.children_ = doc_.children_.data() + v.first_;
+                v.v_.children = doc_.children_.data() + v.first_;
     }
 
     static int Hex(char c) {
@@ -239,7 +243,7 @@ class JsonDocument::Parser {
                 else
                     out = std::string_view(start, static_cast<size_t>(p_ - start));
                 ++p_;
-                return true;
+                return out.size() <= UINT32_MAX;  // lengths are kept in 32 bits
             }
             if (c < 0x20) return false;
             if (c >= 0x80) {
@@ -338,22 +342,22 @@ class JsonDocument::Parser {
         constexpr uint64_t kMostNegative = uint64_t{1} << 63;
         if (integer && fits && !negative) {
             v.kind_ = JsonValue::Kind::Unsigned;
-            v.number_.u = magnitude;
+            v.v_.u = magnitude;
             return true;
         }
         if (integer && fits && magnitude <= kMostNegative) {
             v.kind_ = JsonValue::Kind::Integer;
-            v.number_.i = magnitude == kMostNegative ? INT64_MIN : -static_cast<int64_t>(magnitude);
+            v.v_.i = magnitude == kMostNegative ? INT64_MIN : -static_cast<int64_t>(magnitude);
             return true;
         }
         v.kind_ = JsonValue::Kind::Float;
-        const auto r = std::from_chars(start, p_, v.number_.f);
+        const auto r = std::from_chars(start, p_, v.v_.f);
         if (r.ec == std::errc()) return true;
         // Out of range: a number too small for a double reads as the nearest one (0 or a
         // subnormal), one too large is refused.
         const std::string copy(start, p_);
-        v.number_.f = std::strtod(copy.c_str(), nullptr);
-        return std::isfinite(v.number_.f);
+        v.v_.f = std::strtod(copy.c_str(), nullptr);
+        return std::isfinite(v.v_.f);
     }
 
     JsonDocument& doc_;

@@ -34,37 +34,39 @@ class JsonValue {
     bool IsArray() const { return kind_ == Kind::Array; }
     bool IsObject() const { return kind_ == Kind::Object; }
 
-    bool Bool() const { return number_.b; }
-    int64_t Int() const { return number_.i; }    // Integer
-    uint64_t Uint() const { return number_.u; }  // Unsigned
-    double Double() const;                       // any number
-    std::string_view Text() const { return text_; }
+    bool Bool() const { return v_.b; }
+    int64_t Int() const { return v_.i; }    // Integer
+    uint64_t Uint() const { return v_.u; }  // Unsigned
+    double Double() const;                  // any number
+    std::string_view Text() const { return IsString() ? std::string_view(v_.text, count_) : ""; }
 
     // Elements of an array, members of an object (in the document's order); empty otherwise.
-    size_t Size() const { return count_; }
-    bool Empty() const { return count_ == 0; }
-    const JsonValue& operator[](size_t i) const { return *children_[i]; }
-    std::span<const JsonValue* const> Children() const { return {children_, count_}; }
+    size_t Size() const { return IsArray() || IsObject() ? count_ : 0; }
+    bool Empty() const { return Size() == 0; }
+    const JsonValue& operator[](size_t i) const { return *v_.children[i]; }
+    std::span<const JsonValue* const> Children() const { return {v_.children, Size()}; }
     // A member's name (empty for array elements and the document itself).
-    std::string_view Key() const { return key_; }
+    std::string_view Key() const { return {key_, keyLength_}; }
     // The member of an object with this name; of a name written twice, the last. Null when
     // absent or when this is no object.
     const JsonValue* Find(std::string_view key) const;
 
   private:
     friend class JsonDocument;
+    // 32 bytes: the shipped files hold some 20,000 values, all alive until the file is read.
     Kind kind_ = Kind::Null;
-    uint32_t count_ = 0;
+    uint32_t keyLength_ = 0;
+    uint32_t count_ = 0;  // elements or members; a string's length
     uint32_t first_ = 0;  // while parsing: where the children's indices start
-    const JsonValue* const* children_ = nullptr;
-    std::string_view key_;
-    std::string_view text_;
+    const char* key_ = nullptr;
     union {
+        const JsonValue* const* children;  // array, object
+        const char* text;                  // string
         bool b;
         int64_t i;
         uint64_t u;
         double f;
-    } number_{};
+    } v_{};
 };
 
 class JsonDocument {
