@@ -351,13 +351,20 @@ class JsonDocument::Parser {
             return true;
         }
         v.kind_ = JsonValue::Kind::Float;
-        const auto r = std::from_chars(start, p_, v.v_.f);
-        if (r.ec == std::errc()) return true;
-        // Out of range: a number too small for a double reads as the nearest one (0 or a
-        // subnormal), one too large is refused.
-        const std::string copy(start, p_);
-        v.v_.f = std::strtod(copy.c_str(), nullptr);
-        return std::isfinite(v.v_.f);
+        return ReadDouble(start, p_, v.v_.f);
+    }
+
+    // The nearest double to a number in JSON's grammar; false when it is beyond the range of
+    // a double (one too small reads as 0 or a subnormal).
+    static bool ReadDouble(const char* first, const char* last, double& out) {
+#if defined(__cpp_lib_to_chars)
+        if (std::from_chars(first, last, out).ec == std::errc()) return true;
+#endif
+        // Out of range, or a library without floating-point from_chars (the browser build's):
+        // strtod, with the decimal point of the C locale, the one the program reads files in.
+        const std::string copy(first, last);
+        out = std::strtod(copy.c_str(), nullptr);
+        return std::isfinite(out);
     }
 
     JsonDocument& doc_;
