@@ -675,6 +675,13 @@ void PhysicsSystem::BuildShapes() {
     staticChanged_ = staticChanged_ || shapes_.size() != colliders_.size();
     shapes_.resize(colliders_.size());
     shapeKeys_.resize(colliders_.size());
+    const unsigned long structure = Engine::Get().StructureVersion();
+    if (bodiesVersion_ != structure || bodyOf_.size() != colliders_.size()) {
+        bodyOf_.resize(colliders_.size());
+        for (size_t i = 0; i < colliders_.size(); ++i)
+            bodyOf_[i] = colliders_[i]->AttachedRigidbody();
+        bodiesVersion_ = structure;
+    }
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
         WorldShape& s = shapes_[i];
@@ -686,7 +693,7 @@ void PhysicsSystem::BuildShapes() {
             key = ShapeKey{.collider = c};
             continue;
         }
-        Rigidbody* body = c->AttachedRigidbody();
+        Rigidbody* body = bodyOf_[i];
         const ShapeKey now{c,         c->gameObject->WorldVersion(),
                            c->shape,  c->center,
                            c->size,   c->radius,
