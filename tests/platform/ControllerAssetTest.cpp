@@ -41,6 +41,22 @@ constexpr const char* kGood = R"({
   ]
 })";
 
+// Lookups remember where each caller keeps its name; a buffer that now holds another name, or
+// a name the asset lacks, must still find what it says.
+TEST(ControllerAssetTest, ParameterLookupFollowsTheNameNotWhereItIsKept) {
+    auto a = ControllerAssets::Parse(kGood, "fighter.json");
+    std::string asked = "Guard";
+    struct Row {
+        const char* name;
+        int index;
+    };
+    for (const Row r : {Row{"Guard", 2}, Row{"Guard", 2}, Row{"Punch", 3}, Row{"Combo", 1},
+                        Row{"Guart", -1}, Row{"X", 0}, Row{"Guard", 2}}) {
+        asked.assign(r.name);  // the same buffer each time (short names stay inside it)
+        EXPECT_EQ(a->FindParameter(asked), r.index) << r.name;
+    }
+}
+
 TEST(ControllerAssetTest, GoodFileTurnsIntoStatesTransitionsAndClipData) {
     auto a = ControllerAssets::Parse(kGood, "fighter.json");
     EXPECT_EQ(a->name, "fighter");
