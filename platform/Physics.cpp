@@ -690,7 +690,7 @@ void PhysicsSystem::BuildShapes() {
         if (!c->IsActiveAndEnabled() || !c->gameObject) {
             if (!wasStatic || key.active) staticChanged_ = true;
             s.active = false;
-            key = ShapeKey{.collider = c};
+            if (key.active || key.collider != c) key = ShapeKey{.collider = c};
             continue;
         }
         Rigidbody* body = bodyOf_[i];
