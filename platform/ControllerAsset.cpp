@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -630,17 +629,8 @@ int ControllerAsset::FindState(std::string_view stateName) const {
 }
 
 int ControllerAsset::FindParameter(std::string_view parameterName) const {
-    const auto where = reinterpret_cast<std::uintptr_t>(parameterName.data());
-    ParameterHint& hint = parameterHints_[(where >> 3) % parameterHints_.size()];
-    if (hint.name == parameterName.data() && hint.index >= 0 &&
-        static_cast<size_t>(hint.index) < parameters.size() &&
-        parameters[static_cast<size_t>(hint.index)].name == parameterName)
-        return hint.index;
     for (size_t i = 0; i < parameters.size(); ++i)
-        if (parameters[i].name == parameterName) {
-            hint = ParameterHint{parameterName.data(), static_cast<int>(i)};
-            return static_cast<int>(i);
-        }
+        if (parameters[i].name == parameterName) return static_cast<int>(i);
     return -1;
 }
 

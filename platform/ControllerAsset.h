@@ -100,17 +100,6 @@ struct ControllerAsset {
 
     int FindState(std::string_view stateName) const;          // -1 when absent
     int FindParameter(std::string_view parameterName) const;  // -1 when absent
-
-  private:
-    // Where FindParameter last found a name, by where the caller keeps the name: components
-    // ask with the same constants every frame. Owned by FindParameter; a hint is only a guess,
-    // checked against the parameter's name on every use, so a stale one costs a search and
-    // nothing else. Read and written on one thread at a time, like the asset's users.
-    struct ParameterHint {
-        const char* name = nullptr;
-        int index = -1;
-    };
-    mutable std::array<ParameterHint, 32> parameterHints_{};
 };
 
 class ControllerAssets {

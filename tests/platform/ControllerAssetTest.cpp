@@ -41,8 +41,8 @@ constexpr const char* kGood = R"({
   ]
 })";
 
-// Lookups remember where each caller keeps its name; a buffer that now holds another name, or
-// a name the asset lacks, must still find what it says.
+// A parameter is found by its name, whatever buffer holds it: one buffer asked again with
+// another name, or with a name the asset lacks, finds what it says now.
 TEST(ControllerAssetTest, ParameterLookupFollowsTheNameNotWhereItIsKept) {
     auto a = ControllerAssets::Parse(kGood, "fighter.json");
     std::string asked = "Guard";
