@@ -677,9 +677,7 @@ void PhysicsSystem::BuildShapes() {
     shapeKeys_.resize(colliders_.size());
     const unsigned long structure = Engine::Get().StructureVersion();
     if (bodiesVersion_ != structure || bodyOf_.size() != colliders_.size()) {
-        bodyOf_.resize(colliders_.size());
-        for (size_t i = 0; i < colliders_.size(); ++i)
-            bodyOf_[i] = colliders_[i]->AttachedRigidbody();
+        bodyOf_.assign(colliders_.size(), KnownBody{});  // looked up again as they are used
         bodiesVersion_ = structure;
     }
     for (size_t i = 0; i < colliders_.size(); ++i) {
@@ -693,7 +691,8 @@ void PhysicsSystem::BuildShapes() {
             if (key.active || key.collider != c) key = ShapeKey{.collider = c};
             continue;
         }
-        Rigidbody* body = bodyOf_[i];
+        if (!bodyOf_[i].known) bodyOf_[i] = KnownBody{c->AttachedRigidbody(), true};
+        Rigidbody* body = bodyOf_[i].body;
         const ShapeKey now{c,         c->gameObject->WorldVersion(),
                            c->shape,  c->center,
                            c->size,   c->radius,
