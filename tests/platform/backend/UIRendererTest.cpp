@@ -38,6 +38,16 @@ class UIRendererTest : public EngineFixture {
         EngineFixture::TearDown();
     }
 
+    // One frame over black, read back.
+    void DrawFrame() {
+        Frames(1);
+        backend::gl::Viewport(0, 0, kWidth, kHeight);
+        backend::gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        backend::gl::Clear(GL_COLOR_BUFFER_BIT);
+        renderer_.Draw(kWidth, kHeight);
+        pixels_.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
+        backend::gl::ReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    }
     // One image of the sprite, `size` screen pixels square in the middle of a black screen.
     void DrawAlone(const std::string& sprite, float size, Color color) {
         if (canvas_ != nullptr) canvas_->SetActive(false);
@@ -47,13 +57,7 @@ class UIRendererTest : public EngineFixture {
         const float reference = size / CanvasScaler::Scale();
         o->AddComponent<UIRect>(UIRectDef{.size = {reference, reference}});
         o->AddComponent<Image>(ImageDef{.sprite = sprite, .color = color});
-        Frames(1);
-        backend::gl::Viewport(0, 0, kWidth, kHeight);
-        backend::gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        backend::gl::Clear(GL_COLOR_BUFFER_BIT);
-        renderer_.Draw(kWidth, kHeight);
-        pixels_.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
-        backend::gl::ReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        DrawFrame();
     }
     // Red of the pixel at a distance from the middle of the screen, along an angle.
     int RedAt(float radius, float degrees) const {
@@ -63,7 +67,7 @@ class UIRendererTest : public EngineFixture {
         return pixels_[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
     }
 
-    // Widgets in drawing order on a fresh canvas, then one frame drawn over black.
+    // Widgets in drawing order on a fresh canvas, then one frame.
     struct Widget {
         const char* sprite;  // nullptr for a text label
         const char* text;
@@ -83,13 +87,7 @@ class UIRendererTest : public EngineFixture {
             else
                 o->AddComponent<Text>(TextDef{.text = w.text, .fontSize = 40, .color = w.color});
         }
-        Frames(1);
-        backend::gl::Viewport(0, 0, kWidth, kHeight);
-        backend::gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        backend::gl::Clear(GL_COLOR_BUFFER_BIT);
-        renderer_.Draw(kWidth, kHeight);
-        pixels_.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
-        backend::gl::ReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        DrawFrame();
     }
 
     static constexpr int kWidth = 1280, kHeight = 720;  // the reference size: a pixel a pixel
