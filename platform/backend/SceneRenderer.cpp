@@ -221,6 +221,10 @@ void SceneRenderer::Upload(int id, const MeshData& data) {
     }
     gl::BindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(data.indices.size());
+    float radius = 0.0f;
+    for (const MeshVertex& v : data.vertices)
+        radius = std::max(radius, glm::length(v.position));
+    meshRadius_[id] = radius;
 }
 
 GLuint SceneRenderer::MakeTexture(const Pixels& pixels, bool repeat, bool sharp) {
@@ -468,6 +472,20 @@ void SceneRenderer::Draw(int pixelWidth, int pixelHeight) {
     if (reuseDepth_ && !backdropDrawn_) DrawBackdrop(bg, slice_.depthFunc);
 }
 
+bool SphereInView(const glm::mat4& viewProjection, Vector3 centre, float radius) {
+    // The view volume's planes are sums and differences of the matrix's rows (clip space
+    // keeps -w <= x, y, z <= w).
+    const glm::mat4 t = glm::transpose(viewProjection);
+    const glm::vec4 point(centre, 1.0f);
+    for (int axis = 0; axis < 3; ++axis)
+        for (const float side : {1.0f, -1.0f}) {
+            const glm::vec4 plane = t[3] + side * t[axis];
+            const float reach = glm::length(Vector3(plane));
+            if (glm::dot(plane, point) < -radius * reach) return false;
+        }
+    return true;
+}
+
 DepthSlice DepthSlice::For(uint32_t frame) {
     DepthSlice s;
     s.frame = frame;
@@ -534,7 +552,18 @@ void SceneRenderer::SetUnlit(float unlit) {
 
 void SceneRenderer::DrawBatches(const Camera& camera) {
     size_t total = 0;
+    culled_ = 0;
+    const glm::mat4 viewProj = camera.ViewProjection();
     for (Batch& b : batches_) {
+        const float radius = meshRadius_[b.mesh];
+        const auto outside = std::remove_if(b.items.begin(), b.items.end(), [&](const Instance& x) {
+            const float scale =
+                std::max({glm::length(Vector3(x.model[0])), glm::length(Vector3(x.model[1])),
+                          glm::length(Vector3(x.model[2]))});
+            return !SphereInView(viewProj, Vector3(x.model[3]), radius * scale);
+        });
+        culled_ += static_cast<int>(b.items.end() - outside);
+        b.items.erase(outside, b.items.end());
         total += b.items.size();
         if ((b.pass != Pass::Opaque && b.pass != Pass::Ground) || b.items.empty()) continue;
         // Near to far, so hidden surfaces fail the depth test before they are shaded.

@@ -36,6 +36,11 @@ struct DepthSlice {
     bool Passes(float incoming, float stored) const;
 };
 
+// Whether a sphere (world centre and radius) reaches into the view volume of a camera's
+// view-projection matrix. Instances wholly outside are not sent: a software renderer shades
+// every vertex on the main thread before it clips.
+bool SphereInView(const glm::mat4& viewProjection, Vector3 centre, float radius);
+
 class SceneRenderer {
   public:
     SceneRenderer() = default;
@@ -60,6 +65,8 @@ class SceneRenderer {
     // Counters of the last frame, for the benchmark's diagnostics.
     int DrawCallsLastFrame() const { return drawCalls_; }
     int InstancesLastFrame() const { return instances_; }
+    // Instances left out of the last frame for lying outside the view.
+    int CulledLastFrame() const { return culled_; }
     // Batches and texture images held, drawn from or not.
     size_t BatchCount() const { return batches_.size(); }
     size_t TextureCount() const { return textures_.size(); }
@@ -142,6 +149,7 @@ class SceneRenderer {
     };
 
     GpuMesh meshes_[kMeshCount];
+    float meshRadius_[kMeshCount] = {};  // of the sphere about the origin that holds the mesh
     Backdrop backdrop_;
     bool reuseDepth_ = false;
     bool depthPrimed_ = false;  // every pixel's depth is one a frame left (see DepthSlice)
@@ -161,6 +169,7 @@ class SceneRenderer {
     FigureRigResult rig_;
     int drawCalls_ = 0;
     int instances_ = 0;
+    int culled_ = 0;
 };
 
 }  // namespace tb::backend

@@ -383,10 +383,31 @@ const std::string& UIRenderer::InitialsOf(const std::string& sprite) {
 }
 
 void UIRenderer::Push(const Quad& quad, int program, GLuint texture) {
-    if (runs_.empty() || runs_.back().texture != texture || runs_.back().program != program)
-        runs_.push_back(Run{quads_.size(), 0, program, texture});
+    // Ellipse bands reach a pixel and a bit past their rect.
+    constexpr float kMargin = 2.0f;
+    const glm::vec4 box{quad.rect.x - kMargin, quad.rect.y - kMargin,
+                        quad.rect.x + quad.rect.z + kMargin, quad.rect.y + quad.rect.w + kMargin};
+    auto overlaps = [&box](const glm::vec4& b) {
+        return box.x < b.z && b.x < box.z && box.y < b.w && b.y < box.w;
+    };
+    size_t target = runs_.size();
+    for (size_t r = runs_.size(); r-- > 0;) {
+        if (runs_[r].program == program && runs_[r].texture == texture) {
+            target = r;
+            break;
+        }
+        if (overlaps(runs_[r].bounds)) break;
+    }
+    if (target == runs_.size()) {
+        runs_.push_back(Run{0, 0, program, texture, box});
+    } else {
+        glm::vec4& b = runs_[target].bounds;
+        b = {std::min(b.x, box.x), std::min(b.y, box.y), std::max(b.z, box.z),
+             std::max(b.w, box.w)};
+    }
+    ++runs_[target].count;
     quads_.push_back(quad);
-    ++runs_.back().count;
+    runOf_.push_back(static_cast<uint32_t>(target));
 }
 
 void UIRenderer::PushEllipse(const Quad& quad, bool inside) {
@@ -558,6 +579,7 @@ void UIRenderer::AddFocus(const UIDrawItem& item, float screenScale) {
 
 void UIRenderer::Draw(int pixelWidth, int pixelHeight) {
     quads_.clear();
+    runOf_.clear();
     runs_.clear();
     drawCalls_ = 0;
     auto* ui = Engine::Get().FindSystem<UISystem>();
@@ -596,12 +618,25 @@ void UIRenderer::Submit(int pixelWidth, int pixelHeight) {
     gl::ActiveTexture(GL_TEXTURE0);
     int current = -1;
 
+    // Each run's quads side by side, in the order they were added.
+    size_t start = 0;
+    for (Run& run : runs_) {
+        run.start = start;
+        start += run.count;
+        run.count = 0;
+    }
+    ordered_.resize(quads_.size());
+    for (size_t i = 0; i < quads_.size(); ++i) {
+        Run& run = runs_[runOf_[i]];
+        ordered_[run.start + run.count++] = quads_[i];
+    }
+
     gl::BindBuffer(GL_ARRAY_BUFFER, instances_);
-    if (quads_.size() > capacity_) capacity_ = std::max(quads_.size(), capacity_ * 2);
+    if (ordered_.size() > capacity_) capacity_ = std::max(ordered_.size(), capacity_ * 2);
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Quad)), nullptr,
                    GL_STREAM_DRAW);
-    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quads_.size() * sizeof(Quad)),
-                      quads_.data());
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ordered_.size() * sizeof(Quad)),
+                      ordered_.data());
     const auto stride = static_cast<GLsizei>(sizeof(Quad));
     for (const Run& run : runs_) {
         const bool core = run.program == kCore, band = run.program == kEllipse;

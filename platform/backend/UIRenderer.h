@@ -74,8 +74,12 @@ class UIRenderer {
         size_t start = 0, count = 0;
         int program = kBox;
         GLuint texture = 0;
+        glm::vec4 bounds{0.0f};  // of its quads: min x, min y, max x, max y
     };
 
+    // Adds the quad to the latest run of its program and texture when no quad drawn after
+    // that run overlaps it (so moving it there changes no pixel), else starts a run: a
+    // software renderer pays for every draw call on the main thread.
     void Push(const Quad& quad, int program, GLuint texture);
     // An ellipse as two draws: the inside, where nothing but the colour and the shade varies,
     // in kCore, and the band along the rim and the edge in kEllipse. The per-pixel distance
@@ -89,8 +93,10 @@ class UIRenderer {
     GLuint vao_ = 0, corners_ = 0, instances_ = 0, white_ = 0;
     GLuint coreVao_ = 0, coreMesh_ = 0, bandVao_ = 0, bandMesh_ = 0;
     size_t capacity_ = 0;
-    std::vector<Quad> quads_;  // this frame's, in drawing order
-    std::vector<Run> runs_;    // consecutive quads sharing a texture
+    std::vector<Quad> quads_;      // this frame's, in the order they were added
+    std::vector<uint32_t> runOf_;  // the run each of quads_ belongs to
+    std::vector<Quad> ordered_;    // quads_ run by run, as they are sent
+    std::vector<Run> runs_;        // quads sharing a program and texture, in drawing order
     TextCache text_;
     std::unordered_map<std::string, std::string> initials_;
     int drawCalls_ = 0;

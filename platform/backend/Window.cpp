@@ -403,9 +403,11 @@ int RunWindow(const WindowOptions& o) {
         std::printf("frames=%zu median_ms=%.3f p99_ms=%.3f fps=%.1f\n", frameTimes.size(),
                     s.medianMs, s.p99Ms, s.fps);
         std::fflush(stdout);
-        Log::Debug("WINDOW: last frame drew %d scene batches (%d instances), %d interface runs",
-                   f.scene.DrawCallsLastFrame(), f.scene.InstancesLastFrame(),
-                   f.ui.DrawCallsLastFrame());
+        Log::Debug(
+            "WINDOW: last frame drew %d scene batches (%d instances, %d out of view left "
+            "out), %d interface runs",
+            f.scene.DrawCallsLastFrame(), f.scene.InstancesLastFrame(), f.scene.CulledLastFrame(),
+            f.ui.DrawCallsLastFrame());
     }
 
     if (RenderSystem* rs = engine.FindSystem<RenderSystem>()) rs->frame = nullptr;

@@ -132,6 +132,57 @@ TEST_F(SceneRendererTest, FramesKeepingTheDepthBufferLookLikeClearedOnes) {
         EXPECT_LE(DifferingPixels(cleared[i], kept[i]), allowed) << "frame " << i;
 }
 
+// The view test that keeps instances out of view from being sent: a sphere is left out only
+// when no part of it can show, so nothing at the edge of the picture pops in or out.
+TEST(SphereInViewTest, LeavesOutOnlySpheresWhollyOutsideTheView) {
+    Engine::Get().Reset();
+    GameObject* eye = Engine::Get().CreateObject({.name = "Eye"});  // at the origin, facing +Z
+    auto* camera = eye->AddComponent<Camera>(
+        CameraDef{.fieldOfView = 60.0f, .nearClipPlane = 0.3f, .farClipPlane = 500.0f});
+    camera->aspect = 16.0f / 9.0f;
+    const glm::mat4 viewProj = camera->ViewProjection();
+    // At 10 m ahead the view reaches 10.26 m to either side and 5.77 m up and down; (12, 0, 10)
+    // lies 1.2 m outside its right edge, (0, 7, 10) 1.1 m above its top.
+    struct Case {
+        const char* what;
+        Vector3 centre;
+        float radius;
+        bool shown;
+    } cases[] = {
+        {"ahead", {0.0f, 0.0f, 10.0f}, 0.1f, true},
+        {"behind", {0.0f, 0.0f, -10.0f}, 1.0f, false},
+        {"behind, reaching past the near plane", {0.0f, 0.0f, -1.0f}, 2.0f, true},
+        {"right of the edge", {12.0f, 0.0f, 10.0f}, 0.5f, false},
+        {"right of the edge, reaching over it", {12.0f, 0.0f, 10.0f}, 3.0f, true},
+        {"left of the edge", {-12.0f, 0.0f, 10.0f}, 0.5f, false},
+        {"left of the edge, reaching over it", {-12.0f, 0.0f, 10.0f}, 3.0f, true},
+        {"above the top", {0.0f, 7.0f, 10.0f}, 0.5f, false},
+        {"above the top, reaching over it", {0.0f, 7.0f, 10.0f}, 2.0f, true},
+        {"below the bottom, reaching over it", {0.0f, -7.0f, 10.0f}, 2.0f, true},
+        {"past the far plane", {0.0f, 0.0f, 520.0f}, 5.0f, false},
+        {"past the far plane, reaching over it", {0.0f, 0.0f, 520.0f}, 30.0f, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(backend::SphereInView(viewProj, c.centre, c.radius), c.shown) << c.what;
+    Engine::Get().Reset();
+}
+
+TEST_F(SceneRendererTest, InstancesBehindTheCameraAreNotSent) {
+    PrepareDirectBoutStart();
+    LoadAndDraw();
+    ASSERT_NE(Camera::Main(), nullptr);
+    GameObject* camera = Camera::Main()->gameObject;
+    // Looking at the ring, the camera's own side of the hall is behind it; looking away from
+    // the ring, most of the arena is.
+    renderer_.Draw(kWidth, kHeight);
+    const int culledFacingRing = renderer_.CulledLastFrame();
+    EXPECT_GT(culledFacingRing, 0);
+    camera->SetRotation(camera->Rotation() *
+                        glm::angleAxis(glm::radians(180.0f), Vector3(0, 1, 0)));
+    renderer_.Draw(kWidth, kHeight);
+    EXPECT_GT(renderer_.CulledLastFrame(), culledFacingRing);
+}
+
 }  // namespace
 }  // namespace tb::test
 

@@ -38,6 +38,16 @@ class UIRendererTest : public EngineFixture {
         EngineFixture::TearDown();
     }
 
+    // One frame over black, read back.
+    void DrawFrame() {
+        Frames(1);
+        backend::gl::Viewport(0, 0, kWidth, kHeight);
+        backend::gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        backend::gl::Clear(GL_COLOR_BUFFER_BIT);
+        renderer_.Draw(kWidth, kHeight);
+        pixels_.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
+        backend::gl::ReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    }
     // One image of the sprite, `size` screen pixels square in the middle of a black screen.
     void DrawAlone(const std::string& sprite, float size, Color color) {
         if (canvas_ != nullptr) canvas_->SetActive(false);
@@ -47,13 +57,7 @@ class UIRendererTest : public EngineFixture {
         const float reference = size / CanvasScaler::Scale();
         o->AddComponent<UIRect>(UIRectDef{.size = {reference, reference}});
         o->AddComponent<Image>(ImageDef{.sprite = sprite, .color = color});
-        Frames(1);
-        backend::gl::Viewport(0, 0, kWidth, kHeight);
-        backend::gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        backend::gl::Clear(GL_COLOR_BUFFER_BIT);
-        renderer_.Draw(kWidth, kHeight);
-        pixels_.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
-        backend::gl::ReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        DrawFrame();
     }
     // Red of the pixel at a distance from the middle of the screen, along an angle.
     int RedAt(float radius, float degrees) const {
@@ -61,6 +65,29 @@ class UIRendererTest : public EngineFixture {
         const int x = static_cast<int>(std::floor(kWidth * 0.5f + radius * std::cos(a)));
         const int y = static_cast<int>(std::floor(kHeight * 0.5f + radius * std::sin(a)));
         return pixels_[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
+    }
+
+    // Widgets in drawing order on a fresh canvas, then one frame.
+    struct Widget {
+        const char* sprite;  // nullptr for a text label
+        const char* text;
+        Vector2 position;  // from the middle of the screen, reference pixels
+        float size;
+        Color color;
+    };
+    void DrawWidgets(std::initializer_list<Widget> widgets) {
+        if (canvas_ != nullptr) canvas_->SetActive(false);
+        GameObject* canvas = canvas_ = Make({.name = "Canvas"});
+        canvas->AddComponent<Canvas>();
+        for (const Widget& w : widgets) {
+            GameObject* o = Make({.name = "Widget", .parent = canvas});
+            o->AddComponent<UIRect>(UIRectDef{.position = w.position, .size = {w.size, w.size}});
+            if (w.sprite != nullptr)
+                o->AddComponent<Image>(ImageDef{.sprite = w.sprite, .color = w.color});
+            else
+                o->AddComponent<Text>(TextDef{.text = w.text, .fontSize = 40, .color = w.color});
+        }
+        DrawFrame();
     }
 
     static constexpr int kWidth = 1280, kHeight = 720;  // the reference size: a pixel a pixel
@@ -112,6 +139,33 @@ TEST_F(UIRendererTest, EllipsesCoverTheirOutlineAndNothingOutsideIt) {
         EXPECT_EQ(RedAt(r * 1.35f, 45.0f), 0);
         EXPECT_EQ(RedAt(r * 1.35f, 225.0f), 0);
     }
+}
+
+// Widgets that share a program and a texture are drawn in one call when nothing drawn between
+// them overlaps, and the picture is what drawing them one by one in order gives.
+TEST_F(UIRendererTest, DrawCallsJoinOnlyWhereNothingBetweenThemOverlaps) {
+    const Color white = Color::White(), red = Color::Rgb(255, 0, 0), blue = Color::Rgb(0, 0, 255);
+    // A red square over a blue disc over a white square: the second square would land under
+    // the disc if it joined the first one's call.
+    DrawWidgets({{"rect", nullptr, {0.0f, 0.0f}, 200.0f, white},
+                 {"round", nullptr, {0.0f, 0.0f}, 150.0f, blue},
+                 {"rect", nullptr, {0.0f, 0.0f}, 60.0f, red}});
+    EXPECT_GT(RedAt(0.0f, 0.0f), 200) << "the last square is drawn over the disc";
+    EXPECT_LT(RedAt(50.0f, 0.0f), 60) << "the disc covers the first square";
+    EXPECT_GT(RedAt(90.0f, 0.0f), 200) << "the first square shows round the disc";
+    EXPECT_EQ(renderer_.DrawCallsLastFrame(), 4) << "square, disc inside, disc rim, square";
+
+    // Four buttons apart, each a disc with its label: the discs' insides and rims each go in
+    // one call, the labels (a picture each) one call apiece.
+    DrawWidgets({{"round", nullptr, {-450.0f, 0.0f}, 160.0f, blue},
+                 {nullptr, "A", {-450.0f, 0.0f}, 160.0f, white},
+                 {"round", nullptr, {-150.0f, 0.0f}, 160.0f, blue},
+                 {nullptr, "B", {-150.0f, 0.0f}, 160.0f, white},
+                 {"round", nullptr, {150.0f, 0.0f}, 160.0f, blue},
+                 {nullptr, "C", {150.0f, 0.0f}, 160.0f, white},
+                 {"round", nullptr, {450.0f, 0.0f}, 160.0f, blue},
+                 {nullptr, "D", {450.0f, 0.0f}, 160.0f, white}});
+    EXPECT_EQ(renderer_.DrawCallsLastFrame(), 6);
 }
 
 }  // namespace
