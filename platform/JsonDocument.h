@@ -1,16 +1,15 @@
 #pragma once
-// A read-only JSON document, parsed in one pass into flat arrays. The controller files are read
-// at every start; a general-purpose tree (a map per object, a node per value on the heap) spent
-// most of the start-up building and freeing itself. This one reads the grammar of RFC 8259
-// exactly (a leading UTF-8 byte-order mark allowed), keeps strings without escapes as views into
-// the text, and says only whether the text parsed: a caller that wants the place of a syntax
-// error walks the text again with a reader that tracks it.
+// A read-only JSON document, kept in flat arrays. The controller files are read at every start;
+// a general-purpose tree (a map per object, a node per value on the heap) spent most of the
+// start-up building and freeing itself. nlohmann's event parser reads the text (a leading UTF-8
+// byte-order mark allowed); the document keeps the values and one copy of all their strings,
+// and says only whether the text parsed: a caller that wants the place of a syntax error walks
+// the text again with a reader that tracks it.
 //
 //   JsonDocument doc;
-//   if (!doc.Parse(text)) ...;          // the document refers into `text`: keep it alive
+//   if (!doc.Parse(text)) ...;
 //   const JsonValue* v = doc.Root().Find("states");
 #include <cstdint>
-#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -81,7 +80,7 @@ class JsonDocument {
     const JsonValue& Root() const { return values_.empty() ? kNull : values_.front(); }
 
   private:
-    class Parser;
+    class Builder;
     struct Open {
         uint32_t value;
         uint32_t firstPending;  // where its children's indices start in pending_
@@ -90,7 +89,7 @@ class JsonDocument {
     static const JsonValue kNull;
     std::vector<JsonValue> values_;  // in document order, the root first
     std::vector<const JsonValue*> children_;
-    std::deque<std::string> decoded_;  // strings that held escapes
+    std::string text_;  // every string and key, one after another
     // The parser's scratch, kept so that a document parsed again reuses it.
     std::vector<Open> open_;
     std::vector<uint32_t> pending_;     // children of the open containers, innermost last
