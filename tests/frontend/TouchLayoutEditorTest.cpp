@@ -17,10 +17,9 @@
 #include "platform/UIRect.h"
 #include "platform/UISystem.h"
 #include "scenes/MainMenuScene.h"
-#include "scenes/SceneRegistry.h"
 #include "scenes/TouchLayoutScene.h"
 #include "state/SettingsKeys.h"
-#include "support/EngineFixture.h"
+#include "support/SceneFixture.h"
 
 namespace tb::test {
 namespace {
@@ -34,16 +33,12 @@ std::string Stored(TouchControl c) {
     return PlayerPrefs::GetString(kTouchPlaceKeys[static_cast<size_t>(c)]);
 }
 
-class TouchLayoutEditorTest : public EngineFixture {
+class TouchLayoutEditorTest : public SceneFixture {
   protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        RegisterScenes();
-    }
     void TearDown() override {
         Screen::width = 1280;
         Screen::height = 720;
-        EngineFixture::TearDown();
+        SceneFixture::TearDown();
     }
     void Open(int width = 1280, int height = 720) {
         Screen::width = width;
