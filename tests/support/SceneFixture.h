@@ -72,17 +72,6 @@ class SceneFixture : public EngineFixture {
                     ->GetComponent<User_Stats>();
     }
 
-    // Runs frames until `done` holds (at most `limit` seconds); returns whether it did.
-    template <class Pred>
-    bool RunUntil(Pred done, float limit) {
-        const int frames = static_cast<int>(limit / kFrame) + 1;
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            Frames(1);
-        }
-        return done();
-    }
-
     // A path in the temp folder of this test and process alone: ctest runs tests, and both
     // builds, side by side.
     static std::filesystem::path TempFile(std::string_view suffix) {
