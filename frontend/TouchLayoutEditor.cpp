@@ -83,7 +83,7 @@ void TouchLayoutEditor::FollowFocus() {
 
 void TouchLayoutEditor::KeysMoveHeld() {
     // The arrows also moved the focus in the interface's pass: it stays on the held control.
-    EventSystem::Get().SetSelectedGameObject(controls[static_cast<size_t>(*held_)].Get());
+    FocusOn(*held_);
     Vector2 by{0.0f};
     for (size_t i = 0; i < std::size(kArrows); ++i) {
         const ArrowMove& arrow = kArrows[i];
@@ -109,8 +109,12 @@ void TouchLayoutEditor::Pick(TouchControl control) {
     glide_ = {};
     Select(control);
     LetOthersThrough(control);
-    EventSystem::Get().SetSelectedGameObject(controls[static_cast<size_t>(control)].Get());
+    FocusOn(control);
     Show();
+}
+
+void TouchLayoutEditor::FocusOn(TouchControl control) {
+    EventSystem::Get().SetSelectedGameObject(controls[static_cast<size_t>(control)].Get());
 }
 
 // While one control moves over the others, they let the pointer and the focus through to it, so
@@ -144,7 +148,7 @@ void TouchLayoutEditor::PutBack() {
     shown_[control] = heldFrom_;
     held_.reset();
     LetOthersThrough(std::nullopt);
-    EventSystem::Get().SetSelectedGameObject(controls[static_cast<size_t>(control)].Get());
+    FocusOn(control);
     Show();
 }
 
@@ -193,7 +197,7 @@ void TouchLayoutEditor::PointerUp(TouchControl control) {
 // Settles a moved control on a free place (the others stay) and keeps the layout.
 void TouchLayoutEditor::Settle(TouchControl control) {
     LetOthersThrough(std::nullopt);
-    EventSystem::Get().SetSelectedGameObject(controls[static_cast<size_t>(control)].Get());
+    FocusOn(control);
     shown_ = Corrected(shown_, control);
     Show();
     Store();

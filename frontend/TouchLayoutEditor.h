@@ -90,6 +90,7 @@ class TouchLayoutEditor : public Component {
     void Select(TouchControl control);
     void Settle(TouchControl control);
     void FollowFocus();
+    void FocusOn(TouchControl control);
     void LetOthersThrough(std::optional<TouchControl> moving);
     void KeysMoveHeld();
     std::optional<TouchControl> ControlOf(const GameObject* widget) const;
