@@ -1,6 +1,6 @@
 #include "frontend/AccessibilityScreen.h"
 
-#include "platform/Engine.h"
+#include "frontend/LeaveScreen.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/Text.h"
@@ -48,11 +48,7 @@ void AccessibilityScreen::ResetDefaults() {
 }
 
 void AccessibilityScreen::Back() {
-    Engine& engine = Engine::Get();
-    if (engine.HasScene(backScene))
-        engine.LoadScene(backScene);
-    else
-        engine.LoadScene(0);
+    LeaveScreenFor(backScene);
 }
 
 void AccessibilityScreen::Keep() {

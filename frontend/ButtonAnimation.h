@@ -1,6 +1,8 @@
 #pragma once
 // A button's press animation: the press shrinks it to `factor` of its size, then it grows by
-// `speed` each physics step until it is back to full size.
+// `speed` each physics step until it is back to full size. The menus' own, bound to a click;
+// it stands still while game time does, so the HUD's buttons over a frozen bout use the
+// engine's PressAnimation instead.
 #include "platform/Component.h"
 
 namespace tb {

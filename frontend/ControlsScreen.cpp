@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/Engine.h"
+#include "frontend/LeaveScreen.h"
 #include "platform/Input.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
@@ -69,28 +69,24 @@ void ControlsScreen::TakePad() {
 
 void ControlsScreen::Listen(KeyAction action, size_t slot) {
     if (slot >= kKeysPerAction) return;
-    listening_ = true;
-    pad_ = false;
-    action_ = action;
-    slot_ = slot;
-    listenFrame_ = Time::frameCount;
-    char line[128];
-    std::snprintf(line, sizeof line, kListenText,
-                  std::string(KeyBindings::ActionTitle(action)).c_str());
-    Say(line);
-    Show();
+    StartListening(action, slot, false);
 }
 
 void ControlsScreen::ListenPad(KeyAction action) {
     // The pad's A clicks the focused button as it goes down: pressed to bind A to the action
     // being listened for, it must not start the listening over.
     if (ListeningForPad() && action == action_) return;
+    StartListening(action, 0, true);
+}
+
+void ControlsScreen::StartListening(KeyAction action, size_t slot, bool pad) {
     listening_ = true;
-    pad_ = true;
+    pad_ = pad;
     action_ = action;
+    slot_ = slot;
     listenFrame_ = Time::frameCount;
     char line[128];
-    std::snprintf(line, sizeof line, kListenPadText,
+    std::snprintf(line, sizeof line, pad ? kListenPadText : kListenText,
                   std::string(KeyBindings::ActionTitle(action)).c_str());
     Say(line);
     Show();
@@ -105,11 +101,7 @@ void ControlsScreen::ResetDefaults() {
 
 void ControlsScreen::Back() {
     listening_ = false;
-    Engine& engine = Engine::Get();
-    if (engine.HasScene(backScene))
-        engine.LoadScene(backScene);
-    else
-        engine.LoadScene(0);
+    LeaveScreenFor(backScene);
 }
 
 void ControlsScreen::Show() {

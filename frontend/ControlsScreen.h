@@ -49,6 +49,7 @@ class ControlsScreen : public Component {
     void Say(const std::string& line);
     void TakeKey();
     void TakePad();
+    void StartListening(KeyAction action, size_t slot, bool pad);
     void StopListening();
 
     bool listening_ = false;

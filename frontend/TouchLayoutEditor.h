@@ -4,11 +4,18 @@
 // slider and its - / + buttons resize the selected one. A dropped or resized control that lands
 // on another gives way to the nearest free place. The mirror swaps the sides for left-handed
 // play, the reset brings back the defaults. Every change is kept in the settings store at once.
+//
+// Without a pointer: the arrows (or the d-pad) walk the focus over the controls and the tools,
+// a focused control is the selected one, Enter (or A) picks it up, the arrows then move it
+// (a held d-pad glides it), Enter sets it down where it is and the back key puts it back where
+// it was. The back key with nothing held leaves the editor.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -18,6 +25,7 @@
 
 namespace tb {
 
+class Image;
 class Slider;
 class Text;
 
@@ -26,6 +34,10 @@ class TouchLayoutEditor : public Component {
     // --- Scene data --------------------------------------------------------------------------
     std::array<Ref<GameObject>, kTouchControlCount> controls;  // the widgets, in control order
     Ref<GameObject> selectionMark;                             // a frame under the selected control
+    Ref<Image> selectionFrame;  // the mark's picture: brighter while a control is held by keys
+    Color markColor = Color::Rgb(255, 220, 90, 110);
+    Color heldMarkColor = Color::Rgb(255, 235, 120, 230);
+    Ref<Text> hintLabel;      // how to move a control; while one is held by keys, how to let go
     Ref<Slider> sizeSlider;   // percent, kTouchMinScale..kTouchMaxScale
     Ref<Text> selectedLabel;  // "PUNCH 100 %"
     Ref<Text> mirrorLabel;    // the mirror button's caption
@@ -35,7 +47,9 @@ class TouchLayoutEditor : public Component {
 
     // Runs once when the editor opens: loads the stored layout and shows it as the bout will.
     void Start() override;
-    // Runs every frame: the back key leaves; a screen that changed shape reloads the layout.
+    // Runs every frame: a screen that changed shape reloads the layout; the focus selects; Enter,
+    // the arrows and the back key pick up, move and set down a control (see above); the back
+    // key with nothing held leaves.
     void Update() override;
     const char* TypeName() const override { return "TouchLayoutEditor"; }
 
@@ -50,18 +64,36 @@ class TouchLayoutEditor : public Component {
     void ToggleMirror();
     void ResetDefaults();
     void Back();
+    // Keys and pad: pick up a control, move the held one (reference pixels), set it down where
+    // it is, or put it back where it was picked up.
+    void Pick(TouchControl control);
+    void MoveHeld(Vector2 by);
+    void Drop();
+    void PutBack();
 
     // The layout as the screen shows it (and the bout will): mirrored when the mirror is on.
     const TouchLayout& Shown() const { return shown_; }
     TouchControl Selected() const { return selected_; }
+    std::optional<TouchControl> Held() const { return held_; }
 
-    static constexpr float kSizeStep = 10.0f;  // percent per - / + press
+    static constexpr float kSizeStep = 10.0f;     // percent per - / + press
+    static constexpr float kKeyStep = 10.0f;      // reference pixels per arrow press
+    static constexpr float kGlideDelay = 0.4f;    // unscaled seconds a direction is held first
+    static constexpr float kGlideSpeed = 300.0f;  // reference pixels per second after that
+    static constexpr const char* kHint = "Drag a control, or pick one with Enter and the arrows";
+    static constexpr const char* kHeldHint = "Arrows move it, Enter sets it down, Esc puts it back";
 
   private:
     void Load();
     void Show();
     void Store() const;
     void Select(TouchControl control);
+    void Settle(TouchControl control);
+    void FollowFocus();
+    void FocusOn(TouchControl control);
+    void LetOthersThrough(std::optional<TouchControl> moving);
+    void KeysMoveHeld();
+    std::optional<TouchControl> ControlOf(const GameObject* widget) const;
     // Corrected on the current screen, clear of the other buttons.
     TouchLayout Corrected(const TouchLayout& layout,
                           std::optional<TouchControl> settleLast = std::nullopt) const;
@@ -70,6 +102,9 @@ class TouchLayoutEditor : public Component {
     Vector2 screen_{0.0f};
     TouchControl selected_ = TouchControl::Punch;
     std::array<Vector2, kTouchControlCount> grab_{};  // pointer's offset from the centre
+    std::optional<TouchControl> held_;                // picked up by keys
+    TouchPlace heldFrom_{};                           // where the held one was picked up
+    std::array<float, 4> glide_{};  // unscaled seconds each arrow has been held since its press
 };
 
 }  // namespace tb

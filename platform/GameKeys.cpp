@@ -9,21 +9,11 @@ namespace {
 
 using namespace keycode;
 
-// The code of each GameKey, in its order.
-constexpr int kCodes[] = {kLeft, kRight, kUp, kDown,  kA, kD, kW,      kS,
-                          kJ,    kK,     kL,  kSpace, kU, kT, kReturn, kKeypadEnter};
-static_assert(std::size(kCodes) == static_cast<size_t>(GameKey::Count));
-
 bool IsSubmit(int code) {
     return code == kReturn || code == kKeypadEnter;
 }
 
 }  // namespace
-
-void GameKeys::Set(GameKey key, bool down) {
-    if (key == GameKey::Count) return;
-    SetCode(kCodes[static_cast<size_t>(key)], down);
-}
 
 void GameKeys::SetCode(int code, bool down) {
     if (code <= 0 || code >= kMax || held_[code] == down) return;

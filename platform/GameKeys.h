@@ -1,40 +1,19 @@
 #pragma once
 // The keyboard as every build plays it: held keys become the named buttons and the
 // "Horizontal" / "Vertical" axes through the one binding table (KeyBindings), Enter and
-// keypad Enter are "Submit" (clicks the selected widget), each press once per hold. Each build
-// names its keys in its own terms and passes them here: the window by key code (SDL's
-// scancodes are the same USB HID codes), the web page by the fixed keys below.
+// keypad Enter are "Submit" (clicks the selected widget), each press once per hold. Keys come
+// by USB HID code: the window's SDL scancodes are those codes, and the page maps the
+// browser's key names to them (BrowserKeys).
 #include "platform/Input.h"
 #include "platform/KeyBindings.h"
 
 namespace tb {
 
-enum class GameKey {
-    Left,
-    Right,
-    Up,
-    Down,  // arrows
-    A,
-    D,
-    W,
-    S,
-    Punch,  // the J key, and so on: the keys of the default bindings
-    Kick,
-    Block,
-    Dodge,
-    Combo,
-    Tag,
-    Submit,
-    SubmitKeypad,
-    Count
-};
-
 class GameKeys {
   public:
     explicit GameKeys(InputFeed& feed) : feed_(feed) {}
 
-    // A key went down or up; repeats of a held key change nothing.
-    void Set(GameKey key, bool down);
+    // A key went down or up, by its code; repeats of a held key change nothing.
     void SetCode(int code, bool down);
     // The game controller's share of the axes (stick and d-pad), added to the keys'.
     void SetPadAxes(float horizontal, float vertical);

@@ -2,7 +2,8 @@
 // The press a button shows: it shrinks to `factor` of its size, then grows by `speed` every
 // 0.02 s until it is back at its own size. The steps count unscaled time, so a button on a
 // frozen pause or result panel animates too. A Button plays it on every press: a thumb, the
-// key that stands for it, Enter on the focused one.
+// key that stands for it, Enter on the focused one. The menus keep the game's own
+// ButtonAnimation, which counts physics steps and plays on a click.
 //
 //   button->AddComponent<PressAnimation>();              // halves, back in six steps
 //   button->AddComponent<PressAnimation>({.factor = 0.8f});

@@ -43,7 +43,9 @@ void HudSketch(GameObject* canvas) {
                 {.sprite = "round", .color = kFaint, .raycastTarget = false});
 }
 
-// A control as the bout draws it, taking the pointer events that move it.
+// A control as the bout draws it, taking the pointer events that move it. It is a button too,
+// for the keys' focus; Enter on it is the editor's to read (a click would pick it up under a
+// mouse as well).
 GameObject* EditableControl(GameObject* canvas, TouchControl control, Ref<TouchLayoutEditor> ed) {
     const TouchControlLook& look = LookOf(control);
     const std::string name = "Edit" + std::string(TouchControlName(control));
@@ -62,6 +64,7 @@ GameObject* EditableControl(GameObject* canvas, TouchControl control, Ref<TouchL
         Label(o, "Caption", {.anchor = Anchor::Stretch},
               {.text = look.caption, .fontSize = look.fontSize, .bold = true});
     }
+    o->AddComponent<Button>();
     auto* trigger = o->AddComponent<EventTrigger>();
     trigger->AddListener(EventTriggerType::PointerDown, [ed, control](const PointerEventData& e) {
         ed->PointerDown(control, e.position);
@@ -116,10 +119,9 @@ void BuildTouchLayoutScene() {
     tools->AddComponent<Image>(ImageDef{.sprite = "panel", .color = Color::Rgb(22, 26, 40, 225)});
     Label(tools, "Title", {.anchor = Anchor::Top, .position = {0, 30}, .size = {560, 46}},
           {.text = "TOUCH LAYOUT", .fontSize = 36, .color = menu::kGold, .bold = true});
-    Label(tools, "Hint", {.anchor = Anchor::Top, .position = {0, 62}, .size = {560, 28}},
-          {.text = "Drag a control to move it; touch one to size it",
-           .fontSize = 20,
-           .color = Color::Rgb(190, 195, 215)});
+    editor->hintLabel = Label(
+        tools, "Hint", {.anchor = Anchor::Top, .position = {0, 62}, .size = {560, 28}},
+        {.text = TouchLayoutEditor::kHint, .fontSize = 20, .color = Color::Rgb(190, 195, 215)});
     editor->selectedLabel =
         Label(tools, "Selected", {.anchor = Anchor::Top, .position = {0, 100}, .size = {400, 34}},
               {.text = "", .fontSize = 26, .bold = true});
@@ -145,8 +147,9 @@ void BuildTouchLayoutScene() {
 
     // Under the controls: the frame that says which one the slider sizes.
     GameObject* mark = Widget(canvas, "SelectionMark", {});
-    Picture(mark, "Frame", {.anchor = Anchor::Stretch, .margin = {-14, -14}},
-            {.sprite = "round", .color = Color::Rgb(255, 220, 90, 110), .raycastTarget = false});
+    editor->selectionFrame =
+        Picture(mark, "Frame", {.anchor = Anchor::Stretch, .margin = {-14, -14}},
+                {.sprite = "round", .color = editor->markColor, .raycastTarget = false});
     editor->selectionMark = mark;
     for (size_t i = 0; i < kTouchControlCount; ++i)
         editor->controls[i] = EditableControl(canvas, static_cast<TouchControl>(i), ed);

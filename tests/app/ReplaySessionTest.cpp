@@ -15,10 +15,9 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
-#include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "scenes/SceneRegistry.h"
-#include "support/EngineFixture.h"
+#include "support/SceneFixture.h"
 
 namespace tb::test {
 namespace {
@@ -30,19 +29,14 @@ struct Recorded {
     bool sawSequence = false;  // a scripted two-wrestler sequence ran (combo or round end)
 };
 
-class ReplaySessionTest : public EngineFixture {
+class ReplaySessionTest : public SceneFixture {
   protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        Services::UseRecordingFakes();
-        RegisterScenes();
-        file_ = fs::temp_directory_path() /
-                ("tb-replay-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".tbr");
+        SceneFixture::SetUp();
+        file_ = TempFile(".tbr");
     }
     void TearDown() override {
-        EngineFixture::TearDown();
-        Services::UseDesktop();
+        SceneFixture::TearDown();
         std::error_code ec;
         fs::remove(file_, ec);
     }
@@ -78,10 +72,8 @@ class ReplaySessionTest : public EngineFixture {
 
     // A fresh engine and an empty store, then the file alone.
     std::string PlayBack(std::vector<BoutReport>* reports = nullptr) {
-        Engine::Get().Reset();
-        SettingsStore::Get().OpenInMemory();
+        StartOver();
         Random::InitState(999);  // the replay must set its own seed
-        RegisterScenes();
         Replay replay;
         if (std::string why = ReadReplay(file_, replay); !why.empty()) return "unreadable: " + why;
         ReplayPlayer player(std::move(replay));

@@ -21,8 +21,7 @@
 #include "scenes/BoutStateHash.h"
 #include "scenes/BoutView.h"
 #include "scenes/HudBuilder.h"
-#include "scenes/SceneRegistry.h"
-#include "support/EngineFixture.h"
+#include "support/SceneFixture.h"
 
 namespace tb::test {
 namespace {
@@ -54,17 +53,11 @@ void ExpectSame(const Ending& a, const Ending& b) {
     EXPECT_EQ(a.fighters, b.fighters);
 }
 
-class WatchBackTest : public EngineFixture {
+class WatchBackTest : public SceneFixture {
   protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        Services::UseRecordingFakes();
-        RegisterScenes();
+        SceneFixture::SetUp();
         watch_.Install();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        Services::UseDesktop();
     }
 
     // The program's loop: every frame goes through the watch-back.
@@ -215,9 +208,7 @@ TEST_F(WatchBackTest, PlayerTouchesDuringAPlaybackReachNothing) {
 }
 
 TEST_F(WatchBackTest, NothingIsSavedOrRecordedWhileABoutIsWatchedBack) {
-    const fs::path dir =
-        fs::temp_directory_path() /
-        ("tb-watch-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path dir = TempFile(".store");
     fs::remove_all(dir);
     ASSERT_TRUE(SettingsStore::Get().Open(dir));
     PlayerPrefs::SetInt("Coin", 100);

@@ -194,17 +194,6 @@ class BoutFixture : public EngineFixture {
         Frames(1);
     }
 
-    // Runs frames until `done` holds (at most `limit` seconds); returns whether it did.
-    template <class Pred>
-    bool RunUntil(Pred done, float limit) {
-        const int frames = static_cast<int>(limit / kFrame) + 1;
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            Frames(1);
-        }
-        return done();
-    }
-
     LevelManager* roster = nullptr;
     ComboManager* combos = nullptr;
     VFXManager* effects = nullptr;

@@ -2,10 +2,7 @@
 // played to its hand-over in a single and a tag-team bout, skipping, and the restart.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,61 +17,41 @@
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
 #include "platform/Input.h"
-#include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
-#include "platform/Trace.h"
 #include "platform/UISystem.h"
 #include "scenes/EntranceBuilder.h"
 #include "scenes/GamePlayScene.h"
-#include "scenes/SceneRegistry.h"
 #include "state/LevelManager.h"
-#include "support/EngineFixture.h"
+#include "support/SceneFixture.h"
 
 namespace tb::test {
 namespace {
-
-std::filesystem::path TraceFile() {
-    // One file per test process: ctest runs the cases side by side.
-    return std::filesystem::temp_directory_path() /
-           ("turnbuckle-entrance-test-" + std::to_string(::getpid()) + ".jsonl");
-}
-
-// The entrance lines traced so far.
-std::vector<std::string> Lines() {
-    Trace::Flush();
-    std::vector<std::string> lines;
-    std::ifstream in(TraceFile());
-    for (std::string line; std::getline(in, line);)
-        if (line.find("\"event\":\"entrance\"") != std::string::npos) lines.push_back(line);
-    return lines;
-}
-
-size_t CountLines(std::string_view part) {
-    const std::vector<std::string> lines = Lines();
-    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) {
-        return l.find(part) != std::string::npos;
-    }));
-}
 
 std::string What(const char* what, const char* entrance) {
     return std::string("\"what\":\"") + what + "\",\"entrance\":\"" + entrance + "\"";
 }
 
-class EntranceSceneTest : public EngineFixture {
+class EntranceSceneTest : public SceneFixture {
   protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        Services::UseRecordingFakes();
-        RegisterScenes();
-        std::string why;
-        ASSERT_TRUE(Trace::Open(TraceFile().string(), why)) << why;
+        SceneFixture::SetUp();
+        OpenTrace();
     }
-    void TearDown() override {
-        Trace::Close();
-        std::filesystem::remove(TraceFile());
-        EngineFixture::TearDown();
-        Services::UseDesktop();
+
+    // The entrance lines traced so far.
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines = TraceLines();
+        std::erase_if(lines, [](const std::string& l) {
+            return l.find("\"event\":\"entrance\"") == std::string::npos;
+        });
+        return lines;
+    }
+    size_t CountLines(std::string_view part) const {
+        const std::vector<std::string> lines = Lines();
+        return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) {
+            return l.find(part) != std::string::npos;
+        }));
     }
 
     void Open(bool tagTeam) {

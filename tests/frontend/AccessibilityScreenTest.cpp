@@ -15,18 +15,16 @@
 #include "platform/Text.h"
 #include "platform/UIRect.h"
 #include "platform/UISystem.h"
-#include "scenes/SceneRegistry.h"
 #include "state/AccessibilitySettings.h"
-#include "support/EngineFixture.h"
+#include "support/SceneFixture.h"
 
 namespace tb::test {
 namespace {
 
-class AccessibilityScreenTest : public EngineFixture {
+class AccessibilityScreenTest : public SceneFixture {
   protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        RegisterScenes();
+        SceneFixture::SetUp();
         Open();
     }
     void Open() {

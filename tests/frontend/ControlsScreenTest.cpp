@@ -12,20 +12,18 @@
 #include "platform/Input.h"
 #include "platform/KeyBindings.h"
 #include "platform/Text.h"
-#include "scenes/SceneRegistry.h"
-#include "support/EngineFixture.h"
+#include "support/SceneFixture.h"
 
 namespace tb::test {
 namespace {
 
 using namespace keycode;
 
-class ControlsScreenTest : public EngineFixture {
+class ControlsScreenTest : public SceneFixture {
   protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        SceneFixture::SetUp();
         KeyBindings::Get().ResetToDefaults();
-        RegisterScenes();
         Engine::Get().LoadSceneImmediate("Controls");
         Frames(1);
         screen = Engine::Get().FindObjectOfType<ControlsScreen>();
@@ -33,7 +31,7 @@ class ControlsScreenTest : public EngineFixture {
     }
     void TearDown() override {
         KeyBindings::Get().ResetToDefaults();
-        EngineFixture::TearDown();
+        SceneFixture::TearDown();
     }
     void ClickKey(const char* action, int slot) {
         GameObject* b = Engine::Get().Find(std::string("Key") + action + std::to_string(slot));

@@ -1,5 +1,6 @@
 // The touch-layout editor as a player uses it, with a finger or the mouse, on a desktop window
-// and on a phone: drag a control, drop it on another, size it, mirror, reset; all kept.
+// and on a phone: drag a control, drop it on another, size it, mirror, reset; all kept. And
+// without a pointer: the keys or the pad pick a control, move it, set it down or put it back.
 #include "frontend/TouchLayoutEditor.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,11 @@
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "platform/UIRect.h"
+#include "platform/UISystem.h"
 #include "scenes/MainMenuScene.h"
-#include "scenes/SceneRegistry.h"
 #include "scenes/TouchLayoutScene.h"
 #include "state/SettingsKeys.h"
-#include "support/EngineFixture.h"
+#include "support/SceneFixture.h"
 
 namespace tb::test {
 namespace {
@@ -32,16 +33,12 @@ std::string Stored(TouchControl c) {
     return PlayerPrefs::GetString(kTouchPlaceKeys[static_cast<size_t>(c)]);
 }
 
-class TouchLayoutEditorTest : public EngineFixture {
+class TouchLayoutEditorTest : public SceneFixture {
   protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        RegisterScenes();
-    }
     void TearDown() override {
         Screen::width = 1280;
         Screen::height = 720;
-        EngineFixture::TearDown();
+        SceneFixture::TearDown();
     }
     void Open(int width = 1280, int height = 720) {
         Screen::width = width;
@@ -76,6 +73,26 @@ class TouchLayoutEditorTest : public EngineFixture {
         b->GetComponent<Button>()->Click();
         Frames(1);
     }
+
+    // A key (or pad button) down and up within one frame, and the frame after it.
+    void Key(const char* inputButton, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            Input::Feed().TapButton(inputButton);
+            Frames(1);
+        }
+    }
+    static std::string Focus() {
+        const GameObject* f = Engine::Get().GetSystem<UISystem>().FocusedObject();
+        return f ? f->name : "";
+    }
+    // Tab until the focus is on `name`; fails the test when Tab never gets there.
+    void TabTo(const std::string& name) {
+        for (int i = 0; i < 32 && Focus() != name; ++i)
+            Key(ui_input::kNext);
+        ASSERT_EQ(Focus(), name) << "Tab does not reach it";
+    }
+    static std::string Widget(TouchControl c) { return "Edit" + std::string(TouchControlName(c)); }
+    bool EditorShown() const { return Engine::Get().FindObjectOfType<TouchLayoutEditor>(); }
 
     TouchLayoutEditor* editor = nullptr;
     Vector2 screen{0.0f};
@@ -214,6 +231,190 @@ TEST_F(TouchLayoutEditorTest, SettingsPanelLeadsToTheEditorAndDoneLeadsBack) {
     EXPECT_EQ(Engine::Get().FindObjectOfType<TouchLayoutEditor>(), nullptr);
     EXPECT_NE(Engine::Get().Find(mainmenu::kPlayButton), nullptr);
 }
+
+TEST_F(TouchLayoutEditorTest, TabReachesEveryControlAndToolAndTheFocusedControlIsSelected) {
+    Open(844, 390);
+    for (size_t i = 0; i < kTouchControlCount; ++i) {
+        const auto c = static_cast<TouchControl>(i);
+        TabTo(Widget(c));
+        EXPECT_EQ(editor->Selected(), c) << Widget(c);
+        EXPECT_EQ(editor->selectedLabel->text.substr(0, TouchControlTitle(c).size()),
+                  TouchControlTitle(c));
+    }
+    for (const char* tool :
+         {"ShrinkButton", "GrowButton", "MirrorButton", "ResetButton", "DoneButton"})
+        TabTo(tool);
+    // The size tools act on the control the keys last lit (Tab passes others on its way).
+    TabTo("GrowButton");
+    const TouchControl lit = editor->Selected();
+    Key(ui_input::kSubmit);
+    EXPECT_FLOAT_EQ(editor->Shown()[lit].scale, 1.1f);
+    for (size_t i = 0; i < kTouchControlCount; ++i) {
+        const auto other = static_cast<TouchControl>(i);
+        if (other == lit) continue;
+        EXPECT_FLOAT_EQ(editor->Shown()[other].scale, 1.0f) << TouchControlName(other);
+    }
+}
+
+struct KeyMoveCase {
+    const char* name;
+    int width, height;
+};
+
+void PrintTo(const KeyMoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TouchLayoutEditorKeysTest : public TouchLayoutEditorTest,
+                                  public ::testing::WithParamInterface<KeyMoveCase> {};
+
+TEST_P(TouchLayoutEditorKeysTest, EnterPicksUpArrowsMoveAndEnterSetsDownWhereTheBoutFindsIt) {
+    Open(GetParam().width, GetParam().height);
+    const Vector2 start = Center(TouchControl::Punch);
+    TabTo(Widget(TouchControl::Punch));
+    Key(ui_input::kSubmit);
+    ASSERT_EQ(editor->Held(), TouchControl::Punch);
+    EXPECT_EQ(editor->hintLabel->text, TouchLayoutEditor::kHeldHint);
+
+    // Into the free corner beyond it; Tab does not take the focus off a held control either.
+    Key(ui_input::kRight, 2);
+    Key(ui_input::kDown);
+    Key(ui_input::kNext);
+    const Vector2 moved = start + Vector2(2, 1) * TouchLayoutEditor::kKeyStep;
+    EXPECT_EQ(Center(TouchControl::Punch), moved);
+    EXPECT_EQ(OnScreen(TouchControl::Punch).Center(), moved);
+    EXPECT_EQ(Focus(), Widget(TouchControl::Punch)) << "the arrows walked the focus away";
+    EXPECT_EQ(Stored(TouchControl::Punch), "") << "kept before it was set down";
+
+    Key(ui_input::kSubmit);
+    EXPECT_FALSE(editor->Held().has_value());
+    EXPECT_EQ(editor->hintLabel->text, TouchLayoutEditor::kHint);
+    EXPECT_EQ(Center(TouchControl::Punch), moved);
+    EXPECT_EQ(LoadTouchLayout(screen)[TouchControl::Punch], editor->Shown()[TouchControl::Punch]);
+
+    // Now the arrows walk the focus again.
+    Key(ui_input::kRight);
+    EXPECT_NE(Focus(), Widget(TouchControl::Punch));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TouchLayoutEditorKeysTest,
+                         ::testing::Values(KeyMoveCase{"DesktopWindow", 1280, 720},
+                                           KeyMoveCase{"Phone", 844, 390}),
+                         [](const ::testing::TestParamInfo<KeyMoveCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(TouchLayoutEditorTest, HeldPadDirectionGlidesAndTheControlSettlesClearOfTheOthers) {
+    Open(844, 390);
+    const Vector2 start = Center(TouchControl::Punch);
+    const Vector2 kick = Center(TouchControl::Kick);
+    TabTo(Widget(TouchControl::Punch));
+    Key(ui_input::kSubmit);
+    // The d-pad does not repeat: held, it steps once, then glides after a short wait.
+    Input::Feed().PressButton(ui_input::kLeft);
+    Advance(1.0f);
+    Input::Feed().ReleaseButton(ui_input::kLeft);
+    Frames(1);
+    const float glided = TouchLayoutEditor::kKeyStep +
+                         TouchLayoutEditor::kGlideSpeed * (1.0f - TouchLayoutEditor::kGlideDelay);
+    EXPECT_NEAR(start.x - Center(TouchControl::Punch).x, glided, 12.0f);
+    EXPECT_EQ(Center(TouchControl::Punch).y, start.y);
+
+    // Set down over the kick: it moves aside, the kick stays.
+    editor->MoveHeld(kick - Center(TouchControl::Punch));
+    Key(ui_input::kSubmit);
+    EXPECT_EQ(Center(TouchControl::Kick), kick);
+    EXPECT_FALSE(Overlap(OnScreen(TouchControl::Punch), OnScreen(TouchControl::Kick)));
+}
+
+TEST_F(TouchLayoutEditorTest, EnterRightAfterTheHeldControlReachesAnotherSetsItDown) {
+    Open();
+    const Vector2 kick = Center(TouchControl::Kick);
+    const Rect kickFootprint =
+        TouchFootprint(TouchControl::Kick, editor->Shown()[TouchControl::Kick]);
+    TabTo(Widget(TouchControl::Punch));
+    Key(ui_input::kSubmit);
+    // One step at a time until its middle lies on the kick, then Enter at once: the focus is
+    // still on the held control, not on whatever the kick uncovered or the screen's default.
+    for (int i = 0; i < 40 && Center(TouchControl::Punch).x > kickFootprint.x + kickFootprint.width;
+         ++i)
+        Key(ui_input::kLeft);
+    ASSERT_LT(Center(TouchControl::Punch).x, kickFootprint.x + kickFootprint.width);
+    Key(ui_input::kSubmit);
+    ASSERT_TRUE(EditorShown()) << "Enter pressed DONE";
+    EXPECT_FALSE(editor->Held().has_value());
+    EXPECT_EQ(Center(TouchControl::Kick), kick);
+    EXPECT_FALSE(Overlap(OnScreen(TouchControl::Punch), OnScreen(TouchControl::Kick)));
+    EXPECT_EQ(Focus(), Widget(TouchControl::Punch));
+}
+
+TEST_F(TouchLayoutEditorTest, BackPutsTheHeldControlBackAndWithNothingHeldLeaves) {
+    Open();
+    const TouchPlace before = editor->Shown()[TouchControl::Tag];
+    TabTo(Widget(TouchControl::Tag));
+    Key(ui_input::kSubmit);
+    Key(ui_input::kDown, 4);
+    Input::Feed().Back();
+    Frames(1);
+    ASSERT_TRUE(EditorShown()) << "the back key left with a control held";
+    EXPECT_FALSE(editor->Held().has_value());
+    EXPECT_EQ(editor->Shown()[TouchControl::Tag], before);
+    EXPECT_EQ(Stored(TouchControl::Tag), "");
+
+    Input::Feed().Back();
+    Frames(2);
+    EXPECT_FALSE(EditorShown());
+    EXPECT_NE(Engine::Get().Find(mainmenu::kPlayButton), nullptr);
+}
+
+struct ToolKeyCase {
+    const char* name;
+    const char* tool;
+};
+
+void PrintTo(const ToolKeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TouchLayoutEditorToolKeysTest : public TouchLayoutEditorTest,
+                                      public ::testing::WithParamInterface<ToolKeyCase> {};
+
+// A control moved by keys, then a tool pressed with Enter: each does what its tap does.
+TEST_P(TouchLayoutEditorToolKeysTest, EnterOnAToolDoesWhatATapDoes) {
+    Open();
+    const TouchLayout defaults = DefaultTouchLayout(screen);
+    TabTo(Widget(TouchControl::Hammer));
+    Key(ui_input::kSubmit);
+    Key(ui_input::kLeft, 5);
+    Key(ui_input::kSubmit);
+    const TouchPlace moved = editor->Shown()[TouchControl::Hammer];
+    ASSERT_NE(moved, defaults[TouchControl::Hammer]);
+
+    const std::string tool = GetParam().tool;
+    TabTo(tool);
+    Key(ui_input::kSubmit);
+    Frames(1);
+    if (tool == "ResetButton") {
+        EXPECT_EQ(editor->Shown(), defaults);
+        EXPECT_EQ(Stored(TouchControl::Hammer),
+                  FormatTouchPlace(defaults[TouchControl::Hammer], screen));
+    } else if (tool == "MirrorButton") {
+        EXPECT_TRUE(editor->Shown().mirrored);
+        EXPECT_EQ(PlayerPrefs::GetInt(kTouchMirrorKey), 1);
+        EXPECT_EQ(Stored(TouchControl::Hammer), FormatTouchPlace(moved, screen));
+    } else {
+        EXPECT_FALSE(EditorShown());
+        EXPECT_EQ(LoadTouchLayout(screen)[TouchControl::Hammer], moved);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, TouchLayoutEditorToolKeysTest,
+                         ::testing::Values(ToolKeyCase{"Reset", "ResetButton"},
+                                           ToolKeyCase{"Mirror", "MirrorButton"},
+                                           ToolKeyCase{"Done", "DoneButton"}),
+                         [](const ::testing::TestParamInfo<ToolKeyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace tb::test

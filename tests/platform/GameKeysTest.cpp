@@ -8,6 +8,8 @@
 namespace tb::test {
 namespace {
 
+using namespace keycode;
+
 class GameKeysTest : public EngineFixture {
   protected:
     GameKeys keys{Input::Feed()};
@@ -15,26 +17,23 @@ class GameKeysTest : public EngineFixture {
 
 TEST_F(GameKeysTest, MovementKeysDriveTheAxesWhileAnyKeyForADirectionIsHeld) {
     struct Case {
-        std::vector<GameKey> held;
+        std::vector<int> held;  // key codes
         float horizontal, vertical;
     };
     const Case cases[] = {
-        {{GameKey::Right}, 1, 0},
-        {{GameKey::A}, -1, 0},
-        {{GameKey::W}, 0, 1},
-        {{GameKey::Down}, 0, -1},
-        {{GameKey::Left, GameKey::D}, 0, 0},
-        {{GameKey::Right, GameKey::D, GameKey::Up}, 1, 1},
+        {{kRight}, 1, 0}, {{kA}, -1, 0},       {{kW}, 0, 1},
+        {{kDown}, 0, -1}, {{kLeft, kD}, 0, 0}, {{kRight, kD, kUp}, 1, 1},
     };
     for (const Case& c : cases) {
-        for (GameKey k : c.held)
-            keys.Set(k, true);
+        for (int k : c.held)
+            keys.SetCode(k, true);
         Frames(1);
         EXPECT_EQ(Input::GetAxis("Horizontal"), c.horizontal);
         EXPECT_EQ(Input::GetAxis("Vertical"), c.vertical);
-        keys.Set(c.held.front(), false);  // another key for the same direction may still hold it
-        for (GameKey k : c.held)
-            keys.Set(k, false);
+        keys.SetCode(c.held.front(),
+                     false);  // another key for the same direction may still hold it
+        for (int k : c.held)
+            keys.SetCode(k, false);
         Frames(1);
         EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
         EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
@@ -42,16 +41,16 @@ TEST_F(GameKeysTest, MovementKeysDriveTheAxesWhileAnyKeyForADirectionIsHeld) {
 }
 
 TEST_F(GameKeysTest, ButtonKeysPressOncePerHoldAndReleaseAllLetsGo) {
-    keys.Set(GameKey::Punch, true);
+    keys.SetCode(kJ, true);
     Frames(1);
     EXPECT_TRUE(Input::GetButtonDown("Punch"));
-    keys.Set(GameKey::Punch, true);  // auto-repeat
+    keys.SetCode(kJ, true);  // auto-repeat
     Frames(1);
     EXPECT_FALSE(Input::GetButtonDown("Punch"));
     EXPECT_TRUE(Input::GetButton("Punch"));
 
-    keys.Set(GameKey::SubmitKeypad, true);
-    keys.Set(GameKey::Right, true);
+    keys.SetCode(kKeypadEnter, true);
+    keys.SetCode(kRight, true);
     Frames(1);
     keys.ReleaseAll();
     Frames(1);

@@ -19,7 +19,6 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Particles.h"
-#include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
@@ -27,34 +26,17 @@
 #include "platform/UIRect.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/HudBuilder.h"
-#include "scenes/SceneRegistry.h"
 #include "state/AccessibilitySettings.h"
 #include "state/LevelManager.h"
-#include "support/EngineFixture.h"
+#include "support/SceneFixture.h"
 
 namespace tb::test {
 namespace {
 
-class AccessibilityBoutTest : public EngineFixture {
+class AccessibilityBoutTest : public SceneFixture {
   protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        Services::UseRecordingFakes();
-        RegisterScenes();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        Services::UseDesktop();
-    }
-    void StartOver() {
-        Engine::Get().Reset();
-        SettingsStore::Get().OpenInMemory();
-        RegisterScenes();
-    }
     void StartBout() {
-        PrepareDirectBoutStart();
-        PlayerPrefs::SetString("GamePlay", "Restart");
-        Engine::Get().LoadSceneImmediate("GamePlay");
+        LoadDirectBout();
         Frames(1);
     }
     // A fresh bout with "Flashes" stored, fought up to a few seconds after the bell.
@@ -63,9 +45,6 @@ class AccessibilityBoutTest : public EngineFixture {
         PlayerPrefs::SetInt("Flashes", flashes);
         StartBout();
         Advance(6.0f);
-    }
-    static FKManage& Director() {
-        return *Engine::Get().FindWithTag("GameSettings")->GetComponent<FKManage>();
     }
     static Rect RectOf(const char* name, int which = 0) {
         std::vector<GameObject*> found;

@@ -12,37 +12,29 @@
 #include "bout/User_Stats.h"
 #include "frontend/UI.h"
 #include "platform/Engine.h"
-#include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
 #include "platform/UIRect.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/HudBuilder.h"
-#include "scenes/SceneRegistry.h"
 #include "state/HealthManagerAccordingLevel.h"
 #include "state/LevelManager.h"
 #include "state/SettingsKeys.h"
 #include "state/TouchLayout.h"
-#include "support/EngineFixture.h"
+#include "support/SceneFixture.h"
 
 namespace tb::test {
 namespace {
 
-class AutoplayBoutTest : public EngineFixture {
+class AutoplayBoutTest : public SceneFixture {
   protected:
     // Frames one bout may take here: the bot's own cap of game time.
     static constexpr int kFrameCap = static_cast<int>(AutoplayBot::kBoutTimeCap) * 60;
 
     void SetUp() override {
-        EngineFixture::SetUp();
-        Services::UseRecordingFakes();
-        RegisterScenes();
+        SceneFixture::SetUp();
         PrepareDirectBoutStart();
-        Engine::Get().LoadSceneImmediate("GamePlay");
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        Services::UseDesktop();
+        Engine::Get().LoadSceneImmediate("GamePlay");  // the entrance choice first: the bot's own
     }
 
     // Runs frames with the bot in front of each until it has `bouts` reports.
@@ -53,12 +45,6 @@ class AutoplayBoutTest : public EngineFixture {
         }
         ASSERT_TRUE(bot.Finished(bouts)) << "no result screen within the frame cap";
         ASSERT_FALSE(bot.GaveUp());
-    }
-
-    static const User_Stats& Fighter(bool player) {
-        const LevelManager& roster = *LevelManager::level_Manager;
-        return *(player ? roster.PlayerFighter() : roster.EnemyFighter())
-                    ->GetComponent<User_Stats>();
     }
 };
 
@@ -140,10 +126,9 @@ TEST_F(AutoplayBoutTest, LateHardLevelWinsSomeBoutsAgainstTheBot) {
 
 TEST_F(AutoplayBoutTest, ABoutWithoutAResultIsGivenUpAndReportedWithoutAWinner) {
     // A bout whose round never starts: the opponent never attacks and the player stays idle.
-    PlayerPrefs::SetString("GamePlay", "Restart");
-    Engine::Get().LoadSceneImmediate("GamePlay");
+    LoadBoutAfterRestart();
     Frames(1);
-    Engine::Get().FindWithTag("GameSettings")->GetComponent<FKManage>()->NumberOfRounds = 0;
+    Director().NumberOfRounds = 0;
     AutoplayBot bot(false, /*boutTimeCap=*/20.0);
     for (int frame = 0; frame < 30 * 60 && !bot.Finished(1); ++frame) {
         bot.BeforeFrame();

@@ -7,34 +7,18 @@
 #include "app/AutoplayBot.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
-#include "platform/Services.h"
 #include "scenes/BoutStateHash.h"
-#include "scenes/GamePlayScene.h"
-#include "scenes/SceneRegistry.h"
-#include "support/EngineFixture.h"
+#include "support/SceneFixture.h"
 
 namespace tb::test {
 namespace {
 
-class BoutDeterminismTest : public EngineFixture {
+class BoutDeterminismTest : public SceneFixture {
   protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        Services::UseRecordingFakes();
-        RegisterScenes();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        Services::UseDesktop();
-    }
-
     // Plays `seconds` of a seeded bout and hashes the fighters once per game second.
     uint64_t PlaySeededBout(uint64_t seed, float seconds) {
         Random::InitState(seed);
-        PrepareDirectBoutStart();
-        // The bout itself, without an entrance first.
-        PlayerPrefs::SetString("GamePlay", "Restart");
-        Engine::Get().LoadSceneImmediate("GamePlay");
+        LoadDirectBout();
         AutoplayBot bot(true);
         BoutStateHash h;
         const int frames = static_cast<int>(seconds * 60.0f);

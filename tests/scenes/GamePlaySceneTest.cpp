@@ -22,29 +22,18 @@
 #include "platform/UISystem.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/HudBuilder.h"
-#include "scenes/SceneRegistry.h"
 #include "state/HealthManagerAccordingLevel.h"
 #include "state/LevelManager.h"
-#include "support/EngineFixture.h"
+#include "support/SceneFixture.h"
 
 namespace tb::test {
 namespace {
 
-class GamePlaySceneTest : public EngineFixture {
+class GamePlaySceneTest : public SceneFixture {
   protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        Services::UseRecordingFakes();
-        RegisterScenes();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        Services::UseDesktop();
-    }
-    // Straight into the bout, as after a restart.
+    // Straight into the bout, as after a restart, from the store the test wrote.
     void StartBout() {
-        PlayerPrefs::SetString("GamePlay", "Restart");
-        Engine::Get().LoadSceneImmediate("GamePlay");
+        LoadBoutAfterRestart();
         Frames(1);
     }
 };

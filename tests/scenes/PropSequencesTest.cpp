@@ -14,14 +14,12 @@
 #include "frontend/LevelSelection.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
-#include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
 #include "scenes/GamePlayScene.h"
-#include "scenes/SceneRegistry.h"
 #include "state/HealthManagerAccordingLevel.h"
 #include "state/LevelManager.h"
-#include "support/EngineFixture.h"
+#include "support/SceneFixture.h"
 
 namespace tb::test {
 namespace {
@@ -29,30 +27,11 @@ namespace {
 // Inner faces of the rope walls.
 constexpr float kInside = 3.45f;
 
-class PropSequencesTest : public EngineFixture {
+class PropSequencesTest : public SceneFixture {
   protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        Services::UseRecordingFakes();
-        RegisterScenes();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        Services::UseDesktop();
-    }
-
-    // A fresh engine and store for the next case of a table.
-    static void StartOver() {
-        Engine::Get().Reset();
-        SettingsStore::Get().OpenInMemory();
-        RegisterScenes();
-    }
-
     // Loads the bout and runs to the bell.
     void StartBout() {
-        PrepareDirectBoutStart();
-        PlayerPrefs::SetString("GamePlay", "Restart");  // the bout at once, no entrance
-        Engine::Get().LoadSceneImmediate("GamePlay");
+        LoadDirectBout();
         Frames(1);
         ASSERT_TRUE(RunUntil([] { return Director().RoundStarted; }, 10.0f));
     }
@@ -65,23 +44,10 @@ class PropSequencesTest : public EngineFixture {
         StartBout();
     }
 
-    static FKManage& Director() {
-        return *Engine::Get().FindWithTag("GameSettings")->GetComponent<FKManage>();
-    }
     static ComboManager& Combos() { return *ComboManager::cm_Instance; }
     static LevelManager& Roster() { return *LevelManager::level_Manager; }
     static User_Stats& Stats(const Ref<GameObject>& fighter) {
         return *fighter->GetComponent<User_Stats>();
-    }
-
-    template <class Pred>
-    bool RunUntil(Pred done, float limit) {
-        const int frames = static_cast<int>(limit / kFrame) + 1;
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            Frames(1);
-        }
-        return done();
     }
 
     // Puts both fighters at places in the ring, facing each other.
@@ -465,17 +431,13 @@ TEST_F(PropSequencesTest, ReEntryWalkEndsWhenTheModelsMeet) {
 TEST_F(PropSequencesTest, TagTeamPartnerIsNeverThePlayersOwnWrestler) {
     for (int own : {0, 3, 10}) {
         for (int load = 0; load < 8; ++load) {
-            Engine::Get().Reset();
-            SettingsStore::Get().OpenInMemory();
-            RegisterScenes();
+            StartOver();
             Random::InitState(100 + load);
             PlayerPrefs::SetInt("PlayerID", own);
             PlayerPrefs::SetInt("Players", 2);
             PlayerPrefs::SetString("Enemy1", "E2");
             PlayerPrefs::SetString("Enemy2", "E5");
-            PrepareDirectBoutStart();
-            PlayerPrefs::SetString("GamePlay", "Restart");  // the bout at once, no entrance
-            Engine::Get().LoadSceneImmediate("GamePlay");
+            LoadDirectBout();
             Frames(1);
             const int partner = PlayerPrefs::GetInt("S_Player");
             EXPECT_NE(partner, own);
@@ -506,9 +468,7 @@ TEST_F(PropSequencesTest, SeededTagTeamBoutsRunEveryPropAndTagSequenceToItsEndFo
     PlayerPrefs::SetInt("Players", 2);
     PlayerPrefs::SetString("Enemy1", "E2");
     PlayerPrefs::SetString("Enemy2", "E3");
-    PrepareDirectBoutStart();
-    PlayerPrefs::SetString("GamePlay", "Restart");  // the bout at once, no entrance
-    Engine::Get().LoadSceneImmediate("GamePlay");
+    LoadDirectBout();
     AutoplayBot bot(true);
     for (int frame = 0; frame < 2 * 300 * 60 && !bot.Finished(2); ++frame) {
         bot.BeforeFrame();

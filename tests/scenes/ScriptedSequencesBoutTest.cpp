@@ -3,10 +3,6 @@
 // end, with the fighters back where the combo models stopped.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,78 +14,41 @@
 #include "frontend/UI.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
-#include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
-#include "platform/Trace.h"
 #include "scenes/ArenaBuilder.h"
 #include "scenes/GamePlayScene.h"
-#include "scenes/SceneRegistry.h"
 #include "state/LevelManager.h"
-#include "support/EngineFixture.h"
+#include "support/SceneFixture.h"
 
 namespace tb::test {
 namespace {
 
-// The trace file's lines from the last mark on.
-class TraceReader {
-  public:
-    // One file per test and process: ctest runs tests (and builds) side by side.
-    std::string path = testing::TempDir() +
-                       testing::UnitTest::GetInstance()->current_test_info()->name() + "." +
-                       std::to_string(::getpid()) + ".trace.jsonl";
+class ScriptedSequencesBoutTest : public SceneFixture {
+  protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        OpenTrace();
+    }
 
-    void Mark() { from_ = All().size(); }
-    int Count(const std::string& event, const std::string& kind) const {
+    static void StartBout(int mode) {
+        PlayerPrefs::SetInt("Mode", mode);
+        LoadDirectBout();
+    }
+
+    // Trace lines from the last mark on.
+    void MarkTrace() { traceFrom_ = TraceLines().size(); }
+    int TraceCount(const std::string& event, const std::string& kind) const {
         const std::string part = "\"event\":\"" + event + "\",\"kind\":\"" + kind + "\"";
         int n = 0;
-        const std::vector<std::string> lines = All();
-        for (size_t i = from_; i < lines.size(); ++i)
+        const std::vector<std::string> lines = TraceLines();
+        for (size_t i = traceFrom_; i < lines.size(); ++i)
             if (lines[i].find(part) != std::string::npos) ++n;
         return n;
     }
 
   private:
-    std::vector<std::string> All() const {
-        Trace::Flush();
-        std::ifstream in(path);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
-    size_t from_ = 0;
-};
-
-class ScriptedSequencesBoutTest : public EngineFixture {
-  protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        Services::UseRecordingFakes();
-        RegisterScenes();
-        std::string why;
-        ASSERT_TRUE(Trace::Open(trace.path, why)) << why;
-    }
-    void TearDown() override {
-        Trace::Close();
-        std::remove(trace.path.c_str());
-        EngineFixture::TearDown();
-        Services::UseDesktop();
-    }
-
-    static void StartBout(int mode) {
-        PlayerPrefs::SetInt("Mode", mode);
-        PrepareDirectBoutStart();
-        PlayerPrefs::SetString("GamePlay", "Restart");  // the bout at once, no entrance
-        Engine::Get().LoadSceneImmediate("GamePlay");
-    }
-    static User_Stats& Fighter(bool player) {
-        const LevelManager& roster = *LevelManager::level_Manager;
-        return *(player ? roster.PlayerFighter() : roster.EnemyFighter())
-                    ->GetComponent<User_Stats>();
-    }
-
-    TraceReader trace;
+    size_t traceFrom_ = 0;
 };
 
 TEST_F(ScriptedSequencesBoutTest, FromTheKnockOutNoBlowLandsNoHealthChangesAndOnePanelOpens) {
@@ -112,12 +71,12 @@ TEST_F(ScriptedSequencesBoutTest, FromTheKnockOutNoBlowLandsNoHealthChangesAndOn
         loser.Stamina = 100.0f;
         winner.Health = 60.0f;
         Frames(2);
-        trace.Mark();
+        MarkTrace();
         const float loserAt = loser.Health;
         const float winnerAt = winner.Health;
 
         Advance(10.0f);  // staging, bell at 7 s, panel at 7.7 s, game stopped 1.8 s later
-        EXPECT_EQ(trace.Count("blow", "landed"), 0);
+        EXPECT_EQ(TraceCount("blow", "landed"), 0);
         EXPECT_FLOAT_EQ(loser.Health, loserAt);
         EXPECT_FLOAT_EQ(winner.Health, winnerAt);
         EXPECT_FALSE(loser.Alive);
@@ -127,7 +86,7 @@ TEST_F(ScriptedSequencesBoutTest, FromTheKnockOutNoBlowLandsNoHealthChangesAndOn
             << "exactly one result panel";
         EXPECT_EQ(screens.failPanel->ActiveSelf(), c.playerLoses);
         EXPECT_EQ(ComboManager::cm_Instance->winnerPerson, c.playerLoses ? "Enemy" : "Player");
-        EXPECT_EQ(trace.Count("sequence_end", "round_end"), 1);
+        EXPECT_EQ(TraceCount("sequence_end", "round_end"), 1);
         // The loser ends lying on the mat, the winner celebrating over it.
         const LevelManager& roster = *LevelManager::level_Manager;
         const Ref<GameObject> loserModel =
@@ -149,7 +108,7 @@ TEST_F(ScriptedSequencesBoutTest, SeededBoutsRunCombosForBothSidesAndTheRoundEnd
         SCOPED_TRACE("seed " + std::to_string(seed));
         Engine::Get().Reset();
         SettingsStore::Get().OpenInMemory();
-        trace.Mark();
+        MarkTrace();
         Random::InitState(seed);
         StartBout(1);
         AutoplayBot bot(true);
@@ -185,10 +144,10 @@ TEST_F(ScriptedSequencesBoutTest, SeededBoutsRunCombosForBothSidesAndTheRoundEnd
         EXPECT_GE(returns, t.combos.player + t.combos.enemy + t.hammer.player + t.hammer.enemy +
                                t.furniture.player + t.furniture.enemy + t.tags.player +
                                t.tags.enemy);
-        EXPECT_EQ(trace.Count("sequence_start", "combo"),
+        EXPECT_EQ(TraceCount("sequence_start", "combo"),
                   r.sequences.combos.player + r.sequences.combos.enemy)
             << "every combo that started ended";
-        EXPECT_EQ(trace.Count("sequence_end", "round_end"), 1);
+        EXPECT_EQ(TraceCount("sequence_end", "round_end"), 1);
     }
     EXPECT_GT(playerCombos, 0);
     EXPECT_GT(enemyCombos, 0);

@@ -33,6 +33,16 @@ class EngineFixture : public ::testing::Test {
         for (int i = 0; i < n; ++i)
             Engine::Get().Step(frameTime);
     }
+    // Runs frames until `done` holds (at most `limit` seconds); returns whether it did.
+    template <class Pred>
+    bool RunUntil(Pred done, float limit) {
+        const int frames = static_cast<int>(limit / kFrame) + 1;
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
 
     GameObject* Make(const GameObjectDef& def = {}) { return Engine::Get().CreateObject(def); }
 };

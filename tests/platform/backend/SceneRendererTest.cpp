@@ -17,39 +17,33 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Material.h"
-#include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/backend/GL.h"
 #include "scenes/GamePlayScene.h"
-#include "scenes/SceneRegistry.h"
-#include "support/EngineFixture.h"
 #include "support/OffscreenContext.h"
+#include "support/SceneFixture.h"
 
 namespace tb::test {
 namespace {
 
-class SceneRendererTest : public EngineFixture {
+class SceneRendererTest : public SceneFixture {
   protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        SceneFixture::SetUp();
         if (const std::string why = gl_.Open(kWidth, kHeight); !why.empty()) GTEST_SKIP() << why;
         std::string error;
         ASSERT_TRUE(renderer_.Init(error)) << error;
-        Services::UseRecordingFakes();
-        RegisterScenes();
     }
     void TearDown() override {
         renderer_.Shutdown();
         gl_.Close();
-        Services::UseDesktop();
-        EngineFixture::TearDown();
+        SceneFixture::TearDown();
     }
 
     // Loads the bout scene afresh (as a restart does) and draws a few of its frames.
     void LoadAndDraw() {
         renderer_.OnSceneUnload();  // what the engine's unload tells the window's drawing system
-        PlayerPrefs::SetString("GamePlay", "Restart");  // the arena at once, no entrance first
-        Engine::Get().LoadSceneImmediate("GamePlay");
+        LoadBoutAfterRestart();     // the arena at once, no entrance first
         for (int i = 0; i < 3; ++i) {
             Engine::Get().Step(kFrame);
             renderer_.Draw(kWidth, kHeight);
