@@ -1,5 +1,5 @@
-// The JSON reader must take exactly the texts a conforming reader takes and read them to the
-// same values: nlohmann::json is the referee, text by text.
+// The flat document must take exactly the texts nlohmann's tree takes and hold the same values,
+// text by text.
 #include "platform/JsonDocument.h"
 
 #include <gtest/gtest.h>
