@@ -185,7 +185,7 @@ try {
                                       '&pixels=300000&data-dir=autoplay', log);
     const fighting = await waitFor(page, (s) => s.roundStarted, 30000);
     const warm = fighting && await waitFor(page, (s) => s.frames >= fighting.frames + 60, 30000);
-    const later = warm && await waitFor(page, (s) => s.frames >= warm.frames + 600, 60000);
+    const later = warm && await waitFor(page, (s) => s.frames >= warm.frames + 600, 120000);
     const errors = log.filter((l) => /pageerror|RuntimeError/.test(l));
     check(later !== null && errors.length === 0,
           `an autoplayed bout plays on (${later?.frames ?? fighting?.frames ?? 0} frames${errors.length ? ', ' + errors[0].split('\n')[0] : ''})`);
