@@ -13,9 +13,9 @@ void SettledCleanup::Start() {
 
 bool SettledCleanup::IsSettled() const {
     if (!gameObject->ActiveInHierarchy()) return true;
-    for (const Rigidbody* body : gameObject->GetComponentsInChildren<Rigidbody>())
-        if (glm::length(body->velocity) >= restSpeed) return false;
-    return true;
+    // Checked twice a second for every copy: walked without making a list.
+    return gameObject->ForEachComponentInChildren<Rigidbody>(
+        [this](const Rigidbody* body) { return !(glm::length(body->velocity) >= restSpeed); });
 }
 
 void SettledCleanup::CheckSettled() {

@@ -123,9 +123,15 @@ void FKManage::Update() {
         }
     }
     if (!RoundEnded) {
-        char clock[32];
-        std::snprintf(clock, sizeof clock, "%d:%d", RoundToInt(minutes), RoundToInt(seconds));
-        if (Timer->text != clock) Timer->text = clock;
+        const int m = RoundToInt(minutes), s = RoundToInt(seconds);
+        if (m != clockMinutes_ || s != clockSeconds_ || clockText_.empty()) {
+            char clock[32];
+            std::snprintf(clock, sizeof clock, "%d:%d", m, s);
+            clockText_ = clock;
+            clockMinutes_ = m;
+            clockSeconds_ = s;
+        }
+        if (Timer->text != clockText_) Timer->text = clockText_;
     }
 
     RoundSetUp();

@@ -142,6 +142,11 @@ class FKManage : public Component {
     bool kickHeld_ = false;
     std::string spaced1_;
     std::string spaced2_;
+    // The round clock's text for the shown minutes and seconds, owned here: formatted again
+    // only when either rounded value changes (-1: nothing formatted yet).
+    int clockMinutes_ = -1;
+    int clockSeconds_ = -1;
+    std::string clockText_;
 };
 
 }  // namespace tb

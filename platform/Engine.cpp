@@ -88,7 +88,12 @@ void ReportFault(const char* what, const Component* owner, const std::exception_
 
 // --- Engine ------------------------------------------------------------------------------------
 
-Engine::Engine() = default;
+// The first-step queue ping-pongs with RunStarts' batch: room for a sequence that makes a
+// handful of objects, so making them queues their first steps without allocating.
+Engine::Engine() {
+    pendingStarts_.reserve(64);
+    startBatch_.reserve(64);
+}
 
 Engine& Engine::Get() {
     // Never destroyed: components that outlive main must still find their engine.
@@ -253,11 +258,15 @@ void Engine::SetActiveAndEnabled(Component* c, bool on) {
 }
 
 void Engine::RunStarts() {
+    // The batch's storage is kept between frames (a first step that runs starts again finds
+    // it taken and makes its own).
     std::vector<Component*> batch;
+    batch.swap(startBatch_);
     while (!pendingStarts_.empty()) {
         batch.swap(pendingStarts_);
         pendingStarts_.clear();
-        std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+        // Serials are unique, so the order is total and sort needs no stable (allocating) pass.
+        std::sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
             return a->order_ != b->order_ ? a->order_ < b->order_ : a->serial_ < b->serial_;
         });
         for (Component* c : batch) {
@@ -268,6 +277,7 @@ void Engine::RunStarts() {
         }
         batch.clear();
     }
+    startBatch_.swap(batch);
 }
 
 template <class F>

@@ -187,6 +187,7 @@ class Engine {
     std::vector<Component*> updates_;
     std::vector<Component*> lateUpdates_;
     std::vector<Component*> pendingStarts_;
+    std::vector<Component*> startBatch_;                               // RunStarts' reused storage
     std::vector<std::pair<Ref<GameObject>, double>> pendingDestroys_;  // due on the scaled clock
     std::vector<Ref<Component>> pendingComponentDestroys_;
     Scheduler scheduler_;

@@ -105,6 +105,10 @@ class GameObject : public Object {
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same components in the same order, handed to `fn` without making a list; `fn`
+    // returns false to stop. Returns false when stopped.
+    template <class T, class Fn>
+    bool ForEachComponentInChildren(Fn&& fn, bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
@@ -181,15 +185,26 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
     return nullptr;
 }
 
+template <class T, class Fn>
+bool GameObject::ForEachComponentInChildren(Fn&& fn, bool includeInactive) const {
+    if (!includeInactive && !ActiveInHierarchy()) return true;
+    for (const auto& c : components_)
+        if (auto* t = ComponentCast<T>(c.get()))
+            if (!fn(t)) return false;
+    for (GameObject* child : children_)
+        if (!child->ForEachComponentInChildren<T>(fn, includeInactive)) return false;
+    return true;
+}
+
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !ActiveInHierarchy()) return out;
-    for (T* t : GetComponents<T>())
-        out.push_back(t);
-    for (GameObject* child : children_)
-        for (T* t : child->GetComponentsInChildren<T>(includeInactive))
+    ForEachComponentInChildren<T>(
+        [&out](T* t) {
             out.push_back(t);
+            return true;
+        },
+        includeInactive);
     return out;
 }
 

@@ -675,6 +675,11 @@ void PhysicsSystem::BuildShapes() {
     staticChanged_ = staticChanged_ || shapes_.size() != colliders_.size();
     shapes_.resize(colliders_.size());
     shapeKeys_.resize(colliders_.size());
+    const unsigned long structure = Engine::Get().StructureVersion();
+    if (bodiesVersion_ != structure || bodyOf_.size() != colliders_.size()) {
+        bodyOf_.assign(colliders_.size(), KnownBody{});  // looked up again as they are used
+        bodiesVersion_ = structure;
+    }
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
         WorldShape& s = shapes_[i];
@@ -683,10 +688,11 @@ void PhysicsSystem::BuildShapes() {
         if (!c->IsActiveAndEnabled() || !c->gameObject) {
             if (!wasStatic || key.active) staticChanged_ = true;
             s.active = false;
-            key = ShapeKey{.collider = c};
+            if (key.active || key.collider != c) key = ShapeKey{.collider = c};
             continue;
         }
-        Rigidbody* body = c->AttachedRigidbody();
+        if (!bodyOf_[i].known) bodyOf_[i] = KnownBody{c->AttachedRigidbody(), true};
+        Rigidbody* body = bodyOf_[i].body;
         const ShapeKey now{c,         c->gameObject->WorldVersion(),
                            c->shape,  c->center,
                            c->size,   c->radius,

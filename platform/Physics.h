@@ -268,6 +268,16 @@ class PhysicsSystem : public System {
     // every other shape is made anew each step.
     std::vector<WorldShape> shapes_;
     std::vector<ShapeKey> shapeKeys_;
+    // Parallel to colliders_: the body that moves each one (AttachedRigidbody), looked up when
+    // the collider is first used. Owned by BuildShapes and forgotten whenever the engine's
+    // structure version moves (every component added or destroyed, every switch and every
+    // re-parenting), which bodiesVersion_ holds it to.
+    struct KnownBody {
+        Rigidbody* body = nullptr;
+        bool known = false;
+    };
+    std::vector<KnownBody> bodyOf_;
+    unsigned long bodiesVersion_ = ~0ul;
     // The touching pairs of two colliders without bodies, in pair order, as of the last step:
     // reused while no such collider changed (staticChanged_ clear), made anew otherwise.
     std::vector<Pair> staticPairs_;

@@ -12,10 +12,25 @@
 // it in the frame's sequence phase; it stops when stopped by handle or name, when its
 // component stops all its routines, and when the object is switched off or destroyed.
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <utility>
 
 namespace tb {
+
+// Where routine frames live. A bout starts sequences all the time (a camera hold, a hit's
+// reaction), so a finished routine's frame is kept on a free list by its size and handed to
+// the next routine of that size instead of going back to the heap. Frames above kMaxPooled
+// bytes come from the heap as usual. The lists only grow to the most routines alive at once.
+struct RoutineFrames {
+    static constexpr std::size_t kGrain = 64;
+    static constexpr std::size_t kMaxPooled = 4096;
+
+    static void* Take(std::size_t size);
+    static void Give(void* frame, std::size_t size) noexcept;
+    // Frames taken from the heap so far (the pool's misses), for tests and benchmarks.
+    static long FreshFrames();
+};
 
 struct WaitForSeconds {
     float seconds;
@@ -34,6 +49,11 @@ class Routine {
         double wakeAt = 0.0;  // on the waited clock
         long waitFrame = 0;   // frame in which the wait began; never resumes in that frame
         std::exception_ptr error;
+
+        static void* operator new(std::size_t size) { return RoutineFrames::Take(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFrames::Give(frame, size);
+        }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -1,6 +1,17 @@
 #include "platform/Scheduler.h"
 
 #include <algorithm>
+#include <array>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define TB_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define TB_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define TB_POISON(p, n) ((void)(p), (void)(n))
+#define TB_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 #include "platform/Component.h"
 #include "platform/Engine.h"
@@ -11,7 +22,51 @@ namespace tb {
 
 namespace {
 constexpr double kWakeEpsilon = 1e-7;
+
+// Free frames by size class; a free frame's first bytes link to the next one of its class.
+// Routines are made and ended on the engine's thread only.
+struct FreeFrame {
+    FreeFrame* next;
+};
+std::array<FreeFrame*, RoutineFrames::kMaxPooled / RoutineFrames::kGrain + 1> freeFrames{};
+long freshFrames = 0;
+
+std::size_t SizeClass(std::size_t size) {
+    return (size + RoutineFrames::kGrain - 1) / RoutineFrames::kGrain;
+}
 }  // namespace
+
+// --- Routine frames ---------------------------------------------------------------------------
+
+void* RoutineFrames::Take(std::size_t size) {
+    if (size > kMaxPooled) return ::operator new(size);
+    const std::size_t k = SizeClass(size);
+    if (FreeFrame* f = freeFrames[k]) {
+        TB_UNPOISON(f, k * kGrain);
+        freeFrames[k] = f->next;
+        return f;
+    }
+    ++freshFrames;
+    return ::operator new(k* kGrain);
+}
+
+void RoutineFrames::Give(void* frame, std::size_t size) noexcept {
+    if (!frame) return;
+    if (size > kMaxPooled) {
+        ::operator delete(frame);
+        return;
+    }
+    const std::size_t k = SizeClass(size);
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = freeFrames[k];
+    freeFrames[k] = f;
+    // A routine frame read after its end is a fault the sanitizer build should still see.
+    TB_POISON(static_cast<char*>(frame) + sizeof(FreeFrame), k * kGrain - sizeof(FreeFrame));
+}
+
+long RoutineFrames::FreshFrames() {
+    return freshFrames;
+}
 
 // --- Routine waits ----------------------------------------------------------------------------
 
@@ -31,6 +86,12 @@ std::suspend_always Routine::promise_type::await_transform(NextFrame) {
     clock = Clock::Frame;
     waitFrame = Time::frameCount;
     return {};
+}
+
+// Room for a bout's busiest moment, so starting a call or a sequence then allocates nothing.
+Scheduler::Scheduler() {
+    calls_.reserve(128);
+    routines_.reserve(128);
 }
 
 Scheduler::~Scheduler() {

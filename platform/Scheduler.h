@@ -21,7 +21,7 @@ class GameObject;
 
 class Scheduler {
   public:
-    Scheduler() = default;
+    Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
     ~Scheduler();

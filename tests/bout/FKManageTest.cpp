@@ -33,16 +33,25 @@ TEST_F(FKManageTest, ClockRoundsHalvesToEvenWithoutLeadingZeros) {
         float minutes, seconds;
         const char* text;
     };
-    const Row rows[] = {{3, 0, "3:0"},      {2, 5, "2:5"},      {2, 58.5f, "2:58"},
-                        {2, 57.5f, "2:58"}, {2, 0.5f, "2:0"},   {2, 1.5f, "2:2"},
-                        {2, 2.5f, "2:2"},   {1, 59.4f, "1:59"}, {2.5f, 10, "2:10"},
-                        {0, 0, "0:0"}};
+    const Row rows[] = {{3, 0, "3:0"},      {2, 5, "2:5"},    {2, 58.5f, "2:58"},
+                        {2, 57.5f, "2:58"}, {2, 0.5f, "2:0"}, {1, 0, "1:0"},
+                        {2, 1.5f, "2:2"},   {2, 2.5f, "2:2"}, {1, 59.4f, "1:59"},
+                        {2.5f, 10, "2:10"}, {0, 0, "0:0"}};
     for (const Row& r : rows) {
         director->minutes = r.minutes;
         director->seconds = r.seconds;
         Frames(1);
         EXPECT_EQ(director->Timer->text, r.text) << r.minutes << ":" << r.seconds;
     }
+}
+
+TEST_F(FKManageTest, ClockLabelOverwrittenElsewhereIsPutBackWhileItsValueHolds) {
+    StartBout();
+    Frames(1);
+    ASSERT_EQ(director->Timer->text, "3:0");
+    director->Timer->text = "";
+    Frames(1);
+    EXPECT_EQ(director->Timer->text, "3:0");
 }
 
 TEST_F(FKManageTest, ClockStartsAtRoundLengthAndCountsDownOnceTheRoundRuns) {

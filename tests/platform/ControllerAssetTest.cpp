@@ -41,6 +41,22 @@ constexpr const char* kGood = R"({
   ]
 })";
 
+// A parameter is found by its name, whatever buffer holds it: one buffer asked again with
+// another name, or with a name the asset lacks, finds what it says now.
+TEST(ControllerAssetTest, ParameterLookupFollowsTheNameNotWhereItIsKept) {
+    auto a = ControllerAssets::Parse(kGood, "fighter.json");
+    std::string asked = "Guard";
+    struct Row {
+        const char* name;
+        int index;
+    };
+    for (const Row r : {Row{"Guard", 2}, Row{"Guard", 2}, Row{"Punch", 3}, Row{"Combo", 1},
+                        Row{"Guart", -1}, Row{"X", 0}, Row{"Guard", 2}}) {
+        asked.assign(r.name);  // the same buffer each time (short names stay inside it)
+        EXPECT_EQ(a->FindParameter(asked), r.index) << r.name;
+    }
+}
+
 TEST(ControllerAssetTest, GoodFileTurnsIntoStatesTransitionsAndClipData) {
     auto a = ControllerAssets::Parse(kGood, "fighter.json");
     EXPECT_EQ(a->name, "fighter");

@@ -42,6 +42,56 @@ class PhysicsTest : public EngineFixture {
 
 using Calls = std::vector<std::string>;
 
+// Which body moves a collider is looked up again whenever it can have changed: a body added
+// or destroyed, or the collider's object moved under another parent. Each case sinks a box
+// into the floor after the change and checks whether a body pushed it (and which) out.
+struct BodyChangeCase {
+    const char* name;
+    bool holderPushed;  // the holder, with the box under it, lifted out of the floor
+    bool ownerPushed;   // the other body lifted out
+};
+
+TEST_F(PhysicsTest, CollidersFollowTheBodyThatMovesThemAfterEveryChange) {
+    for (const BodyChangeCase tc : {
+             BodyChangeCase{"BodyAddedToTheHolder", true, false},
+             BodyChangeCase{"HolderBodyDestroyed", false, false},
+             BodyChangeCase{"BoxMovedUnderAnotherBody", false, true},
+             BodyChangeCase{"BoxMovedOutFromUnderTheBody", false, false},
+         }) {
+        SCOPED_TRACE(tc.name);
+        Engine::Get().Reset();
+        Make({.name = "Floor", .position = {0, -1, 0}})
+            ->AddComponent<Collider>(ColliderDef{.size = {20, 2, 20}});
+        const std::string name = tc.name;
+        const bool holderStartsWithBody = name != "BodyAddedToTheHolder";
+        GameObject* holder = Make({.name = "Holder", .position = {0, 3, 0}});
+        if (holderStartsWithBody)
+            holder->AddComponent<Rigidbody>(RigidbodyDef{.useGravity = false});
+        GameObject* box = Make({.name = "Box", .parent = holder});
+        box->AddComponent<Collider>(ColliderDef{.size = {1, 1, 1}});
+        GameObject* owner = Make({.name = "Owner", .position = {6, 3, 0}});
+        owner->AddComponent<Rigidbody>(RigidbodyDef{.useGravity = false});
+        Frames(2);  // the first lookups are made
+
+        if (name == "BodyAddedToTheHolder")
+            holder->AddComponent<Rigidbody>(RigidbodyDef{.useGravity = false});
+        if (name == "HolderBodyDestroyed") Engine::Get().Destroy(holder->GetComponent<Rigidbody>());
+        if (name == "BoxMovedUnderAnotherBody") box->SetParent(owner, false);
+        if (name == "BoxMovedOutFromUnderTheBody") box->SetParent(nullptr, false);
+        Frames(1);
+        const float holderY = -0.2f, ownerY = -0.2f;  // each sinks the box 0.7 into the floor
+        holder->SetPosition({0, holderY, 0});
+        owner->SetPosition({6, ownerY, 0});
+        if (name == "BoxMovedOutFromUnderTheBody") box->SetPosition({0, holderY, 0});
+        Frames(2);
+        EXPECT_EQ(holder->Position().y > holderY + 0.5f, tc.holderPushed);
+        EXPECT_EQ(owner->Position().y > ownerY + 0.5f, tc.ownerPushed);
+        if (name == "BoxMovedOutFromUnderTheBody") {
+            EXPECT_NEAR(box->Position().y, holderY, 1e-4f);
+        }
+    }
+}
+
 TEST_F(PhysicsTest, CollidersWithoutBodiesFollowTheirParentAndTheirOwnFields) {
     ContactRecorder* zoneLog = nullptr;
     Body("Zone", {0, 0, 0}, {.size = {2, 2, 2}, .isTrigger = true}, &zoneLog);

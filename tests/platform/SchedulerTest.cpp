@@ -112,6 +112,31 @@ TEST_F(SchedulerTest, TimedSequenceStopsWhenObjectIsSwitchedOffOrStopped) {
     EXPECT_EQ(journal, (std::vector<std::string>{"begin"}));
 }
 
+// A bout starts sequences all the time: an ended one's frame must serve the next, however it
+// ended, while sequences alive at once each keep their own.
+TEST_F(SchedulerTest, EndedSequenceFramesServeTheNextSequences) {
+    GameObject* o = Make();
+    auto* s = o->AddComponent<Sequencer>();
+    auto round = [&] {
+        journal.clear();
+        s->StopCoroutine(s->StartCoroutine(s->Run()));  // stopped by handle
+        s->StartCoroutine(s->Run());
+        o->SetActive(false);  // stopped by switching off
+        o->SetActive(true);
+        s->StartCoroutine(s->Run());
+        s->StartCoroutine(s->Run());
+        Advance(3.0f);  // ran to their end
+        EXPECT_EQ(journal, (std::vector<std::string>{"begin", "begin", "begin", "begin",
+                                                     "after-scaled", "after-scaled", "after-frame",
+                                                     "after-frame", "after-real", "after-real"}));
+    };
+    round();  // the frames this needs at once
+    const long fresh = RoutineFrames::FreshFrames();
+    for (int i = 0; i < 3; ++i)
+        round();
+    EXPECT_EQ(RoutineFrames::FreshFrames(), fresh);
+}
+
 // Reschedules itself with no delay each time it fires; stops after 100 so a fault cannot hang.
 class Echo : public Component {
   public:
