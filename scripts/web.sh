@@ -6,9 +6,10 @@
 #                                        address, printing the machine's network addresses)
 #   scripts/web.sh test                  builds, then plays the page in headless Chromium
 #                                        (tests/web/browser_test.mjs, Node and no packages)
-#   scripts/web.sh measure [--seconds N] [--runs N] [--pixels N]
+#   scripts/web.sh measure [--seconds N] [--runs N] [--pixels N] [--trace]
 #                                        start-up and bout frame-rate figures of build/web/ in
-#                                        the same browser (tests/web/measure.mjs)
+#                                        the same browser (tests/web/measure.mjs); --trace adds
+#                                        where a bout frame's time goes, by browser thread
 # The compiler is Debian 13's emscripten (Debian 12's lacks <coroutine>), kept in a minimal
 # Debian 13 root under build/web-toolchain, made on the first build (about two minutes, needs
 # root, debootstrap and the network). TB_WEB_ROOT names another ready root instead.
@@ -179,5 +180,5 @@ case "${1:-}" in
     measure) shift; measure "$@" ;;
     test) browser_test ;;
     serve) shift; serve "$@" ;;
-    *) echo "usage: scripts/web.sh build | serve [--lan] [--port N] | test | measure [--seconds N] [--runs N]" >&2; exit 2 ;;
+    *) echo "usage: scripts/web.sh build | serve [--lan] [--port N] | test | measure [--seconds N] [--runs N] [--pixels N] [--trace]" >&2; exit 2 ;;
 esac

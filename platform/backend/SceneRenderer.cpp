@@ -95,6 +95,12 @@ constexpr Color kEyeColor{0.08f, 0.07f, 0.07f, 1.0f};
 constexpr float kFigureDetailDistance = 7.0f;
 constexpr float kParticleGravity = 4.0f;
 constexpr int kMaxParticlesPerSystem = 256;
+// Room for a crowded moment (a burst of sparks) in every batch from the start: a steady frame
+// allocates nothing, not even on the first frame that draws more instances than any before it.
+constexpr size_t kBatchItems = 256;
+// Batches a bout draws (meshes by texture by pass), with room to spare; their lists are made at
+// Init.
+constexpr size_t kBatchesMade = 48;
 
 glm::vec4 ToVec(Color c) {
     return {c.r, c.g, c.b, c.a};
@@ -163,6 +169,11 @@ bool SceneRenderer::Init(std::string& error) {
     white_ = MakeTexture(pixels, true);
     SynthesizeSoftDot(64, pixels);
     softDot_ = MakeTexture(pixels, false);
+    batches_.reserve(kBatchesMade);
+    order_.reserve(kBatchesMade);
+    spareItems_.resize(kBatchesMade);
+    for (std::vector<Instance>& items : spareItems_)
+        items.reserve(kBatchItems);
     return true;
 }
 
@@ -273,6 +284,10 @@ GLuint SceneRenderer::TextureFor(const Texture* texture) {
 
 void SceneRenderer::OnSceneUnload() {
     // Batches name GL textures; the next scene builds the ones it needs on its first frame.
+    for (Batch& b : batches_) {
+        b.items.clear();
+        spareItems_.push_back(std::move(b.items));
+    }
     batches_.clear();
     std::erase_if(textures_, [](CachedTexture& cached) {
         if (cached.used) return false;
@@ -286,10 +301,14 @@ void SceneRenderer::OnSceneUnload() {
 std::vector<SceneRenderer::Instance>& SceneRenderer::BatchFor(int mesh, GLuint texture, Pass pass) {
     for (Batch& b : batches_)
         if (b.mesh == mesh && b.texture == texture && b.pass == pass) return b.items;
-    batches_.push_back(Batch{mesh, texture, pass, {}});
-    // Room for a crowded moment (a burst of sparks) from the start: a steady frame allocates
-    // nothing, not even on the first frame that draws more instances than any before it.
-    batches_.back().items.reserve(256);
+    std::vector<Instance> items;
+    if (!spareItems_.empty()) {
+        items = std::move(spareItems_.back());
+        spareItems_.pop_back();
+    } else {
+        items.reserve(kBatchItems);
+    }
+    batches_.push_back(Batch{mesh, texture, pass, std::move(items)});
     return batches_.back().items;
 }
 

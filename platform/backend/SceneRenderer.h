@@ -166,6 +166,9 @@ class SceneRenderer {
     std::vector<CachedTexture> textures_;  // a handful: searched in order
     std::vector<Batch> batches_;
     std::vector<size_t> order_;  // batches in drawing order
+    // Instance lists made at Init and kept from forgotten batches: a batch first drawn mid-bout
+    // (the first burst of sparks) takes one instead of allocating.
+    std::vector<std::vector<Instance>> spareItems_;
     FigureRigResult rig_;
     int drawCalls_ = 0;
     int instances_ = 0;

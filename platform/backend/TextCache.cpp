@@ -10,6 +10,8 @@ namespace tb::backend {
 namespace {
 
 constexpr long kEvictAfterFrames = 120;
+// Coverage of a large label (a wrapped panel text at a phone's density), kept from the start.
+constexpr size_t kScratchRoom = 256 * 1024;
 
 LineAlign WrapAlign(TextAlign a) {
     switch (a) {
@@ -33,17 +35,51 @@ TextCache::~TextCache() {
 }
 
 bool TextCache::Open(std::string& error) {
-    return fonts_.Open(error);
+    if (!fonts_.Open(error)) return false;
+    for (std::vector<Entry>* pool : {&labels_, &strings_}) {
+        pool->resize(kPoolSlots);
+        for (Entry& e : *pool)
+            e.text.reserve(kTextRoom);
+    }
+    scratch_.reserve(kScratchRoom);
+    return true;
 }
 
 void TextCache::Close() {
-    for (auto& [label, e] : entries_)
-        if (e.image.texture) gl::DeleteTextures(1, &e.image.texture);
-    entries_.clear();
-    for (auto& [text, e] : strings_)
-        if (e.image.texture) gl::DeleteTextures(1, &e.image.texture);
-    strings_.clear();
+    for (std::vector<Entry>* pool : {&labels_, &strings_}) {
+        for (Entry& e : *pool)
+            if (e.image.texture) gl::DeleteTextures(1, &e.image.texture);
+        pool->clear();
+    }
     fonts_.Close();
+}
+
+size_t TextCache::Size() const {
+    size_t n = 0;
+    for (const std::vector<Entry>* pool : {&labels_, &strings_})
+        n += static_cast<size_t>(
+            std::count_if(pool->begin(), pool->end(), [](const Entry& e) { return e.inUse; }));
+    return n;
+}
+
+TextCache::Entry& TextCache::Take(std::vector<Entry>& pool) {
+    auto free = std::find_if(pool.begin(), pool.end(), [](const Entry& e) { return !e.inUse; });
+    if (free == pool.end()) {
+        pool.emplace_back().text.reserve(kTextRoom);
+        free = pool.end() - 1;
+    }
+    free->inUse = true;
+    return *free;
+}
+
+void TextCache::Release(Entry& e) {
+    if (e.image.texture) gl::DeleteTextures(1, &e.image.texture);
+    e.image = TextImage{};
+    e.label = nullptr;
+    e.inUse = false;
+    e.text.clear();  // keeps its room
+    e.pixelSize = 0;
+    e.failed = false;
 }
 
 int TextCache::MeasureLine(const std::string& text, int pixelSize, bool bold) {
@@ -86,32 +122,31 @@ const TextImage* TextCache::Update(Entry& e, const std::string& text, int pixelS
 
 const TextImage* TextCache::Get(const Text& label, int pixelSize, int wrapWidth) {
     if (!fonts_.IsOpen() || label.text.empty()) return nullptr;
-    return Update(entries_[&label], label.text, pixelSize, label.bold, wrapWidth,
-                  WrapAlign(label.alignment));
+    auto it = std::find_if(labels_.begin(), labels_.end(),
+                           [&label](const Entry& e) { return e.inUse && e.label == &label; });
+    Entry* e = it != labels_.end() ? &*it : nullptr;
+    if (e == nullptr) {
+        e = &Take(labels_);
+        e->label = &label;
+    }
+    return Update(*e, label.text, pixelSize, label.bold, wrapWidth, WrapAlign(label.alignment));
 }
 
 const TextImage* TextCache::GetString(const std::string& text, int pixelSize, bool bold) {
     if (!fonts_.IsOpen() || text.empty()) return nullptr;
-    auto it = strings_.find(text);
-    if (it == strings_.end()) it = strings_.emplace(text, Entry{}).first;
-    return Update(it->second, text, pixelSize, bold, 0, LineAlign::Center);
+    // Keyed by the text, which Update keeps in the entry (also when rasterising it failed).
+    auto it = std::find_if(strings_.begin(), strings_.end(),
+                           [&text](const Entry& e) { return e.inUse && e.text == text; });
+    Entry& e = it != strings_.end() ? *it : Take(strings_);
+    return Update(e, text, pixelSize, bold, 0, LineAlign::Center);
 }
 
 void TextCache::EndFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;
-    auto evict = [this](auto& map) {
-        for (auto it = map.begin(); it != map.end();) {
-            if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
-                if (it->second.image.texture) gl::DeleteTextures(1, &it->second.image.texture);
-                it = map.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    };
-    evict(entries_);
-    evict(strings_);
+    for (std::vector<Entry>* pool : {&labels_, &strings_})
+        for (Entry& e : *pool)
+            if (e.inUse && frame_ - e.lastUsed > kEvictAfterFrames) Release(e);
 }
 
 }  // namespace tb::backend

@@ -1,8 +1,9 @@
 #pragma once
 // Text labels rasterised (DejaVu Sans, see FontRasteriser) into textures, one per label,
-// redrawn only when the label's text, size, weight or wrap width changes.
+// redrawn only when the label's text, size, weight or wrap width changes. Entries come from
+// pools made when the cache opens, each with room for a label's text, so a label drawn for the
+// first time mid-bout (a combo call, a result line) allocates nothing.
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/backend/FontRasteriser.h"
@@ -41,10 +42,17 @@ class TextCache {
     // Drops pictures of labels that were not drawn for a while. Runs once per frame.
     void EndFrame();
 
-    size_t Size() const { return entries_.size(); }
+    // Pictures held, of labels and of fixed strings.
+    size_t Size() const;
+
+    // Slots each pool starts with, and the text each slot has room for without allocating.
+    static constexpr size_t kPoolSlots = 192;
+    static constexpr size_t kTextRoom = 96;
 
   private:
     struct Entry {
+        const Text* label = nullptr;  // the label it shows (labels' pool)
+        bool inUse = false;
         std::string text;
         int pixelSize = 0;
         bool bold = false;
@@ -57,10 +65,13 @@ class TextCache {
     bool Rasterise(Entry& e);
     const TextImage* Update(Entry& e, const std::string& text, int pixelSize, bool bold,
                             int wrapWidth, LineAlign align);
+    // A free slot of the pool, taken; the pool grows (allocating) only when every slot is used.
+    static Entry& Take(std::vector<Entry>& pool);
+    static void Release(Entry& e);
 
     FontRasteriser fonts_;
-    std::unordered_map<const Text*, Entry> entries_;
-    std::unordered_map<std::string, Entry> strings_;
+    std::vector<Entry> labels_;
+    std::vector<Entry> strings_;
     std::vector<uint8_t> scratch_;
     long frame_ = 0;
 };

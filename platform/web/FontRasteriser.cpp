@@ -203,6 +203,11 @@ bool FontRasteriser::Open(std::string& error) {
     impl_->boldIsRegular = !LoadFace(dir + "/DejaVuSans-Bold.ttf", impl_->bold);
     if (impl_->boldIsRegular)
         Log::Warning("UI: DejaVuSans-Bold.ttf not loaded; bold labels use the regular face");
+    // Room for a long wrapped text and a large glyph from the start: a label drawn for the first
+    // time in a bout allocates nothing.
+    impl_->codepoints.reserve(1024);
+    impl_->lines.reserve(32);
+    impl_->glyph.reserve(256 * 256);
     impl_->open = true;
     return true;
 }

@@ -3,8 +3,9 @@
 // Usage: node browser_test.mjs <site folder> [--screenshots <dir>]
 // Checks: the page starts, reaches the main menu and a tap on play reaches the carousel; in a scripted
 // bout, a thumb on the joystick and another on the punch button lower the opponent's health;
-// a settled menu's frames allocate nothing in the page; the autoplay bot plays a bout; the saved
-// coins survive a reload; a damaged save starts fresh with one console line.
+// a settled menu's frames allocate nothing in the page; the autoplay bot plays a bout, whose
+// frames allocate nothing in the page once it is under way; the saved coins survive a reload; a
+// damaged save starts fresh with one console line.
 // Times (start-up, frame pacing) are printed as "measure:" lines, not judged: they depend on
 // the machine's load.
 import fs from 'node:fs';
@@ -174,22 +175,26 @@ try {
   }
 
   // 3. The autoplay bot plays a bout in the page (its taps come from the page's loop, long after
-  // the program's start returned). What its warm frames allocate is printed, not judged: a
-  // label shown for the first time (or again after a while) is one allocation.
+  // the program's start returned). From its first second on, the page's part of the frames
+  // (drawing, sound, the loop) allocates nothing: not for a label shown for the first time (a
+  // combo's name, a hit count), nor for the first sparks. What the game's own steps allocate is
+  // printed, not judged.
   {
     const log = [];
     const page = await open(browser, base + '?scene=GamePlay&set=GamePlay=Restart&autoplay&seed=7' +
                                       '&pixels=300000&data-dir=autoplay', log);
     const fighting = await waitFor(page, (s) => s.roundStarted, 30000);
-    const warm = fighting && await waitFor(page, (s) => s.frames >= fighting.frames + 300, 60000);
-    const later = warm && await waitFor(page, (s) => s.frames >= warm.frames + 120, 30000);
+    const warm = fighting && await waitFor(page, (s) => s.frames >= fighting.frames + 60, 30000);
+    const later = warm && await waitFor(page, (s) => s.frames >= warm.frames + 600, 120000);
     const errors = log.filter((l) => /pageerror|RuntimeError/.test(l));
     check(later !== null && errors.length === 0,
           `an autoplayed bout plays on (${later?.frames ?? fighting?.frames ?? 0} frames${errors.length ? ', ' + errors[0].split('\n')[0] : ''})`);
+    check(later && later.pageAllocations === warm.pageAllocations,
+          `a bout's frames allocate nothing in the page once under way ` +
+          `(${later ? later.pageAllocations - warm.pageAllocations : '?'} in ${later ? later.frames - warm.frames : '?'} frames)`);
     if (later)
-      console.log(`measure: a warm bout's ${later.frames - warm.frames} frames: ` +
-                  `${later.pageAllocations - warm.pageAllocations} allocations in the page, ` +
-                  `${later.gameAllocations - warm.gameAllocations} in the game's steps`);
+      console.log(`measure: a bout's ${later.frames - warm.frames} frames: ` +
+                  `${later.gameAllocations - warm.gameAllocations} allocations in the game's steps`);
     await page.close();
   }
 

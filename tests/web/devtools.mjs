@@ -76,6 +76,24 @@ export class Browser {
     return page;
   }
 
+  // Records Chromium's trace events of the given categories for `ms` milliseconds.
+  async trace(categories, ms) {
+    const events = [];
+    let complete;
+    const completed = new Promise((resolve) => (complete = resolve));
+    this.listeners.set(undefined, (method, params) => {
+      if (method === 'Tracing.dataCollected') events.push(...params.value);
+      else if (method === 'Tracing.tracingComplete') complete();
+    });
+    await this.send('Tracing.start', { traceConfig: { includedCategories: categories },
+                                       transferMode: 'ReportEvents' });
+    await new Promise((resolve) => setTimeout(resolve, ms));
+    await this.send('Tracing.end');
+    await completed;
+    this.listeners.delete(undefined);
+    return events;
+  }
+
   // Waits for Chromium to end (its profile folder is still being written until then).
   async close() {
     const ended = new Promise((resolve) => {
@@ -145,7 +163,8 @@ export const chromium = ['chromium', 'chromium-browser'].map((name) => {
 }).find(Boolean);
 
 // Starts headless Chromium with SwiftShader in a fresh profile; `close` ends it and removes the
-// profile.
+// profile. The flags pick the software GPU and quiet the browser's own traffic; none of them
+// touches frame pacing (no unthrottled or vsync-less frames), so measured rates are the page's.
 export function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tb-chromium-'));
   const args = ['--disable-gpu', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',

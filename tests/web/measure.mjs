@@ -1,11 +1,16 @@
 // Start-up and frame-rate figures of the browser build in headless Chromium at a phone's size.
-// Usage: node measure.mjs <site folder> [--seconds N] [--runs N] [--pixels N]
+// Usage: node measure.mjs <site folder> [--seconds N] [--runs N] [--pixels N] [--trace]
 // Prints, with the machine's load average:
 //   start-up   page load to the first frame of the privacy notice (a first visit), and, on a
 //              return visit, to the splash's first frame and to the main menu (the splash itself
 //              lasts 5 s of that);
 //   bout       requestAnimationFrame intervals over N seconds of an autoplayed bout: median,
-//              10th percentile and mean frames per second, and the drawing buffer's size.
+//              10th percentile and mean frames per second, and the drawing buffer's size;
+//   trace      (--trace) where a bout frame's time goes: 3 s of Chromium's trace after the
+//              frame-rate window, as milliseconds per frame on each busy thread, and the parts
+//              of it spent in the game's frame callback, in waits for the GPU process to finish
+//              the frame (the readback a software or headless compositor makes) and in the
+//              compositor's drawing.
 // Figures, not checks: they depend on the machine's load.
 import os from 'node:os';
 import path from 'node:path';
@@ -21,6 +26,7 @@ const option = (name, fallback) => {
 const seconds = option('--seconds', 10);
 const runs = option('--runs', 1);
 const pixels = option('--pixels', 0);  // the drawing buffer's size, kept (the page's ?pixels)
+const tracing = process.argv.includes('--trace');
 
 if (!chromium) {
   console.log('measure: no chromium on PATH');
@@ -95,6 +101,7 @@ async function bout(browser, base, run) {
     requestAnimationFrame(step);
   })`).catch(() => null);
   const s = (await page.evaluate('Module.tb.state()').catch(() => null)) ?? {};
+  const traced = tracing ? await traceBout(browser) : [];
   await page.close();
   if (!intervals || intervals.length < 2) {
     console.log('measure: no frames measured');
@@ -111,6 +118,49 @@ async function bout(browser, base, run) {
               `(the first ones warm up): ` +
               `${s.pageAllocations - start.pageAllocations} by the page (drawing, sound, loop), ` +
               `${s.gameAllocations - start.gameAllocations} by the game's steps`);
+  for (const line of traced) console.log(line);
+}
+
+// Thread time per frame from trace events: each thread's top-level tasks, and the named
+// slices inside them. Frames are the renderer's main-frame updates seen in the trace. Returns
+// the lines to print.
+async function traceBout(browser) {
+  const ms = 3000;
+  const events = await browser.trace(['toplevel', 'blink', 'cc', 'viz', 'gpu', 'gpu.angle', 'v8'], ms);
+  const threads = new Map();
+  const processes = new Map();
+  for (const e of events) {
+    if (e.ph !== 'M') continue;
+    if (e.name === 'thread_name') threads.set(`${e.pid}:${e.tid}`, e.args.name);
+    if (e.name === 'process_name') processes.set(e.pid, e.args.name);
+  }
+  const where = (e) => `${processes.get(e.pid) ?? e.pid} ${threads.get(`${e.pid}:${e.tid}`) ?? e.tid}`;
+  const busy = new Map();
+  const slices = new Map();
+  const slice = (name, label) => { slices.set(name, { label, us: 0, on: new Set() }); };
+  slice('FrameRequestCallbackCollection::ExecuteFrameCallbacks', 'the game (animation frame callbacks)');
+  slice('GLES2::ReadPixels', 'renderer waits for a readback of the canvas');
+  slice('ContextVk::finishImpl', 'GPU process waits for SwiftShader to finish');
+  slice('SkiaOutputSurfaceImplOnGpu::SwapBuffers', 'GPU process swaps (headless readback)');
+  slice('SoftwareRenderer::DoDrawQuad', 'software compositor draws quads');
+  slice('DirectRenderer::DrawFrame', 'display compositor draws the frame');
+  let frames = 0;
+  for (const e of events) {
+    if (e.ph !== 'X' || !e.dur) continue;
+    if (e.name === 'ProxyMain::BeginMainFrame') frames++;
+    if (e.cat.split(',').includes('toplevel') && e.name === 'ThreadControllerImpl::RunTask')
+      busy.set(where(e), (busy.get(where(e)) ?? 0) + e.dur);
+    const s = slices.get(e.name);
+    if (s) { s.us += e.dur; s.on.add(where(e)); }
+  }
+  if (frames === 0) return ['measure: trace: no frames seen'];
+  const perFrame = (us) => (us / 1000 / frames).toFixed(2).padStart(6);
+  const lines = [`measure: trace (${frames} frames in ${ms / 1000} s, load ${load()}), ms per frame:`];
+  for (const [thread, us] of [...busy].sort((a, b) => b[1] - a[1]).slice(0, 6))
+    if (us / frames > 200) lines.push(`   ${perFrame(us)}  busy: ${thread}`);
+  for (const s of slices.values())
+    if (s.us > 0) lines.push(`   ${perFrame(s.us)}  ${s.label} (${[...s.on].join(', ')})`);
+  return lines;
 }
 
 const { server, port } = await startServer(site);
