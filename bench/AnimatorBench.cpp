@@ -1,5 +1,6 @@
 // Cost of the animation phase for a ring full of animated figures: state machine, events,
-// curves, root motion and the inverse-kinematics pass, plus pose sampling for drawing.
+// curves, root motion and the inverse-kinematics pass, plus pose sampling for drawing; and of
+// loading the controller files at start.
 #include <benchmark/benchmark.h>
 
 #include "platform/Animator.h"
@@ -66,6 +67,17 @@ void BM_AnimationFrame(benchmark::State& state) {
     Engine::Get().Reset();
 }
 BENCHMARK(BM_AnimationFrame)->Arg(2)->Arg(64);
+
+// Reading and checking every shipped controller file, as each start of the game does.
+void BM_LoadShippedControllers(benchmark::State& state) {
+    Log::threshold = LogLevel::Warning;
+    for (auto _ : state) {
+        ControllerAssets::ClearCache();
+        if (!ControllerAssets::LoadAll().empty()) state.SkipWithError("a controller is broken");
+    }
+    ControllerAssets::ClearCache();
+}
+BENCHMARK(BM_LoadShippedControllers)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tb

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/JsonDocument.h"
 #include "platform/Log.h"
 
 #ifndef TB_ASSET_DIR
@@ -36,7 +37,7 @@ std::string ControllerAssets::directory = TB_ASSET_DIR "/controllers";
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = JsonValue;
 constexpr std::string_view kAnyState = "Any State";
 // Beyond these a clip or a cross-fade would never end within a bout.
 constexpr float kMaxSeconds = 3600.0f;
@@ -68,7 +69,7 @@ std::string FormatNumber(double v) {
 
 // Walks the text once without building anything, to say in which field a syntax error (a
 // truncated file, a stray comma) sits; nlohmann only reports the byte position.
-class PathTracker : public nlohmann::json_sax<Json> {
+class PathTracker : public nlohmann::json_sax<nlohmann::json> {
   public:
     std::string error;
     std::string errorPath;
@@ -185,53 +186,50 @@ class Reader {
     }
 
     const Json& Require(const Json& obj, const FieldPath& path, std::string_view key) const {
-        auto it = obj.find(key);
-        if (it == obj.end()) Fail(path.Field(key), "missing required field");
+        auto it = obj.Find(key);
+        if (!it) Fail(path.Field(key), "missing required field");
         return *it;
     }
-    const Json* Optional(const Json& obj, std::string_view key) const {
-        auto it = obj.find(key);
-        return it == obj.end() ? nullptr : &*it;
-    }
+    const Json* Optional(const Json& obj, std::string_view key) const { return obj.Find(key); }
 
     const Json& Object(const Json& v, const FieldPath& path) const {
-        if (!v.is_object()) Fail(path, "expected an object");
+        if (!v.IsObject()) Fail(path, "expected an object");
         return v;
     }
     const Json& Array(const Json& v, const FieldPath& path) const {
-        if (!v.is_array()) Fail(path, "expected an array");
+        if (!v.IsArray()) Fail(path, "expected an array");
         return v;
     }
     std::string String(const Json& v, const FieldPath& path) const {
-        if (!v.is_string()) Fail(path, "expected a string");
-        return v.get<std::string>();
+        if (!v.IsString()) Fail(path, "expected a string");
+        return std::string(v.Text());
     }
     float Number(const Json& v, const FieldPath& path) const {
-        if (!v.is_number()) Fail(path, "expected a number");
+        if (!v.IsNumber()) Fail(path, "expected a number");
         // Converting a double beyond the float range is undefined, and infinity passes every
         // later check.
-        const double d = v.get<double>();
+        const double d = v.Double();
         if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(FLT_MAX))
             Fail(path, FormatNumber(d) + " is out of range");
         return static_cast<float>(d);
     }
     int Integer(const Json& v, const FieldPath& path) const {
-        if (!v.is_number_integer()) Fail(path, "expected an integer");
-        if (v.is_number_unsigned()) {
-            if (v.get<unsigned long long>() > static_cast<unsigned long long>(INT32_MAX))
+        if (!v.IsInteger()) Fail(path, "expected an integer");
+        if (v.IsUnsigned()) {
+            if (v.Uint() > static_cast<unsigned long long>(INT32_MAX))
                 Fail(path, "integer out of range");
-            return static_cast<int>(v.get<unsigned long long>());
+            return static_cast<int>(v.Uint());
         }
-        const auto n = v.get<long long>();
+        const auto n = v.Int();
         if (n < INT32_MIN || n > INT32_MAX) Fail(path, "integer out of range");
         return static_cast<int>(n);
     }
     bool Bool(const Json& v, const FieldPath& path) const {
-        if (!v.is_boolean()) Fail(path, "expected true or false");
-        return v.get<bool>();
+        if (!v.IsBool()) Fail(path, "expected true or false");
+        return v.Bool();
     }
     Vector3 Vec3(const Json& v, const FieldPath& path) const {
-        if (!v.is_array() || v.size() != 3) Fail(path, "expected an array of 3 numbers");
+        if (!v.IsArray() || v.Size() != 3) Fail(path, "expected an array of 3 numbers");
         Vector3 out;
         for (int i = 0; i < 3; ++i)
             out[i] = Number(v[static_cast<size_t>(i)], path.Item(i));
@@ -289,7 +287,7 @@ class ControllerParser {
         if (!list) return;
         const FieldPath listPath = root_.Field("parameters");
         r_.Array(*list, listPath);
-        for (size_t i = 0; i < list->size(); ++i) {
+        for (size_t i = 0; i < list->Size(); ++i) {
             const FieldPath path = listPath.Item(i);
             const Json& p = r_.Object((*list)[i], path);
             ParameterDef def;
@@ -339,8 +337,8 @@ class ControllerParser {
     void ReadStates() {
         const FieldPath listPath = root_.Field("states");
         const Json& list = r_.Array(r_.Require(doc_, root_, "states"), listPath);
-        if (list.empty()) r_.Fail(listPath, "at least one state is required");
-        for (size_t i = 0; i < list.size(); ++i) {
+        if (list.Empty()) r_.Fail(listPath, "at least one state is required");
+        for (size_t i = 0; i < list.Size(); ++i) {
             const FieldPath path = listPath.Item(i);
             const Json& s = r_.Object(list[i], path);
             StateDef state;
@@ -382,7 +380,7 @@ class ControllerParser {
 
     void ReadEvents(const Json& list, const FieldPath& path, ClipData& clip) {
         r_.Array(list, path);
-        for (size_t i = 0; i < list.size(); ++i) {
+        for (size_t i = 0; i < list.Size(); ++i) {
             const FieldPath ep = path.Item(i);
             const Json& e = r_.Object(list[i], ep);
             ClipEvent ev;
@@ -414,7 +412,7 @@ class ControllerParser {
 
     void ReadCurves(const Json& list, const FieldPath& path, ClipData& clip) {
         r_.Array(list, path);
-        for (size_t i = 0; i < list.size(); ++i) {
+        for (size_t i = 0; i < list.Size(); ++i) {
             const FieldPath cp = path.Item(i);
             const Json& c = r_.Object(list[i], cp);
             ClipCurve curve;
@@ -426,10 +424,10 @@ class ControllerParser {
                             "parameter '" + curve.parameter + "' already has a curve here");
             const FieldPath kp = cp.Field("keys");
             const Json& keys = r_.Array(r_.Require(c, cp, "keys"), kp);
-            if (keys.empty()) r_.Fail(kp, "at least one key is required");
-            for (size_t k = 0; k < keys.size(); ++k) {
+            if (keys.Empty()) r_.Fail(kp, "at least one key is required");
+            for (size_t k = 0; k < keys.Size(); ++k) {
                 const FieldPath key = kp.Item(k);
-                if (!keys[k].is_array() || keys[k].size() != 2)
+                if (!keys[k].IsArray() || keys[k].Size() != 2)
                     r_.Fail(key, "expected [time, value]");
                 const float t = r_.Number(keys[k][0], key.Item(0));
                 const float v = r_.Number(keys[k][1], key.Item(1));
@@ -461,7 +459,8 @@ class ControllerParser {
 
     void ReadPose(const Json& list, const FieldPath& path, ClipData& clip) {
         r_.Array(list, path);
-        for (size_t i = 0; i < list.size(); ++i) {
+        std::vector<const Json*> members;
+        for (size_t i = 0; i < list.Size(); ++i) {
             const FieldPath pp = path.Item(i);
             const Json& k = r_.Object(list[i], pp);
             PoseKey key;
@@ -473,11 +472,18 @@ class ControllerParser {
             if (const Json* joints = r_.Optional(k, "joints")) {
                 const FieldPath jp = pp.Field("joints");
                 r_.Object(*joints, jp);
-                for (const auto& [name, value] : joints->items()) {
+                // In name order, a joint written twice counting once with its last value: a
+                // file with several faults names the same one on every machine.
+                members.assign(joints->Children().begin(), joints->Children().end());
+                std::stable_sort(members.begin(), members.end(),
+                                 [](auto* a, auto* b) { return a->Key() < b->Key(); });
+                for (size_t m = 0; m < members.size(); ++m) {
+                    const std::string_view name = members[m]->Key();
+                    if (m + 1 < members.size() && members[m + 1]->Key() == name) continue;
                     Joint j;
                     if (!JointFromName(name, j))
-                        r_.Fail(jp.Field(name), "unknown joint '" + name + "'");
-                    key.pose[j] = r_.Vec3(value, jp.Field(name));
+                        r_.Fail(jp.Field(name), "unknown joint '" + std::string(name) + "'");
+                    key.pose[j] = r_.Vec3(*members[m], jp.Field(name));
                 }
             }
             if (const Json* v = r_.Optional(k, "pelvis"))
@@ -493,7 +499,7 @@ class ControllerParser {
         if (!list) return;
         const FieldPath listPath = root_.Field("transitions");
         r_.Array(*list, listPath);
-        for (size_t i = 0; i < list->size(); ++i) {
+        for (size_t i = 0; i < list->Size(); ++i) {
             const FieldPath path = listPath.Item(i);
             const Json& t = r_.Object((*list)[i], path);
             TransitionDef def;
@@ -531,7 +537,7 @@ class ControllerParser {
 
     void ReadConditions(const Json& list, const FieldPath& path, TransitionDef& def) {
         r_.Array(list, path);
-        for (size_t i = 0; i < list.size(); ++i) {
+        for (size_t i = 0; i < list.Size(); ++i) {
             const FieldPath cp = path.Item(i);
             const Json& c = r_.Object(list[i], cp);
             Condition cond;
@@ -607,15 +613,39 @@ std::string StemOf(std::string_view name) {
     return stem;
 }
 
-std::shared_ptr<const ControllerAsset> LoadFile(const std::filesystem::path& path) {
+std::shared_ptr<const ControllerAsset> ParseInto(JsonDocument& doc, std::string_view text,
+                                                 std::string_view fileName) {
+    const std::string file(fileName);
+    if (!doc.Parse(text)) {
+        // Only a broken file pays for the second walk that finds the field of the error.
+        PathTracker tracker;
+        nlohmann::json::sax_parse(text.begin(), text.end(), &tracker);
+        throw AssetError(
+            file, tracker.errorPath,
+            tracker.error.empty() ? "malformed JSON" : "malformed JSON (" + tracker.error + ")");
+    }
+    return std::make_shared<const ControllerAsset>(ControllerParser(doc.Root(), file).Run());
+}
+
+// Scratch space handed from file to file, so that loading many reuses its arrays.
+struct LoadBuffers {
+    std::string text;
+    JsonDocument doc;
+};
+
+std::shared_ptr<const ControllerAsset> LoadFile(const std::filesystem::path& path,
+                                                LoadBuffers& buffers) {
     const std::string fileName = path.filename().string();
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(Shorten(fileName + ": cannot open " + path.string(), 400));
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string& text = buffers.text;
+    text.clear();
+    char chunk[16384];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        text.append(chunk, static_cast<size_t>(in.gcount()));
     if (in.bad())
         throw std::runtime_error(Shorten(fileName + ": cannot read " + path.string(), 400));
-    return ControllerAssets::Parse(text.str(), fileName);
+    return ParseInto(buffers.doc, text, fileName);
 }
 
 }  // namespace
@@ -652,15 +682,8 @@ float ClipCurve::Sample(float clipSeconds) const {
 
 std::shared_ptr<const ControllerAsset> ControllerAssets::Parse(std::string_view text,
                                                                std::string_view fileName) {
-    const std::string file(fileName);
-    const Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-        // Only a broken file pays for the second walk that finds the field of the error.
-        PathTracker tracker;
-        Json::sax_parse(text.begin(), text.end(), &tracker);
-        throw AssetError(file, tracker.errorPath, "malformed JSON (" + tracker.error + ")");
-    }
-    return std::make_shared<const ControllerAsset>(ControllerParser(doc, file).Run());
+    JsonDocument doc;
+    return ParseInto(doc, text, fileName);
 }
 
 std::shared_ptr<const ControllerAsset> ControllerAssets::Get(std::string_view name) {
@@ -668,7 +691,8 @@ std::shared_ptr<const ControllerAsset> ControllerAssets::Get(std::string_view na
     Cache& cache = TheCache();
     for (const auto& [key, asset] : cache.entries)
         if (key == stem) return asset;
-    auto asset = LoadFile(std::filesystem::path(directory) / (stem + ".json"));
+    LoadBuffers buffers;
+    auto asset = LoadFile(std::filesystem::path(directory) / (stem + ".json"), buffers);
     cache.entries.emplace_back(stem, asset);
     return asset;
 }
@@ -687,9 +711,10 @@ std::vector<std::string> ControllerAssets::LoadAll() {
     }
     std::sort(files.begin(), files.end());
     Cache& cache = TheCache();
+    LoadBuffers buffers;
     for (const auto& path : files) {
         try {
-            auto asset = LoadFile(path);
+            auto asset = LoadFile(path, buffers);
             const std::string stem = path.stem().string();
             auto it = std::find_if(cache.entries.begin(), cache.entries.end(),
                                    [&](const auto& e) { return e.first == stem; });

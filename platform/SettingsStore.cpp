@@ -59,6 +59,19 @@ fs::path WithSuffix(const fs::path& p, const char* suffix) {
     return out;
 }
 
+// A few dozen keys in two pages: SQLite's defaults (120 KB of small-allocation slots per
+// connection, page caches that start at 20 pages) are sized for real databases and were a tenth
+// of the game's heap. Global settings, so they are made once, before SQLite's first use (later
+// they are refused, which only costs the memory).
+void ConfigureSqliteMemory() {
+    static const bool done = [] {
+        sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        return true;
+    }();
+    (void)done;
+}
+
 bool Exists(const fs::path& p) {
     std::error_code ec;
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
@@ -278,6 +291,7 @@ SettingsStore::FileState SettingsStore::OpenFile(const fs::path& file, Access ac
     std::error_code sizeError;
     const bool fresh =
         !readOnly && (!fs::exists(file, sizeError) || fs::file_size(file, sizeError) == 0);
+    ConfigureSqliteMemory();
     sqlite3* db = nullptr;
     int rc = SQLITE_OK;
     if (readOnly) {

@@ -69,6 +69,7 @@ bool SoundOutput::Open() {
     Mix_AllocateChannels(kChannels);
     // Synthesis takes a few hundred milliseconds: the first frames do not wait for it.
     ready_ = false;
+    stop_ = false;
     handedOver_ = false;
     worker_ = std::thread([this, rate, format, channels] { Synthesize(rate, format, channels); });
     open_ = true;
@@ -78,6 +79,7 @@ bool SoundOutput::Open() {
 void SoundOutput::Synthesize(int rate, Uint16 format, int channels) {
     made_.reserve(SynthesizedClips().size());
     for (const SynthClipInfo& info : SynthesizedClips()) {
+        if (stop_.load(std::memory_order_relaxed)) break;
         Sound s;
         s.name = info.name;
         if (!Convert(SynthesizeClip(info.name, rate), rate, format, channels, s.data)) {
@@ -102,6 +104,7 @@ void SoundOutput::Pump() {
 }
 
 void SoundOutput::Close() {
+    stop_ = true;
     if (worker_.joinable()) worker_.join();
     made_.clear();
     waiting_.Clear();

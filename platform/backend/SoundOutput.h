@@ -55,6 +55,7 @@ class SoundOutput : public AudioSink {
     // the frame thread (which also joins the worker).
     std::thread worker_;
     std::atomic<bool> ready_{false};
+    std::atomic<bool> stop_{false};  // Close asks the worker to give up: quitting does not wait
     bool handedOver_ = false;
     std::vector<Sound> made_;
     std::vector<Sound> sounds_;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -226,7 +227,15 @@ int RunWindow(const WindowOptions& o) {
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) < 0) {
+    // The game reads keys, never typed text, yet the X input method SDL opens at start parses
+    // the locale's whole compose table (thousands of lines, 15-20 ms). An empty table skips it;
+    // the variable goes again at once, so programs the game starts (the address opener) keep
+    // the player's. One the player set is left alone.
+    const bool emptyCompose = std::getenv("XCOMPOSEFILE") == nullptr;
+    if (emptyCompose) setenv("XCOMPOSEFILE", "/dev/null", 1);
+    const int init = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    if (emptyCompose) unsetenv("XCOMPOSEFILE");
+    if (init < 0) {
         std::fprintf(stderr, "WINDOW: cannot start SDL video: %s\n", SDL_GetError());
         return 1;
     }
