@@ -128,6 +128,19 @@ UIRect::UIRect(const UIRectDef& def)
       scale_(def.scale),
       margin_(def.margin) {}
 
+bool UIRect::OnlyDraws() const {
+    if (gameObject == nullptr || !gameObject->Children().empty()) return false;
+    for (const auto& owned : gameObject->Components()) {
+        const WidgetKind kind = KindOf(*owned);
+        if (kind == WidgetKind::Canvas) return false;
+        if (kind == WidgetKind::Image && static_cast<const Image&>(*owned).raycastTarget)
+            return false;
+        if (kind == WidgetKind::Text && static_cast<const Text&>(*owned).raycastTarget)
+            return false;
+    }
+    return true;
+}
+
 Rect UIRect::ScreenRect() const {
     return ResolveLayout(gameObject).rect;
 }

@@ -123,7 +123,12 @@ class UIRect : public Component {
     // a rect (GameObject::SetLocalScale tells it), so a cache built from the layout can tell
     // it is stale. Rects made, destroyed, switched or re-parented move the engine's
     // StructureVersion instead.
-    static unsigned long LayoutVersion() { return layoutVersion_; }
+    static unsigned long LayoutVersion() { return layoutVersion_ + drawnOnlyVersion_; }
+    // Moves on with LayoutVersion, except for changes to a rect that only draws: one whose
+    // object has no children (nothing is laid out against it) and no graphic that takes
+    // touches (no hit test can find it). A cache of hit areas and of where the other rects
+    // are (the keyboard focus) reads this one; a cache of what is drawn reads LayoutVersion.
+    static unsigned long HitLayoutVersion() { return layoutVersion_; }
     static void NoteLayoutChange() { ++layoutVersion_; }
 
     // The rect in reference pixels.
@@ -142,8 +147,11 @@ class UIRect : public Component {
     void Write(T& field, T value) {
         if (field == value) return;
         field = value;
-        NoteLayoutChange();
+        NoteFieldChange();
     }
+    // True when a change of this rect moves nothing but its own drawing.
+    bool OnlyDraws() const;
+    void NoteFieldChange() { OnlyDraws() ? ++drawnOnlyVersion_ : ++layoutVersion_; }
 
     Anchor anchor_ = Anchor::Center;
     Vector2 position_{0.0f};
@@ -152,6 +160,7 @@ class UIRect : public Component {
     Vector2 margin_{0.0f};
     Vector2 scrollOffset_{0.0f};
     static inline unsigned long layoutVersion_ = 0;
+    static inline unsigned long drawnOnlyVersion_ = 0;
 };
 
 }  // namespace tb

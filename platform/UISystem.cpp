@@ -359,12 +359,14 @@ void UISystem::PlatformUpdate() {
     const unsigned long structure = Engine::Get().StructureVersion();
     const size_t watched = Watched();
     if (!inputActed_ && structure == watchedStructure_ && watched == watched_) return;
+    const GameObject* selected = EventSystem::Get().selectedObject.Get();
     SetTints();
     Build(false);  // the keyboard focus goes by where the buttons are
     PlaceFocus();
-    // Tints and focus moves may have written what is watched: fold it again.
+    // Of what is watched, only the selection can have moved since the fold above (tints are
+    // not watched, and no component ran): fold again only when the focus moved it.
     watchedStructure_ = Engine::Get().StructureVersion();
-    watched_ = Watched();
+    watched_ = EventSystem::Get().selectedObject.Get() == selected ? watched : Watched();
     inputActed_ = false;
 }
 
@@ -406,7 +408,7 @@ size_t UISystem::Watched() {
     const EventSystem& events = EventSystem::Get();
     Fold(h, events.selectedObject.Get());
     Fold(h, events.firstSelectedObject.Get());
-    Fold(h, static_cast<std::uint64_t>(UIRect::LayoutVersion()));
+    Fold(h, static_cast<std::uint64_t>(UIRect::HitLayoutVersion()));
     for (const Ref<Selectable>& ref : selectables_) {
         const Selectable* sel = ref.Get();
         // A hidden one counts again when it is shown, which moves the structure version.

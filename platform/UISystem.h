@@ -156,9 +156,12 @@ class UISystem : public System {
     // Owner: PlatformUpdate. Stale when the engine's StructureVersion moved (an object switched,
     // a component added, enabled, disabled or destroyed), a touch began or ended or a key acted
     // in this frame (`inputActed_`), or `Watched()` differs: the fold of the screen scale, the
-    // canvases' sorting orders, the selection, UIRect::LayoutVersion (any rect's fields and
-    // its object's scale) and every selectable (interactable, pressed, colours, target image
-    // and its raycast flag). A widget without a UIRect fills its parent, so it moves with it.
+    // canvases' sorting orders, the selection, UIRect::HitLayoutVersion (a rect's fields and
+    // its object's scale; not those of a rect that only draws, such as the joystick's knob
+    // while a thumb drags it: it neither takes touches nor has rects laid out against it, so
+    // it cannot move a tint or the focus) and every selectable (interactable, pressed, colours,
+    // target image and its raycast flag). A widget without a UIRect fills its parent, so it moves
+    // with it.
     unsigned long watchedStructure_ = ~0ul;
     size_t watched_ = 0;
     bool inputActed_ = true;

@@ -948,6 +948,49 @@ TEST_F(UIKeysTest, FocusAndTintsFollowRectsAndFlagsChangedWithoutInput) {
     }
 }
 
+TEST_F(UIKeysTest, ALeafSlidOverTheFocusedButtonTakesItOutOfReachOnlyIfItTakesTouches) {
+    struct Case {
+        const char* what;
+        bool takesTouches;
+        bool touchTakingChild;  // a child filling the leaf takes touches
+        const char* focus;      // expected after the leaf covers "play"
+        const char* click;      // what a tap on play's centre clicks then
+    };
+    const Case cases[] = {
+        {"a drawn-only leaf (a joystick knob) passes over it", false, false, "play", "play "},
+        {"a touch-taking leaf covers it", true, false, "quit", ""},
+        {"a drawn-only rect brings a touch-taking child over it", false, true, "quit", ""},
+    };
+    UISystem& ui = Engine::Get().GetSystem<UISystem>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* canvas = MakeCanvas();
+        GameObject* play = Button_(canvas, "play", {0, -100});
+        Button_(canvas, "quit", {0, 100});
+        GameObject* cover = Widget(canvas, "cover", {.position = {3000, 0}, .size = {300, 120}},
+                                   ImageDef{.raycastTarget = c.takesTouches});
+        if (c.touchTakingChild) Widget(cover, "inside", {.anchor = Anchor::Stretch});
+        EventSystem::Get().SetSelectedGameObject(play);
+        Frames(2);
+        ASSERT_EQ(Focused(), play);
+
+        cover->GetComponent<UIRect>()->SetScreenPosition(ui.ScreenCenterOf(play));
+        Frames(1);
+        EXPECT_EQ(Focused() ? Focused()->name : "none", c.focus);
+        // Drawing sees the leaf where it is now, whichever way it was classed.
+        const Rect expected = Rect::FromCenter(ui.ScreenCenterOf(play), {300, 120});
+        bool drawn = false;
+        for (const UIDrawItem& item : ui.WidgetsInDrawOrder())
+            if (item.object == cover) drawn = item.rect == expected;
+        EXPECT_TRUE(drawn);
+        clicks.clear();
+        Tap(0, ui.ScreenCenterOf(play));
+        EXPECT_EQ(clicks, c.click);
+        Engine::Get().Destroy(canvas);
+        Frames(1);
+    }
+}
+
 TEST_F(UIKeysTest, ATapElsewhereClearsTheFocusUntilAKeyBringsItBack) {
     GameObject* canvas = MakeCanvas();
     GameObject* play = Button_(canvas, "play", {0, -100});
