@@ -5,7 +5,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -64,81 +63,6 @@ std::string FormatNumber(double v) {
     s << v;
     return s.str();
 }
-
-// --- Syntax errors with the field they happened in -------------------------------------------
-
-// Walks the text once without building anything, to say in which field a syntax error (a
-// truncated file, a stray comma) sits; nlohmann only reports the byte position.
-class PathTracker : public nlohmann::json_sax<nlohmann::json> {
-  public:
-    std::string error;
-    std::string errorPath;
-
-    bool null() override { return Value(); }
-    bool boolean(bool) override { return Value(); }
-    bool number_integer(number_integer_t) override { return Value(); }
-    bool number_unsigned(number_unsigned_t) override { return Value(); }
-    bool number_float(number_float_t, const string_t&) override { return Value(); }
-    bool string(string_t&) override { return Value(); }
-    bool binary(binary_t&) override { return Value(); }
-    bool start_object(std::size_t) override { return Open(false); }
-    bool key(string_t& k) override {
-        frames_.back().key = k;
-        frames_.back().hasKey = true;
-        return true;
-    }
-    bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(true); }
-    bool end_array() override { return Close(); }
-    bool parse_error(std::size_t, const std::string&,
-                     const nlohmann::detail::exception& ex) override {
-        errorPath = Path();
-        error = ex.what();
-        // "[json.exception.parse_error.101] parse error at ..." -> "parse error at ..."
-        if (auto pos = error.find("] "); pos != std::string::npos) error.erase(0, pos + 2);
-        return false;
-    }
-
-  private:
-    struct Frame {
-        bool array = false;
-        size_t count = 0;  // elements finished so far (arrays)
-        std::string key;
-        bool hasKey = false;
-    };
-    bool Value() {
-        if (frames_.empty()) return true;
-        Frame& f = frames_.back();
-        if (f.array)
-            ++f.count;
-        else
-            f.hasKey = false;  // the member is complete; an error now belongs to the object
-        return true;
-    }
-    bool Open(bool array) {
-        Frame f;
-        f.array = array;
-        frames_.push_back(std::move(f));
-        return true;
-    }
-    bool Close() {
-        frames_.pop_back();
-        return Value();
-    }
-    std::string Path() const {
-        std::string p;
-        for (const Frame& f : frames_) {
-            if (f.array) {
-                p += "[" + std::to_string(f.count) + "]";
-            } else if (f.hasKey) {
-                if (!p.empty()) p += ".";
-                p += f.key;
-            }
-        }
-        return p.empty() ? "(top level)" : p;
-    }
-    std::vector<Frame> frames_;
-};
 
 // --- Typed reading with field paths -----------------------------------------------------------
 
@@ -616,14 +540,10 @@ std::string StemOf(std::string_view name) {
 std::shared_ptr<const ControllerAsset> ParseInto(JsonDocument& doc, std::string_view text,
                                                  std::string_view fileName) {
     const std::string file(fileName);
-    if (!doc.Parse(text)) {
-        // Only a broken file pays for the second walk that finds the field of the error.
-        PathTracker tracker;
-        nlohmann::json::sax_parse(text.begin(), text.end(), &tracker);
+    if (!doc.Parse(text))
         throw AssetError(
-            file, tracker.errorPath,
-            tracker.error.empty() ? "malformed JSON" : "malformed JSON (" + tracker.error + ")");
-    }
+            file, doc.ErrorPath(),
+            doc.Error().empty() ? "malformed JSON" : "malformed JSON (" + doc.Error() + ")");
     return std::make_shared<const ControllerAsset>(ControllerParser(doc.Root(), file).Run());
 }
 

@@ -65,12 +65,19 @@ class JsonDocument::Builder final : public nlohmann::json_sax<nlohmann::json> {
     bool start_object(std::size_t) override { return Open(true); }
     bool key(string_t& k) override {
         key_ = Keep(k);
+        keyPending_ = true;
         return true;
     }
     bool end_object() override { return Close(); }
     bool start_array(std::size_t) override { return Open(false); }
     bool end_array() override { return Close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& ex) override {
+        doc_.error_ = ex.what();
+        // "[json.exception.parse_error.101] parse error at ..." -> "parse error at ..."
+        if (auto pos = doc_.error_.find("] "); pos != std::string::npos)
+            doc_.error_.erase(0, pos + 2);
+        doc_.errorPath_ = PathOfError();
         return false;
     }
 
@@ -85,6 +92,29 @@ class JsonDocument::Builder final : public nlohmann::json_sax<nlohmann::json> {
     }
 
   private:
+    // Where the parser stopped ("states[2].clip"): an array's element by how many it has
+    // finished, an object's member by the key read last while that member is unfinished.
+    std::string PathOfError() const {
+        std::string p;
+        const auto& open = doc_.open_;
+        for (size_t i = 0; i < open.size(); ++i) {
+            const bool innermost = i + 1 == open.size();
+            // An open container is pending in its parent already, though not finished.
+            const size_t pending =
+                (i + 1 < open.size() ? open[i + 1].firstPending : doc_.pending_.size()) -
+                open[i].firstPending;
+            if (!open[i].object) {
+                p += "[" + std::to_string(innermost ? pending : pending - 1) + "]";
+            } else if (!innermost || keyPending_) {
+                const std::string_view key =
+                    innermost ? key_ : doc_.values_[open[i + 1].value].Key();
+                if (!p.empty()) p += ".";
+                p += key;
+            }
+        }
+        return p.empty() ? "(top level)" : p;
+    }
+
     // A copy in the document's text store. Parse reserved the whole source's length, and no
     // string or key decodes longer than it is written, so the store never moves.
     std::string_view Keep(const std::string& s) {
@@ -102,6 +132,7 @@ class JsonDocument::Builder final : public nlohmann::json_sax<nlohmann::json> {
             if (doc_.open_.back().object) {
                 v.key_ = key_.data();
                 v.keyLength_ = static_cast<uint32_t>(key_.size());
+                keyPending_ = false;
             }
             doc_.pending_.push_back(index);
         }
@@ -130,6 +161,7 @@ class JsonDocument::Builder final : public nlohmann::json_sax<nlohmann::json> {
 
     JsonDocument& doc_;
     std::string_view key_;
+    bool keyPending_ = false;  // a key was read and its member has not begun
 };
 
 bool JsonDocument::Parse(std::string_view text) {
@@ -139,6 +171,8 @@ bool JsonDocument::Parse(std::string_view text) {
     open_.clear();
     pending_.clear();
     childIndex_.clear();
+    error_.clear();
+    errorPath_.clear();
     // Shipped files spend 7 to 16 bytes a value: one growth at most.
     values_.reserve(text.size() / 8 + 16);
     text_.reserve(text.size());

@@ -3,8 +3,7 @@
 // a general-purpose tree (a map per object, a node per value on the heap) spent most of the
 // start-up building and freeing itself. nlohmann's event parser reads the text (a leading UTF-8
 // byte-order mark allowed); the document keeps the values and one copy of all their strings,
-// and says only whether the text parsed: a caller that wants the place of a syntax error walks
-// the text again with a reader that tracks it.
+// and on a syntax error says what and where ("states[2].clip").
 //
 //   JsonDocument doc;
 //   if (!doc.Parse(text)) ...;
@@ -76,6 +75,9 @@ class JsonDocument {
 
     // Replaces the document with `text`; false (and an empty document) on any syntax error.
     bool Parse(std::string_view text);
+    // After a failed Parse: the parser's message, and the path of the value it stopped in.
+    const std::string& Error() const { return error_; }
+    const std::string& ErrorPath() const { return errorPath_; }
     // The top-level value (null before a successful parse).
     const JsonValue& Root() const { return values_.empty() ? kNull : values_.front(); }
 
@@ -89,6 +91,7 @@ class JsonDocument {
     static const JsonValue kNull;
     std::vector<JsonValue> values_;  // in document order, the root first
     std::vector<const JsonValue*> children_;
+    std::string error_, errorPath_;
     std::string text_;  // every string and key, one after another
     // The parser's scratch, kept so that a document parsed again reuses it.
     std::vector<Open> open_;
