@@ -1,17 +1,12 @@
 #include "platform/ControllerAsset.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "platform/JsonDocument.h"
@@ -573,41 +568,6 @@ std::shared_ptr<const ControllerAsset> LoadFile(const std::filesystem::path& pat
     return ParseInto(buffers.doc, text, fileName);
 }
 
-// The files' indices, biggest first (sizes stand in for parsing time), so that two threads
-// taking the next one in turn end close together. A file whose size cannot be read counts as
-// empty.
-std::vector<size_t> BiggestFirst(const std::vector<std::filesystem::path>& files) {
-    std::vector<std::pair<uintmax_t, size_t>> bySize;
-    bySize.reserve(files.size());
-    for (size_t i = 0; i < files.size(); ++i) {
-        std::error_code ec;
-        const uintmax_t size = std::filesystem::file_size(files[i], ec);
-        bySize.emplace_back(ec ? 0 : size, i);
-    }
-    std::sort(bySize.begin(), bySize.end(), std::greater<>());
-    std::vector<size_t> order;
-    order.reserve(files.size());
-    for (const auto& entry : bySize)
-        order.push_back(entry.second);
-    return order;
-}
-
-// Runs `work` here and on a second thread at once, and returns when both have ended. Where no
-// thread can be started (a build without threads, none left), it runs here alone.
-void RunOnTwoThreads(const std::function<void()>& work) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    work();
-#else
-    std::thread second;
-    try {
-        second = std::thread(work);
-    } catch (const std::system_error&) {
-    }
-    work();
-    if (second.joinable()) second.join();
-#endif
-}
-
 }  // namespace
 
 // --- Asset lookups ----------------------------------------------------------------------------
@@ -670,44 +630,22 @@ std::vector<std::string> ControllerAssets::LoadAll() {
         return errors;
     }
     std::sort(files.begin(), files.end());
-
-    // Parsing is most of the start-up, so the files are parsed on two threads, each taking the
-    // next file of `order` in turn. A file's slot is written by the one thread that took it and
-    // read only after the join; the cache and the log are touched here alone, in name order.
-    struct Loaded {
-        std::shared_ptr<const ControllerAsset> asset;
-        std::string error;
-    };
-    std::vector<Loaded> loaded(files.size());
-    const std::vector<size_t> order = BiggestFirst(files);
-    std::atomic<size_t> next{0};
-    auto load = [&] {
-        LoadBuffers buffers;
-        for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < order.size();) {
-            Loaded& slot = loaded[order[k]];
-            try {
-                slot.asset = LoadFile(files[order[k]], buffers);
-            } catch (const std::exception& e) {
-                slot.error = e.what();
-            }
-        }
-    };
-    RunOnTwoThreads(load);
-
     Cache& cache = TheCache();
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (!loaded[i].asset) {
-            errors.push_back(std::move(loaded[i].error));
-            Log::Error("ANIM: %s", errors.back().c_str());
-            continue;
+    LoadBuffers buffers;
+    for (const auto& path : files) {
+        try {
+            auto asset = LoadFile(path, buffers);
+            const std::string stem = path.stem().string();
+            auto it = std::find_if(cache.entries.begin(), cache.entries.end(),
+                                   [&](const auto& e) { return e.first == stem; });
+            if (it == cache.entries.end())
+                cache.entries.emplace_back(stem, std::move(asset));
+            else
+                it->second = std::move(asset);
+        } catch (const std::exception& e) {
+            errors.emplace_back(e.what());
+            Log::Error("ANIM: %s", e.what());
         }
-        const std::string stem = files[i].stem().string();
-        auto it = std::find_if(cache.entries.begin(), cache.entries.end(),
-                               [&](const auto& e) { return e.first == stem; });
-        if (it == cache.entries.end())
-            cache.entries.emplace_back(stem, std::move(loaded[i].asset));
-        else
-            it->second = std::move(loaded[i].asset);
     }
     return errors;
 }

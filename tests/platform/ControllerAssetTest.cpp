@@ -299,51 +299,6 @@ TEST_F(ControllerAssetFilesTest, LoadAllReportsEachBrokenFileAndKeepsTheGoodOnes
     EXPECT_EQ(ControllerAssets::Get("a_good")->states.size(), 2u);
 }
 
-TEST_F(ControllerAssetFilesTest, LoadAllReportsFailuresInNameOrderWhateverTheFilesSizes) {
-    // Files are parsed biggest first on two threads; the report must not follow that order.
-    const std::string padding(60'000, ' ');
-    struct File {
-        std::string name;
-        std::string text;
-        std::string error;  // start of the expected message; empty for a good file
-    };
-    const std::vector<File> files = {
-        {"a_big_bad.json", padding + Edit("\"defaultState\": \"Idle\"", "\"defaultState\": \"X\""),
-         "a_big_bad.json: defaultState: unknown state 'X'"},
-        {"b_good.json", kGood, ""},
-        {"c_small_bad.json", "{", "c_small_bad.json: "},
-        {"d_big_good.json", padding + kGood, ""},
-        {"e_good.json", kGood, ""},
-        {"f_mid_bad.json", std::string(20'000, ' ') + CutBefore("\"transitions\""),
-         "f_mid_bad.json: "},
-        {"g_good.json", kGood, ""},
-    };
-    for (const File& f : files)
-        Write(f.name, f.text);
-
-    testing::internal::CaptureStderr();
-    const auto errors = ControllerAssets::LoadAll();
-    const std::string log = testing::internal::GetCapturedStderr();
-
-    std::vector<std::string> expected;
-    for (const File& f : files)
-        if (!f.error.empty()) expected.push_back(f.error);
-    ASSERT_EQ(errors.size(), expected.size()) << testing::PrintToString(errors);
-    std::string expectedLog;
-    for (size_t i = 0; i < errors.size(); ++i) {
-        EXPECT_THAT(errors[i], StartsWith(expected[i]));
-        expectedLog += "ANIM: " + errors[i] + "\n";
-    }
-    EXPECT_EQ(log, expectedLog);
-    // The good ones are cached: they load with their files gone.
-    for (const File& f : files)
-        std::filesystem::remove(dir_ / f.name);
-    for (const File& f : files)
-        if (f.error.empty()) {
-            EXPECT_EQ(ControllerAssets::Get(f.name)->fileName, f.name);
-        }
-}
-
 TEST_F(ControllerAssetFilesTest, LoadAllOfAMissingFolderIsAnErrorNotACrash) {
     ControllerAssets::directory = (dir_ / "absent").string();
     const auto errors = ControllerAssets::LoadAll();
