@@ -466,8 +466,8 @@ void UIRenderer::AddImage(const UIDrawItem& item) {
         if (const TextImage* t = text_.GetString(initials, std::max(8, size), true)) {
             const float x = std::round(r.x + (r.width - static_cast<float>(t->width)) * 0.5f);
             const float y = std::round(r.y + r.height * 0.97f - static_cast<float>(t->height));
-            Push({{x, y, t->width, t->height}, {1, 1, 1, color.a}, {}, {0, 1, 0, 0}, {0, 0, 1, 1}},
-                 kText, t->texture);
+            Push({{x, y, t->width, t->height}, {1, 1, 1, color.a}, {}, {0, 1, 0, 0}, t->uv}, kText,
+                 t->texture);
         }
         return;
     }
@@ -552,7 +552,7 @@ void UIRenderer::AddText(const UIDrawItem& item, float screenScale) {
         x = std::round(x);
         y = std::round(y);
     }
-    Push({{x, y, w, h}, ToVec(label.color), {}, {0, 1, 0, 0}, {0, 0, 1, 1}}, kText, t->texture);
+    Push({{x, y, w, h}, ToVec(label.color), {}, {0, 1, 0, 0}, t->uv}, kText, t->texture);
 }
 
 void UIRenderer::AddFocus(const UIDrawItem& item, float screenScale) {
