@@ -385,26 +385,29 @@ const std::string& UIRenderer::InitialsOf(const std::string& sprite) {
 void UIRenderer::Push(const Quad& quad, int program, GLuint texture) {
     // Ellipse bands reach a pixel and a bit past their rect.
     constexpr float kMargin = 2.0f;
-    const glm::vec4 box{quad.rect.x - kMargin, quad.rect.y - kMargin,
-                        quad.rect.x + quad.rect.z + kMargin, quad.rect.y + quad.rect.w + kMargin};
-    auto overlaps = [&box](const glm::vec4& b) {
-        return box.x < b.z && b.x < box.z && box.y < b.w && b.y < box.w;
+    auto boxOf = [](const Quad& q) {
+        return glm::vec4{q.rect.x - kMargin, q.rect.y - kMargin, q.rect.x + q.rect.z + kMargin,
+                         q.rect.y + q.rect.w + kMargin};
     };
+    const glm::vec4 box = boxOf(quad);
+    // The latest run holding a quad this one overlaps: it may join no run before that one.
+    // Quad by quad rather than by each run's bounds, which for a run of discs on both sides
+    // of the screen would cover everything between them.
+    long blocking = -1;
+    for (size_t i = 0; i < quads_.size(); ++i) {
+        if (static_cast<long>(runOf_[i]) <= blocking) continue;
+        const glm::vec4 b = boxOf(quads_[i]);
+        if (box.x < b.z && b.x < box.z && box.y < b.w && b.y < box.w)
+            blocking = static_cast<long>(runOf_[i]);
+    }
     size_t target = runs_.size();
-    for (size_t r = runs_.size(); r-- > 0;) {
+    for (size_t r = runs_.size(); r-- > 0 && static_cast<long>(r) >= blocking;) {
         if (runs_[r].program == program && runs_[r].texture == texture) {
             target = r;
             break;
         }
-        if (overlaps(runs_[r].bounds)) break;
     }
-    if (target == runs_.size()) {
-        runs_.push_back(Run{0, 0, program, texture, box});
-    } else {
-        glm::vec4& b = runs_[target].bounds;
-        b = {std::min(b.x, box.x), std::min(b.y, box.y), std::max(b.z, box.z),
-             std::max(b.w, box.w)};
-    }
+    if (target == runs_.size()) runs_.push_back(Run{0, 0, program, texture});
     ++runs_[target].count;
     quads_.push_back(quad);
     runOf_.push_back(static_cast<uint32_t>(target));

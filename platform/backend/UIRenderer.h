@@ -74,7 +74,6 @@ class UIRenderer {
         size_t start = 0, count = 0;
         int program = kBox;
         GLuint texture = 0;
-        glm::vec4 bounds{0.0f};  // of its quads: min x, min y, max x, max y
     };
 
     // Adds the quad to the latest run of its program and texture when no quad drawn after
