@@ -351,6 +351,7 @@ bool UIRenderer::Init(std::string& error) {
 }
 
 void UIRenderer::Shutdown() {
+    uniformWidth_ = uniformHeight_ = 0;
     text_.Close();
     if (programs_[0].id == 0) return;
     gl::DeleteTextures(1, &white_);
@@ -613,13 +614,21 @@ void UIRenderer::Submit(int pixelWidth, int pixelHeight) {
     gl::DepthMask(GL_FALSE);
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const Program& p : programs_) {
-        gl::UseProgram(p.id);
-        gl::Uniform2f(p.screen, static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
-        gl::Uniform1i(p.tex, 0);
+    // Uniforms keep their values in their program: sent again only when the screen changed
+    // (the browser sends each call on to its GPU process).
+    if (pixelWidth != uniformWidth_ || pixelHeight != uniformHeight_) {
+        uniformWidth_ = pixelWidth;
+        uniformHeight_ = pixelHeight;
+        for (const Program& p : programs_) {
+            gl::UseProgram(p.id);
+            gl::Uniform2f(p.screen, static_cast<float>(pixelWidth),
+                          static_cast<float>(pixelHeight));
+            gl::Uniform1i(p.tex, 0);
+        }
     }
     gl::ActiveTexture(GL_TEXTURE0);
     int current = -1;
+    GLuint vao = 0, texture = 0;
 
     // Each run's quads side by side, in the order they were added.
     size_t start = 0;
@@ -643,7 +652,10 @@ void UIRenderer::Submit(int pixelWidth, int pixelHeight) {
     const auto stride = static_cast<GLsizei>(sizeof(Quad));
     for (const Run& run : runs_) {
         const bool core = run.program == kCore, band = run.program == kEllipse;
-        gl::BindVertexArray(core ? coreVao_ : band ? bandVao_ : vao_);
+        if (const GLuint want = core ? coreVao_ : band ? bandVao_ : vao_; want != vao) {
+            vao = want;
+            gl::BindVertexArray(vao);
+        }
         const size_t base = run.start * sizeof(Quad);
         for (GLuint a = 0; a < 5; ++a)
             gl::VertexAttribPointer(1 + a, 4, GL_FLOAT, GL_FALSE, stride,
@@ -652,7 +664,10 @@ void UIRenderer::Submit(int pixelWidth, int pixelHeight) {
             current = run.program;
             gl::UseProgram(programs_[current].id);
         }
-        gl::BindTexture(GL_TEXTURE_2D, run.texture);
+        if (run.texture != texture) {
+            texture = run.texture;
+            gl::BindTexture(GL_TEXTURE_2D, texture);
+        }
         const GLsizei vertices = core ? 3 * kEllipseSegments : band ? 6 * kEllipseSegments : 6;
         gl::DrawArraysInstanced(GL_TRIANGLES, 0, vertices, static_cast<GLsizei>(run.count));
         ++drawCalls_;

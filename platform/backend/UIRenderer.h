@@ -99,6 +99,7 @@ class UIRenderer {
     TextCache text_;
     std::unordered_map<std::string, std::string> initials_;
     int drawCalls_ = 0;
+    int uniformWidth_ = 0, uniformHeight_ = 0;  // the screen size the programs hold
 };
 
 }  // namespace tb::backend
