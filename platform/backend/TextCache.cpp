@@ -30,6 +30,14 @@ LineAlign WrapAlign(TextAlign a) {
     }
 }
 
+// The bound texture filtered linearly (labels stretch as buttons pulse), clamped at its edges.
+void SmoothAndClamped() {
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 }  // namespace
 
 TextCache::~TextCache() {
@@ -57,10 +65,7 @@ bool TextCache::Open(std::string& error) {
         gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, y, side, std::min(kClearRows, side - y), GL_RED,
                           GL_UNSIGNED_BYTE, zeros.data());
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SmoothAndClamped();
     atlas_.Clear();
     return true;
 }
@@ -180,10 +185,7 @@ void TextCache::UploadAlone(Entry& e, int w, int h) {
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, scratch_.data());
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SmoothAndClamped();
 }
 
 void TextCache::RestartAtlas() {
