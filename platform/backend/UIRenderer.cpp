@@ -347,6 +347,12 @@ bool UIRenderer::Init(std::string& error) {
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // A frame's lists at their full size from the start: a screen busier than any before it
+    // (a result panel over the bout's controls) then allocates nothing either.
+    quads_.reserve(kQuadRoom);
+    runOf_.reserve(kQuadRoom);
+    ordered_.reserve(kQuadRoom);
+    runs_.reserve(kQuadRoom);
     return true;
 }
 

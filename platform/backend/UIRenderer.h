@@ -66,6 +66,8 @@ class UIRenderer {
     enum ProgramId { kBox, kEllipse, kRadial, kText, kPortrait, kFace, kCore, kProgramCount };
     // Segments of the ellipse meshes: the polygons stay within half a pixel of a 200 px circle.
     static constexpr int kEllipseSegments = 32;
+    // Quads a frame has room for before its lists grow.
+    static constexpr size_t kQuadRoom = 1024;
     struct Program {
         GLuint id = 0;
         GLint screen = -1, tex = -1;
