@@ -211,9 +211,13 @@ void Engine::OnComponentAttached(Component* c) {
             });
         list.insert(pos, c);
     };
-    if (c->hooks_ & Component::kFixedUpdateHook) insertSorted(fixedUpdates_);
-    if (c->hooks_ & Component::kUpdateHook) insertSorted(updates_);
-    if (c->hooks_ & Component::kLateUpdateHook) insertSorted(lateUpdates_);
+    // While a scene goes as a whole its lists still hold the components freed so far (they are
+    // emptied at its end), and whatever is added now goes with it.
+    if (!tearingDown_) {
+        if (c->hooks_ & Component::kFixedUpdateHook) insertSorted(fixedUpdates_);
+        if (c->hooks_ & Component::kUpdateHook) insertSorted(updates_);
+        if (c->hooks_ & Component::kLateUpdateHook) insertSorted(lateUpdates_);
+    }
     if (!building_) SetActiveAndEnabled(c, c->enabled_ && c->gameObject->ActiveInHierarchy());
 }
 
