@@ -102,6 +102,18 @@ void BM_BoutFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BoutFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
+// Tearing down the bout scene after its first frame, as quitting or leaving the bout does.
+void BM_BoutSceneTeardown(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        StartBout();
+        Engine::Get().Step(kFrame);
+        state.ResumeTiming();
+        Engine::Get().Reset();
+    }
+}
+BENCHMARK(BM_BoutSceneTeardown)->Unit(benchmark::kMicrosecond);
+
 void BM_BoutPhysicsStep(benchmark::State& state) {
     StartBout();
     AutoplayBot bot(true);

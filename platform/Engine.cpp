@@ -211,9 +211,13 @@ void Engine::OnComponentAttached(Component* c) {
             });
         list.insert(pos, c);
     };
-    if (c->hooks_ & Component::kFixedUpdateHook) insertSorted(fixedUpdates_);
-    if (c->hooks_ & Component::kUpdateHook) insertSorted(updates_);
-    if (c->hooks_ & Component::kLateUpdateHook) insertSorted(lateUpdates_);
+    // While a scene goes as a whole its lists still hold the components freed so far (they are
+    // emptied at its end), and whatever is added now goes with it.
+    if (!tearingDown_) {
+        if (c->hooks_ & Component::kFixedUpdateHook) insertSorted(fixedUpdates_);
+        if (c->hooks_ & Component::kUpdateHook) insertSorted(updates_);
+        if (c->hooks_ & Component::kLateUpdateHook) insertSorted(lateUpdates_);
+    }
     if (!building_) SetActiveAndEnabled(c, c->enabled_ && c->gameObject->ActiveInHierarchy());
 }
 
@@ -444,9 +448,12 @@ void Engine::DestroyComponentNow(Component* c) {
     Guarded("destroy", c, [c] { c->OnDestroy(); });
     c->destroyed_ = true;
     scheduler_.Forget(c);
-    EraseLast(fixedUpdates_, c);
-    EraseLast(updates_, c);
-    EraseLast(lateUpdates_, c);
+    // A scene going as a whole empties these lists once at its end (UnloadAll); no phase walks
+    // them meanwhile. Otherwise a component is only in the lists of the hooks it overrides.
+    if (tearingDown_) return;
+    if (c->hooks_ & Component::kFixedUpdateHook) EraseLast(fixedUpdates_, c);
+    if (c->hooks_ & Component::kUpdateHook) EraseLast(updates_, c);
+    if (c->hooks_ & Component::kLateUpdateHook) EraseLast(lateUpdates_, c);
     std::erase(pendingStarts_, c);
 }
 
@@ -460,8 +467,7 @@ void Engine::DestroyNow(GameObject* object) {
     for (size_t i = 0; i < object->components_.size(); ++i)
         DestroyComponentNow(object->components_[i].get());
     if (object->parent_) {
-        auto& siblings = object->parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+        EraseLast(object->parent_->children_, object);  // the last child when its parent goes
         object->parent_ = nullptr;
     }
     scheduler_.FreeStopped(object);

@@ -154,6 +154,31 @@ TEST_F(EngineTest, SceneReloadReplacesDestroyedStaticInstance) {
     Published::instance = nullptr;
 }
 
+TEST_F(EngineTest, SceneChangeEndsEveryComponentOnceAndLeavesOnlyTheNewSceneInThePhases) {
+    Engine::Get().RegisterScene("Old", 1, [] {
+        GameObject* root = CreateObject({.name = "root"});
+        root->AddComponent<Recorder>("root");
+        CreateObject({.name = "kid", .parent = root})->AddComponent<Recorder>("kid");
+        CreateObject({.name = "plain"});  // no component at all
+        CreateObject({.name = "late"})->AddComponent<Recorder>("late", -5);
+    });
+    Engine::Get().RegisterScene(
+        "New", 2, [] { CreateObject({.name = "fresh"})->AddComponent<Recorder>("fresh"); });
+    Engine::Get().LoadSceneImmediate("Old");
+    Frames(1);
+    journal.clear();
+
+    Engine::Get().LoadSceneImmediate("New");
+    // Roots newest first, children before their parent; each hook once.
+    EXPECT_EQ(journal, (std::vector<std::string>{"late.disable", "late.destroy", "kid.disable",
+                                                 "kid.destroy", "root.disable", "root.destroy"}));
+    journal.clear();
+    Frames(1);
+    for (const std::string& line : journal)
+        EXPECT_TRUE(line.starts_with("fresh.")) << line;
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "fresh.update"), journal.end());
+}
+
 class Faulty : public Component {
   public:
     Ref<GameObject> missing;
