@@ -1,6 +1,7 @@
 // turnbuckle: the game's program. Parses the command line, opens the settings store, registers
 // the scenes and runs the frame loop headless or in a window.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -57,6 +58,15 @@ int RunHeadless(const tb::Options& o, const std::function<void()>& beforeFrame,
         if (recorder) recorder->AfterStep();
         ++frame;
         elapsed += kHeadlessFrame;
+        // The wall clock when the first frame is done, for measuring start-up from outside
+        // without counting the exit (the store's flush, the scene's teardown).
+        if (frame == 1 && tb::Trace::IsOn()) {
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            tb::Trace::Line("first-frame")
+                .Field("wall_us",
+                       static_cast<long long>(
+                           std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+        }
     }
     return 0;
 }

@@ -69,7 +69,20 @@ headless_rss() {  # peak resident set of a two-minute autoplay run, in MB
     python3 -c "print(int(open('$work/rss').read().split()[-1]) / 1024)"
 }
 
-startup() {  # wall ms from start to the end of the first frame (process exit included)
+first_frame() {  # wall ms from launch to the end of the first headless frame (from its trace line)
+    local bin="$1" t0
+    rm -f "$work/trace"
+    t0=$EPOCHREALTIME
+    "$bin" --headless --scene GamePlay --frames 1 --data-dir "$work/data" --trace "$work/trace" \
+        >/dev/null 2>&1 || true
+    python3 -c 'import json,sys
+for l in open(sys.argv[1]):
+    e = json.loads(l)
+    if e["event"] == "first-frame": print((e["wall_us"] - float(sys.argv[2].replace(",", ".")) * 1e6) / 1e3)' \
+        "$work/trace" "$t0" 2>/dev/null || true
+}
+
+startup() {  # wall ms from start to process exit, of a run of one frame (a window run: drawn)
     local bin="$1" t0 t1
     shift
     t0=$(date +%s%N)
@@ -125,6 +138,7 @@ for run in $(seq "$runs"); do
         [[ $run == 1 ]] && sample "$i" alloc allocs "${outs[$i]}/bout_bench"
         sample "$i" rss headless_rss "$bin"
         for _ in 1 2 3 4 5; do sample "$i" start startup "$bin" --headless; done
+        for _ in 1 2 3 4 5; do sample "$i" first first_frame "$bin"; done
         if [[ $have_x == 1 ]]; then
             for _ in 1 2 3; do sample "$i" wstart startup "$bin"; done
             sample "$i" window window_frames "$bin"
@@ -146,6 +160,7 @@ for i in "${!outs[@]}"; do
     fig[$i,p99]=$(figure "$i" steps.1)
     fig[$i,alloc]=$(figure "$i" alloc.0)
     fig[$i,start]=$(figure "$i" start.0)
+    fig[$i,first]=$(figure "$i" first.0)
     fig[$i,rss]=$(figure "$i" rss.0)
     fig[$i,wstart]=$(figure "$i" wstart.0)
     fig[$i,wmed]=$(figure "$i" window.0)
@@ -157,7 +172,8 @@ rows=("ratio|headless autoplay, game s per wall s|x"
       "p50|physics step p50|us"
       "p99|physics step p99|us"
       "alloc|allocations per bout frame|n"
-      "start|headless start to first frame|ms"
+      "first|headless start to first frame|ms"
+      "start|headless one-frame run, exit included|ms"
       "wstart|window start to first drawn frame|ms"
       "rss|headless peak RSS|MB"
       "wmed|window frame median (LP_NUM_THREADS=$threads)|ms"
