@@ -85,7 +85,10 @@ bool FontRasteriser::IsOpen() const {
 }
 
 bool FontRasteriser::Open(std::string& error) {
-    if (!TTF_WasInit() && TTF_Init() < 0) {
+    if (impl_->open) return true;
+    // SDL_ttf counts its starts: each rasteriser starts it once and quits it once, so one
+    // closing leaves the library up for the others.
+    if (TTF_Init() < 0) {
         error = std::string("UI: cannot start the font renderer: ") + TTF_GetError();
         return false;
     }
@@ -96,6 +99,7 @@ bool FontRasteriser::Open(std::string& error) {
             "UI: font DejaVuSans.ttf not found (install the package fonts-dejavu-core, or "
             "set TB_FONT_DIR); looked at: " +
             looked;
+        TTF_Quit();
         return false;
     }
     std::string lookedBold;
@@ -112,7 +116,7 @@ void FontRasteriser::Close() {
     for (Impl::Font& f : impl_->fonts)
         TTF_CloseFont(f.font);
     impl_->fonts.clear();
-    if (impl_->open && TTF_WasInit()) TTF_Quit();
+    if (impl_->open) TTF_Quit();
     impl_->open = false;
 }
 

@@ -347,10 +347,17 @@ bool UIRenderer::Init(std::string& error) {
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // A frame's lists at their full size from the start: a screen busier than any before it
+    // (a result panel over the bout's controls) then allocates nothing either.
+    quads_.reserve(kQuadRoom);
+    runOf_.reserve(kQuadRoom);
+    ordered_.reserve(kQuadRoom);
+    runs_.reserve(kQuadRoom);
     return true;
 }
 
 void UIRenderer::Shutdown() {
+    uniformWidth_ = uniformHeight_ = 0;
     text_.Close();
     if (programs_[0].id == 0) return;
     gl::DeleteTextures(1, &white_);
@@ -385,26 +392,29 @@ const std::string& UIRenderer::InitialsOf(const std::string& sprite) {
 void UIRenderer::Push(const Quad& quad, int program, GLuint texture) {
     // Ellipse bands reach a pixel and a bit past their rect.
     constexpr float kMargin = 2.0f;
-    const glm::vec4 box{quad.rect.x - kMargin, quad.rect.y - kMargin,
-                        quad.rect.x + quad.rect.z + kMargin, quad.rect.y + quad.rect.w + kMargin};
-    auto overlaps = [&box](const glm::vec4& b) {
-        return box.x < b.z && b.x < box.z && box.y < b.w && b.y < box.w;
+    auto boxOf = [](const Quad& q) {
+        return glm::vec4{q.rect.x - kMargin, q.rect.y - kMargin, q.rect.x + q.rect.z + kMargin,
+                         q.rect.y + q.rect.w + kMargin};
     };
+    const glm::vec4 box = boxOf(quad);
+    // The latest run holding a quad this one overlaps: it may join no run before that one.
+    // Quad by quad rather than by each run's bounds, which for a run of discs on both sides
+    // of the screen would cover everything between them.
+    long blocking = -1;
+    for (size_t i = 0; i < quads_.size(); ++i) {
+        if (static_cast<long>(runOf_[i]) <= blocking) continue;
+        const glm::vec4 b = boxOf(quads_[i]);
+        if (box.x < b.z && b.x < box.z && box.y < b.w && b.y < box.w)
+            blocking = static_cast<long>(runOf_[i]);
+    }
     size_t target = runs_.size();
-    for (size_t r = runs_.size(); r-- > 0;) {
+    for (size_t r = runs_.size(); r-- > 0 && static_cast<long>(r) >= blocking;) {
         if (runs_[r].program == program && runs_[r].texture == texture) {
             target = r;
             break;
         }
-        if (overlaps(runs_[r].bounds)) break;
     }
-    if (target == runs_.size()) {
-        runs_.push_back(Run{0, 0, program, texture, box});
-    } else {
-        glm::vec4& b = runs_[target].bounds;
-        b = {std::min(b.x, box.x), std::min(b.y, box.y), std::max(b.z, box.z),
-             std::max(b.w, box.w)};
-    }
+    if (target == runs_.size()) runs_.push_back(Run{0, 0, program, texture});
     ++runs_[target].count;
     quads_.push_back(quad);
     runOf_.push_back(static_cast<uint32_t>(target));
@@ -466,8 +476,8 @@ void UIRenderer::AddImage(const UIDrawItem& item) {
         if (const TextImage* t = text_.GetString(initials, std::max(8, size), true)) {
             const float x = std::round(r.x + (r.width - static_cast<float>(t->width)) * 0.5f);
             const float y = std::round(r.y + r.height * 0.97f - static_cast<float>(t->height));
-            Push({{x, y, t->width, t->height}, {1, 1, 1, color.a}, {}, {0, 1, 0, 0}, {0, 0, 1, 1}},
-                 kText, t->texture);
+            Push({{x, y, t->width, t->height}, {1, 1, 1, color.a}, {}, {0, 1, 0, 0}, t->uv}, kText,
+                 t->texture);
         }
         return;
     }
@@ -552,7 +562,7 @@ void UIRenderer::AddText(const UIDrawItem& item, float screenScale) {
         x = std::round(x);
         y = std::round(y);
     }
-    Push({{x, y, w, h}, ToVec(label.color), {}, {0, 1, 0, 0}, {0, 0, 1, 1}}, kText, t->texture);
+    Push({{x, y, w, h}, ToVec(label.color), {}, {0, 1, 0, 0}, t->uv}, kText, t->texture);
 }
 
 void UIRenderer::AddFocus(const UIDrawItem& item, float screenScale) {
@@ -610,13 +620,21 @@ void UIRenderer::Submit(int pixelWidth, int pixelHeight) {
     gl::DepthMask(GL_FALSE);
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const Program& p : programs_) {
-        gl::UseProgram(p.id);
-        gl::Uniform2f(p.screen, static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
-        gl::Uniform1i(p.tex, 0);
+    // Uniforms keep their values in their program: sent again only when the screen changed
+    // (the browser sends each call on to its GPU process).
+    if (pixelWidth != uniformWidth_ || pixelHeight != uniformHeight_) {
+        uniformWidth_ = pixelWidth;
+        uniformHeight_ = pixelHeight;
+        for (const Program& p : programs_) {
+            gl::UseProgram(p.id);
+            gl::Uniform2f(p.screen, static_cast<float>(pixelWidth),
+                          static_cast<float>(pixelHeight));
+            gl::Uniform1i(p.tex, 0);
+        }
     }
     gl::ActiveTexture(GL_TEXTURE0);
     int current = -1;
+    GLuint vao = 0, texture = 0;
 
     // Each run's quads side by side, in the order they were added.
     size_t start = 0;
@@ -640,7 +658,10 @@ void UIRenderer::Submit(int pixelWidth, int pixelHeight) {
     const auto stride = static_cast<GLsizei>(sizeof(Quad));
     for (const Run& run : runs_) {
         const bool core = run.program == kCore, band = run.program == kEllipse;
-        gl::BindVertexArray(core ? coreVao_ : band ? bandVao_ : vao_);
+        if (const GLuint want = core ? coreVao_ : band ? bandVao_ : vao_; want != vao) {
+            vao = want;
+            gl::BindVertexArray(vao);
+        }
         const size_t base = run.start * sizeof(Quad);
         for (GLuint a = 0; a < 5; ++a)
             gl::VertexAttribPointer(1 + a, 4, GL_FLOAT, GL_FALSE, stride,
@@ -649,7 +670,10 @@ void UIRenderer::Submit(int pixelWidth, int pixelHeight) {
             current = run.program;
             gl::UseProgram(programs_[current].id);
         }
-        gl::BindTexture(GL_TEXTURE_2D, run.texture);
+        if (run.texture != texture) {
+            texture = run.texture;
+            gl::BindTexture(GL_TEXTURE_2D, texture);
+        }
         const GLsizei vertices = core ? 3 * kEllipseSegments : band ? 6 * kEllipseSegments : 6;
         gl::DrawArraysInstanced(GL_TRIANGLES, 0, vertices, static_cast<GLsizei>(run.count));
         ++drawCalls_;

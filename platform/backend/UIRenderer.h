@@ -66,6 +66,8 @@ class UIRenderer {
     enum ProgramId { kBox, kEllipse, kRadial, kText, kPortrait, kFace, kCore, kProgramCount };
     // Segments of the ellipse meshes: the polygons stay within half a pixel of a 200 px circle.
     static constexpr int kEllipseSegments = 32;
+    // Quads a frame has room for before its lists grow.
+    static constexpr size_t kQuadRoom = 1024;
     struct Program {
         GLuint id = 0;
         GLint screen = -1, tex = -1;
@@ -74,7 +76,6 @@ class UIRenderer {
         size_t start = 0, count = 0;
         int program = kBox;
         GLuint texture = 0;
-        glm::vec4 bounds{0.0f};  // of its quads: min x, min y, max x, max y
     };
 
     // Adds the quad to the latest run of its program and texture when no quad drawn after
@@ -100,6 +101,7 @@ class UIRenderer {
     TextCache text_;
     std::unordered_map<std::string, std::string> initials_;
     int drawCalls_ = 0;
+    int uniformWidth_ = 0, uniformHeight_ = 0;  // the screen size the programs hold
 };
 
 }  // namespace tb::backend

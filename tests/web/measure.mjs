@@ -3,9 +3,10 @@
 // Prints, with the machine's load average:
 //   start-up   page load to the first frame of the privacy notice (a first visit), and, on a
 //              return visit, to the splash's first frame and to the main menu (the splash itself
-//              lasts 5 s of that);
+//              lasts 5 s of that), and a settled menu's draw calls;
 //   bout       requestAnimationFrame intervals over N seconds of an autoplayed bout: median,
-//              10th percentile and mean frames per second, and the drawing buffer's size;
+//              10th percentile and mean frames per second, the drawing buffer's size and the
+//              last frame's draw calls;
 //   trace      (--trace) where a bout frame's time goes: 3 s of Chromium's trace after the
 //              frame-rate window, as milliseconds per frame on each busy thread, and the parts
 //              of it spent in the game's frame callback, in waits for the GPU process to finish
@@ -73,10 +74,14 @@ async function startup(browser, base, run) {
   const splash = await timeOf(again, (s) => s.frames > 0 && s.splash, 30000);
   const menu = await timeOf(again, (s) => s.scene === 'MainMenu', 30000);
   const againTimes = await again.evaluate('Module.tbTimes || {}').catch(() => ({}));
+  // A settled menu's draw calls (the menu's first frame may still lack its fonts' pictures).
+  await new Promise((r) => setTimeout(r, 1000));
+  const settled = (await again.evaluate('Module.tb.state()').catch(() => null)) ?? {};
   await again.close();
   console.log(`measure: start-up (load ${load()}): first visit: notice's first frame ${ms(notice?.at)}` +
               ` (runtime ready ${ms(pageTimes.runtime)}); return visit: splash's first frame ` +
-              `${ms(splash?.at)} (runtime ready ${ms(againTimes.runtime)}), main menu ${ms(menu?.at)}`);
+              `${ms(splash?.at)} (runtime ready ${ms(againTimes.runtime)}), main menu ${ms(menu?.at)}` +
+              ` (draw calls in a frame: ${settled.batches} scene, ${settled.interfaceRuns} interface)`);
 }
 
 async function bout(browser, base, run) {
@@ -114,7 +119,8 @@ async function bout(browser, base, run) {
               `median ${(1000 / at(0.5)).toFixed(1)} fps, 10th percentile ${(1000 / at(0.9)).toFixed(1)} fps, ` +
               `mean ${(1000 / mean).toFixed(1)} fps; drawing buffer ${s.pixelWidth}x${s.pixelHeight} ` +
               `(x${s.pixelScale} of the page, ${s.scaleSteps} steps down), game step+draw median ` +
-              `${s.medianStepMs?.toFixed(2)} ms; allocations in ${s.frames - start.frames} frames from the round's start ` +
+              `${s.medianStepMs?.toFixed(2)} ms; draw calls in a frame: ${s.batches} scene, ` +
+              `${s.interfaceRuns} interface; allocations in ${s.frames - start.frames} frames from the round's start ` +
               `(the first ones warm up): ` +
               `${s.pageAllocations - start.pageAllocations} by the page (drawing, sound, loop), ` +
               `${s.gameAllocations - start.gameAllocations} by the game's steps`);

@@ -1,13 +1,16 @@
 // The text cache's pictures: one per label, redrawn when the text changes, dropped when a
 // label goes unseen, and right for every label also once more labels are shown than its
-// entries were made for. Needs a GL context (SDL's offscreen driver on Mesa); skipped where
-// none opens.
+// entries were made for. They share one texture, read back here: each picture sits in its
+// region with an empty texel around it, also after a shorter text took a longer one's place
+// and after the atlas started afresh. Needs a GL context (SDL's offscreen driver on Mesa);
+// skipped where none opens.
 #ifdef TB_HAS_BACKEND
 
 #include "platform/backend/TextCache.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,10 +29,50 @@ class TextCacheTest : public ::testing::Test {
         if (const std::string why = gl_.Open(64, 64); !why.empty()) GTEST_SKIP() << why;
         std::string error;
         ASSERT_TRUE(cache_.Open(error)) << error;
+        ASSERT_TRUE(fonts_.Open(error)) << error;
     }
     void TearDown() override {
+        fonts_.Close();
         cache_.Close();
         gl_.Close();
+    }
+
+    // The atlas as it is in GL, row by row from the top.
+    std::vector<uint8_t> ReadAtlas() {
+        using GetTexImage = void (*)(GLenum, GLint, GLenum, GLenum, void*);
+        auto get = reinterpret_cast<GetTexImage>(SDL_GL_GetProcAddress("glGetTexImage"));
+        const int side = backend::TextAtlas::kSide;
+        std::vector<uint8_t> texels(static_cast<size_t>(side) * side, 0);
+        if (get == nullptr) return {};
+        backend::gl::BindTexture(GL_TEXTURE_2D, cache_.AtlasTexture());
+        backend::gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+        get(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+        return texels;
+    }
+    // Failures where the atlas's texels under `image` differ from the font's own picture of
+    // `text`, or the ring of texels around it is not empty.
+    std::string PictureFaults(const std::vector<uint8_t>& atlas, const backend::TextImage& image,
+                              const std::string& text) {
+        std::vector<uint8_t> coverage;
+        int w = 0, h = 0;
+        if (!fonts_.Draw(text, kPixelSize, false, 0, backend::LineAlign::Center, coverage, w, h))
+            return "the font cannot draw it";
+        if (w != image.width || h != image.height) return "its size differs";
+        const int side = backend::TextAtlas::kSide;
+        const int x0 = static_cast<int>(std::lround(image.uv.x * side)) - 1;
+        const int y0 = static_cast<int>(std::lround(image.uv.y * side)) - 1;
+        std::string faults;
+        for (int y = 0; y < h + 2; ++y) {
+            for (int x = 0; x < w + 2; ++x) {
+                const bool ring = x == 0 || y == 0 || x == w + 1 || y == h + 1;
+                const int want = ring ? 0 : coverage[static_cast<size_t>((y - 1) * w + x - 1)];
+                const int got = atlas[static_cast<size_t>((y0 + y) * side + x0 + x)];
+                if (got != want && faults.size() < 200)
+                    faults += (ring ? " ring " : " picture ") + std::to_string(x) + "," +
+                              std::to_string(y) + "=" + std::to_string(got);
+            }
+        }
+        return faults;
     }
 
     int WidthOf(const Text& label) {
@@ -43,6 +86,7 @@ class TextCacheTest : public ::testing::Test {
 
     OffscreenContext gl_;
     backend::TextCache cache_;
+    backend::FontRasteriser fonts_;
 };
 
 TEST_F(TextCacheTest, RedrawsALabelWhoseTextChanged) {
@@ -86,6 +130,84 @@ TEST_F(TextCacheTest, EveryLabelKeepsItsOwnPictureBeyondThePreparedEntries) {
     for (size_t i = 0; i < labels.size(); ++i)
         EXPECT_EQ(WidthOf(*labels[i]), widths[i]) << "label " << i;
     EXPECT_GT(widths[39], widths[0]);
+}
+
+TEST_F(TextCacheTest, LabelsShareTheAtlasAndAChangedTextIsRedrawnInItsPlace) {
+    Text clock(TextDef{.text = "WWWWWWWW"});
+    Text coins(TextDef{.text = "1250"});
+    const backend::TextImage* c = cache_.Get(clock, kPixelSize, 0);
+    const backend::TextImage* m = cache_.Get(coins, kPixelSize, 0);
+    ASSERT_TRUE(c && m);
+    EXPECT_EQ(c->texture, cache_.AtlasTexture());
+    EXPECT_EQ(m->texture, cache_.AtlasTexture());
+    const glm::vec4 place = c->uv;
+    // A narrower text in the same place: the wide one's texels next to it must be gone, or a
+    // scaled label would filter them in.
+    clock.text = "1:i";
+    c = cache_.Get(clock, kPixelSize, 0);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->uv.x, place.x);
+    EXPECT_EQ(c->uv.y, place.y);
+    EXPECT_EQ(cache_.OutsideAtlas(), 0u);
+    const std::vector<uint8_t> atlas = ReadAtlas();
+    if (atlas.empty()) GTEST_SKIP() << "no glGetTexImage to read the atlas back";
+    EXPECT_EQ(PictureFaults(atlas, *c, clock.text), "");
+    EXPECT_EQ(PictureFaults(atlas, *m, coins.text), "");
+}
+
+TEST_F(TextCacheTest, ALabelTooLargeForTheAtlasIsDrawnOnItsOwn) {
+    Text huge(TextDef{.text = std::string(80, 'W'), .bold = true});
+    testing::internal::CaptureStderr();
+    const backend::TextImage* image = cache_.Get(huge, 200, 0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(image->texture, cache_.AtlasTexture());
+    EXPECT_GT(image->width, backend::TextAtlas::kSide);
+    EXPECT_EQ(image->uv, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
+    EXPECT_EQ(cache_.OutsideAtlas(), 1u);
+    EXPECT_NE(log.find("UI: text atlas full"), std::string::npos) << log;
+    // Labels that fit still go in the atlas.
+    Text small(TextDef{.text = "KO"});
+    const backend::TextImage* ko = cache_.Get(small, kPixelSize, 0);
+    ASSERT_NE(ko, nullptr);
+    EXPECT_EQ(ko->texture, cache_.AtlasTexture());
+}
+
+TEST_F(TextCacheTest, AFragmentedAtlasStartsAfreshAndRedrawsTheLabelsShown) {
+    // Rows of small labels fill the atlas; once all but one go unseen, their room is free but
+    // in rows too low for a large label.
+    std::vector<std::unique_ptr<Text>> fillers;
+    Text kept(TextDef{.text = "ROUND 1"});
+    ASSERT_NE(cache_.Get(kept, kPixelSize, 0), nullptr);
+    for (int i = 0; cache_.AtlasRestarts() == 0 && cache_.OutsideAtlas() == 0 && i < 5000; ++i) {
+        fillers.push_back(std::make_unique<Text>(TextDef{.text = "W" + std::to_string(i)}));
+        ASSERT_NE(cache_.Get(*fillers.back(), kPixelSize, 0), nullptr);
+    }
+    ASSERT_EQ(cache_.OutsideAtlas(), 1u) << "the atlas never filled";
+    for (int i = 0; i < 3; ++i) {
+        Frames(60);
+        cache_.Get(kept, kPixelSize, 0);
+    }
+    fillers.clear();
+    ASSERT_EQ(cache_.Size(), 1u);
+    Text large(TextDef{.text = "KNOCKOUT"});
+    testing::internal::CaptureStderr();
+    const backend::TextImage* first = cache_.Get(large, 120, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->texture, cache_.AtlasTexture()) << "no row is tall enough yet";
+    Frames(1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(cache_.AtlasRestarts(), 1) << log;
+    EXPECT_NE(log.find("UI: text atlas fragmented"), std::string::npos) << log;
+    const backend::TextImage* again = cache_.Get(large, 120, 0);
+    const backend::TextImage* round = cache_.Get(kept, kPixelSize, 0);
+    ASSERT_TRUE(again && round);
+    EXPECT_EQ(again->texture, cache_.AtlasTexture());
+    EXPECT_EQ(round->texture, cache_.AtlasTexture());
+    EXPECT_EQ(cache_.OutsideAtlas(), 0u);
+    const std::vector<uint8_t> atlas = ReadAtlas();
+    if (atlas.empty()) GTEST_SKIP() << "no glGetTexImage to read the atlas back";
+    EXPECT_EQ(PictureFaults(atlas, *round, kept.text), "");
 }
 
 }  // namespace

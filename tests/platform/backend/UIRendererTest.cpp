@@ -156,7 +156,7 @@ TEST_F(UIRendererTest, DrawCallsJoinOnlyWhereNothingBetweenThemOverlaps) {
     EXPECT_EQ(renderer_.DrawCallsLastFrame(), 4) << "square, disc inside, disc rim, square";
 
     // Four buttons apart, each a disc with its label: the discs' insides and rims each go in
-    // one call, the labels (a picture each) one call apiece.
+    // one call, and so do the labels, whose pictures share the text atlas.
     DrawWidgets({{"round", nullptr, {-450.0f, 0.0f}, 160.0f, blue},
                  {nullptr, "A", {-450.0f, 0.0f}, 160.0f, white},
                  {"round", nullptr, {-150.0f, 0.0f}, 160.0f, blue},
@@ -165,7 +165,30 @@ TEST_F(UIRendererTest, DrawCallsJoinOnlyWhereNothingBetweenThemOverlaps) {
                  {nullptr, "C", {150.0f, 0.0f}, 160.0f, white},
                  {"round", nullptr, {450.0f, 0.0f}, 160.0f, blue},
                  {nullptr, "D", {450.0f, 0.0f}, 160.0f, white}});
-    EXPECT_EQ(renderer_.DrawCallsLastFrame(), 6);
+    EXPECT_EQ(renderer_.DrawCallsLastFrame(), 3);
+    // Each label shows on its disc: white letters over blue.
+    for (const float x : {-450.0f, -150.0f, 150.0f, 450.0f}) {
+        int white = 0;
+        for (int dy = -20; dy <= 20; ++dy)
+            for (int dx = -20; dx <= 20; ++dx) {
+                const size_t i = (static_cast<size_t>(kHeight / 2 + dy) * kWidth +
+                                  static_cast<size_t>(kWidth / 2 + static_cast<int>(x) + dx)) *
+                                 4;
+                if (pixels_[i] > 200 && pixels_[i + 1] > 200) ++white;
+            }
+        EXPECT_GT(white, 20) << "label at " << x;
+    }
+
+    // Discs on both sides of a square leave the space between them free: a second square in
+    // the middle joins the first one's call, drawn after it.
+    DrawWidgets({{"rect", nullptr, {0.0f, 0.0f}, 200.0f, white},
+                 {"round", nullptr, {-450.0f, 0.0f}, 160.0f, blue},
+                 {"round", nullptr, {450.0f, 0.0f}, 160.0f, blue},
+                 {"rect", nullptr, {0.0f, 0.0f}, 60.0f, red}});
+    EXPECT_EQ(renderer_.DrawCallsLastFrame(), 3) << "squares, discs' insides, discs' rims";
+    EXPECT_GT(RedAt(0.0f, 0.0f), 200);
+    EXPECT_LT(pixels_[(static_cast<size_t>(kHeight / 2) * kWidth + kWidth / 2) * 4 + 1], 60)
+        << "the red square is over the white one";
 }
 
 }  // namespace
