@@ -140,6 +140,7 @@ class SceneRenderer {
     GLuint MakeTexture(const Pixels& pixels, bool repeat, bool sharp = false);
     std::vector<Instance>& BatchFor(int mesh, GLuint texture, Pass pass);
     void AddShape(const ShapeRenderer& shape);
+    void AddMat(const Instance& inst, const Texture& texture);
     void AddFigure(const FigureRenderer& figure);
     void AddParticles(const ParticleSystem& particles, Vector3 cameraRight, Vector3 cameraUp);
     int LimbMesh(float aspect, bool low, float& meshAspect) const;
