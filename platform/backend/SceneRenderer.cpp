@@ -160,6 +160,9 @@ bool SceneRenderer::Init(std::string& error) {
     Upload(kPlane, MakePlane(10.0f, 1.0f));
     Upload(kShadow, MakePlane(1.0f, 1.0f));
     Upload(kQuad, MakeQuad());
+    const MatLayout mat = MatLayoutOf(Texture{});
+    Upload(kMatDetail, MakeMatBox(mat.frame, mat.emblem, true));
+    Upload(kMatCanvas, MakeMatBox(mat.frame, mat.emblem, false));
     for (size_t i = 0; i < std::size(kLimbAspects); ++i) {
         Upload(kLimbFirst + static_cast<int>(i), MakeCapsule(kLimbAspects[i], 10, 3));
         Upload(kLimbLowFirst + static_cast<int>(i), MakeCapsule(kLimbAspects[i], 5, 1));
@@ -376,33 +379,13 @@ void SceneRenderer::AddShape(const ShapeRenderer& shape) {
 }
 
 // A mat is mostly plain canvas, and a texture fetch over that large area costs a software
-// rasteriser dearly. The box is drawn plain in the canvas colour, with the floors; its border and
-// emblem lie on it as textured sheets (tops only, so no edge shows) a few millimetres above,
-// drawn first, so the box's pixels under them fail the depth test instead of being shaded twice.
+// rasteriser dearly: only its border and emblem are drawn textured, the rest in the canvas
+// colour. The two parts share their edges exactly, so nothing is shaded twice.
 void SceneRenderer::AddMat(const Instance& inst, const Texture& texture) {
-    const MatLayout layout = MatLayoutOf(texture);
-    const GLuint id = TextureFor(&texture);
-    const float height = std::max(glm::length(Vector3(inst.model[1])), 1e-6f);
-    const float top = 0.5f + 0.003f / height;  // local units of the box
-    // A sheet over the picture's [u0,u1] x [v0,v1]. The box's top face maps u to +x and v to
-    // -z; the sheet's mesh maps its v to +z, hence the flipped v.
-    auto sheet = [&](float u0, float u1, float v0, float v1) {
-        const Vector3 centre{(u0 + u1) * 0.5f - 0.5f, top, 0.5f - (v0 + v1) * 0.5f};
-        const glm::mat4 model =
-            glm::scale(glm::translate(inst.model, centre), Vector3(u1 - u0, 1.0f, v1 - v0));
-        BatchFor(kShadow, id, Pass::Opaque)
-            .push_back({model, inst.color, {u1 - u0, v0 - v1, u0, v1}});
-    };
-    const float f = layout.frame, e0 = 0.5f - layout.emblem * 0.5f,
-                e1 = 0.5f + layout.emblem * 0.5f;
-    sheet(0.0f, 1.0f, 0.0f, f);
-    sheet(0.0f, 1.0f, 1.0f - f, 1.0f);
-    sheet(0.0f, f, f, 1.0f - f);
-    sheet(1.0f - f, 1.0f, f, 1.0f - f);
-    sheet(e0, e1, e0, e1);
-    const glm::vec4 canvas = inst.color * ToVec(layout.canvas);
-    BatchFor(kBox, white_, Pass::Ground)
-        .push_back({inst.model, {canvas.r, canvas.g, canvas.b, inst.color.a}, {1, 1, 0, 0}});
+    BatchFor(kMatDetail, TextureFor(&texture), Pass::Opaque).push_back(inst);
+    const glm::vec4 canvas = inst.color * ToVec(MatLayoutOf(texture).canvas);
+    BatchFor(kMatCanvas, white_, Pass::Opaque)
+        .push_back({inst.model, {canvas.r, canvas.g, canvas.b, inst.color.a}, inst.uv});
 }
 
 void SceneRenderer::AddFigure(const FigureRenderer& figure) {

@@ -213,8 +213,9 @@ void Mat(const Texture& t, Pixels& p) {
 MatLayout MatLayoutOf(const Texture& t) {
     // Two texels of margin at 512 (the pattern's own one-texel smoothing, and filtering).
     constexpr float kMargin = 4.0f / 512.0f;
-    // The diamond's corners reach its radius times the square root of two along the axes.
-    const float reach = kMatEmblemRadius * (MatEmblem(t) == 1 ? 1.4143f : 1.0f) + kMatLine;
+    // The same for every emblem, so one split of the mat serves all: the diamond's corners
+    // reach farthest, its radius times the square root of two along the axes.
+    const float reach = kMatEmblemRadius * 1.4143f + kMatLine;
     return {.frame = kMatBand + 1.5f * kMatLine + kMargin,
             .emblem = 2.0f * (reach + kMargin),
             .canvas = Shade(t.a, kMatGrainLow + kMatGrain * 0.5f)};

@@ -23,8 +23,8 @@ void SynthesizeTexture(const Texture& texture, Pixels& out);
 // The next smaller mip level: each texel the average of the 2x2 (or 2x1, 1x2) block under it.
 void Downsample(const Pixels& in, Pixels& out);
 // Where a "mat" picture shows detail, as fractions of its side: a border `frame` wide on each
-// edge (apron band and stripe) and a centred square `emblem` wide. The rest is plain canvas,
-// on average of colour `canvas`, so a renderer may draw it without the texture.
+// edge (apron band and stripe) and a centred square `emblem` wide, the same for every mat. The
+// rest is plain canvas, on average of colour `canvas`, so a renderer may draw it untextured.
 struct MatLayout {
     float frame = 0.0f;
     float emblem = 0.0f;
