@@ -2,6 +2,7 @@
 
 #include "bout/CrowdState.h"
 #include "platform/Animator.h"
+#include "platform/ClosedRoom.h"
 #include "platform/ControllerAsset.h"
 #include "platform/Engine.h"
 #include "platform/Material.h"
@@ -163,6 +164,56 @@ void BuildCrowd(GameObject* arena, const ArenaLooks& looks) {
     }
 }
 
+// The stands, the walls and the floor hide the background from a view anywhere in the hall above
+// the walls' lower edge, but for what lies above the walls, past the floor's edge, at the open
+// side and through the slits at the far corners: the room's panels close those, where the
+// background shows now, so that the hall looks the same.
+void CloseRoom(GameObject* arena) {
+    const float wall = 12.4f, outer = wall + 0.15f, inner = wall - 0.15f, edge = 20.0f;
+    const float ceiling = 8.0f, wallTop = 3.9f, wallBottom = kFloorY + 2.0f;
+    // Walls reach into the ceiling and the ceiling past them, so that no seam opens a crack.
+    const float top = ceiling + 0.1f;
+    const float upperY = (wallTop - 0.05f + top) * 0.5f, upper = top - wallTop + 0.05f;
+    const float fullY = (kFloorY + top) * 0.5f, full = top - kFloorY;
+    // From above the walls' lower edge, a view under a wall goes down to the floor or to this
+    // band at the floor's edge.
+    const float bandTop = wallBottom + 0.3f;
+    const float bandY = (kFloorY + bandTop) * 0.5f, band = bandTop - kFloorY;
+    // Just past the floor's edge, so that none of the floor is hidden; panels that meet there
+    // reach past each other.
+    const float rim = edge + 0.1f, reach = rim + 0.1f;
+    // The sides' walls end at z -12; past that the hall is open to the floor's edge.
+    const float openFrom = -11.5f, openSpan = reach + openFrom, openZ = (openFrom - reach) * 0.5f;
+    // Behind the walls, so that where the two overlap the wall wins every pixel at any depth
+    // precision.
+    const float behind = outer + 0.15f, around = behind + 0.15f;
+    const float cornerFrom = 11.5f, cornerSpan = reach - cornerFrom;
+    const float cornerZ = (reach + cornerFrom) * 0.5f;
+    std::vector<RoomPanel> panels = {
+        {{0.0f, ceiling + 0.1f, 0.0f}, {2.0f * reach, 0.2f, 2.0f * reach}},
+        {{0.0f, upperY, behind}, {2.0f * around, upper, 0.3f}},
+        {{behind, upperY, 0.0f}, {0.3f, upper, 2.0f * around}},
+        {{-behind, upperY, 0.0f}, {0.3f, upper, 2.0f * around}},
+        {{0.0f, bandY, rim}, {2.0f * rim, band, 0.2f}},
+        {{rim, bandY, 0.0f}, {0.2f, band, 2.0f * rim}},
+        {{-rim, bandY, 0.0f}, {0.2f, band, 2.0f * rim}},
+        {{0.0f, fullY, -rim}, {2.0f * reach, full, 0.2f}},
+        {{rim, fullY, openZ}, {0.2f, full, openSpan}},
+        {{-rim, fullY, openZ}, {0.2f, full, openSpan}},
+        // Behind the slits where the far walls meet, out to the floor's edge.
+        {{rim, fullY, cornerZ}, {0.2f, full, cornerSpan}},
+        {{-rim, fullY, cornerZ}, {0.2f, full, cornerSpan}},
+        {{cornerZ, fullY, rim}, {cornerSpan, full, 0.2f}},
+        {{-cornerZ, fullY, rim}, {cornerSpan, full, 0.2f}},
+    };
+    // The volume the eye must keep to: inside the walls, above their lower edge, under the
+    // ceiling (the renderer keeps the near plane's reach inside it too).
+    const float low = wallBottom + 0.05f - 0.6f;
+    arena->AddComponent<ClosedRoom>(ClosedRoomDef{.centre = {0.0f, (low + ceiling) * 0.5f, 0.0f},
+                                                  .half = {inner, (ceiling - low) * 0.5f, inner},
+                                                  .panels = std::move(panels)});
+}
+
 // One dressing per level: banners and a lighting truss over the ring.
 void BuildLevels(GameObject* arena, ArenaParts& parts) {
     static constexpr Color kBanners[] = {Color::Rgb(200, 30, 40), Color::Rgb(30, 90, 210),
@@ -277,6 +328,7 @@ ArenaParts BuildArena(GameObject* parent, const ArenaLooks& looks) {
     BuildProps(arena, parts);
     BuildLevels(arena, parts);
     BuildSpots(arena, parts);
+    CloseRoom(arena);
     return parts;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/Animator.h"
 #include "platform/Camera.h"
+#include "platform/ClosedRoom.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Particles.h"
@@ -474,6 +475,7 @@ void SceneRenderer::Draw(int pixelWidth, int pixelHeight) {
     eye_ = camera->gameObject->Position();
     const Vector3 right = camera->gameObject->Right();
     const Vector3 up = camera->gameObject->Up();
+    const ClosedRoom* room = nullptr;
     for (const auto& object : Engine::Get().Objects()) {
         for (const auto& component : object->Components()) {
             const Component* c = component.get();
@@ -484,11 +486,33 @@ void SceneRenderer::Draw(int pixelWidth, int pixelHeight) {
                 AddFigure(*figure);
             else if (const auto* particles = ComponentCast<ParticleSystem>(c))
                 AddParticles(*particles, right, up);
+            else if (const auto* r = ComponentCast<ClosedRoom>(c))
+                room = r;
         }
+    }
+    // Only where the background would be drawn instead of cleared: a clear costs a GPU nothing.
+    roomCovers_ = reuseDepth_ && room != nullptr &&
+                  ViewInsideRoom(room->gameObject->LocalToWorld(), room->centre, room->half, eye_,
+                                 2.0f * camera->nearClipPlane);
+    if (roomCovers_) {
+        const glm::mat4 toWorld = room->gameObject->LocalToWorld();
+        auto& sky = BatchFor(kBox, white_, Pass::Sky);
+        for (const RoomPanel& panel : room->panels)
+            sky.push_back({glm::scale(glm::translate(toWorld, panel.centre), panel.size),
+                           ToVec(bg),
+                           {1, 1, 0, 0}});
     }
     backdropDrawn_ = false;
     DrawBatches(*camera);
-    if (reuseDepth_ && !backdropDrawn_) DrawBackdrop(bg, slice_.depthFunc);
+    if (reuseDepth_ && !backdropDrawn_ && !roomCovers_) DrawBackdrop(bg, slice_.depthFunc);
+}
+
+bool ViewInsideRoom(const glm::mat4& roomToWorld, Vector3 centre, Vector3 half, Vector3 eye,
+                    float margin) {
+    const Vector3 p = Vector3(glm::inverse(roomToWorld) * glm::vec4(eye, 1.0f)) - centre;
+    for (int axis = 0; axis < 3; ++axis)
+        if (std::abs(p[axis]) > half[axis] - margin) return false;
+    return true;
 }
 
 bool SphereInView(const glm::mat4& viewProjection, Vector3 centre, float radius) {
@@ -636,7 +660,7 @@ void SceneRenderer::DrawBatches(const Camera& camera) {
         const Batch& b = batches_[i];
         if (b.pass != pass) {
             // Behind everything opaque, before anything blends over it.
-            if (reuseDepth_ && b.pass > Pass::Ground && !backdropDrawn_) {
+            if (reuseDepth_ && b.pass > Pass::Sky && !backdropDrawn_ && !roomCovers_) {
                 DrawBackdrop(camera.backgroundColor, slice_.depthFunc);
                 gl::Enable(GL_CULL_FACE);
                 boundTexture = 0;
@@ -645,6 +669,9 @@ void SceneRenderer::DrawBatches(const Camera& camera) {
             switch (pass) {
                 case Pass::Opaque:
                 case Pass::Ground:
+                    break;
+                case Pass::Sky:
+                    SetUnlit(1.0f);  // exactly the background colour
                     break;
                 case Pass::Shadow:
                     gl::Enable(GL_BLEND);

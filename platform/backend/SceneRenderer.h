@@ -41,6 +41,11 @@ struct DepthSlice {
 // every vertex on the main thread before it clips.
 bool SphereInView(const glm::mat4& viewProjection, Vector3 centre, float radius);
 
+// Whether the eye lies inside a room's volume (room space: centre and half extents) by at least
+// the margin on every side, so that the near plane's corners stay inside too.
+bool ViewInsideRoom(const glm::mat4& roomToWorld, Vector3 centre, Vector3 half, Vector3 eye,
+                    float margin);
+
 class SceneRenderer {
   public:
     SceneRenderer() = default;
@@ -87,7 +92,8 @@ class SceneRenderer {
     static constexpr int kLimbLowFirst = kLimbFirst + static_cast<int>(std::size(kLimbAspects));
     static constexpr int kMeshCount = kLimbLowFirst + static_cast<int>(std::size(kLimbAspects));
 
-    enum class Pass { Opaque, Ground, Shadow, Transparent, Glow };
+    // Sky: a closed room's panels in the background colour, after everything opaque.
+    enum class Pass { Opaque, Ground, Sky, Shadow, Transparent, Glow };
 
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
@@ -155,6 +161,7 @@ class SceneRenderer {
     bool depthPrimed_ = false;  // every pixel's depth is one a frame left (see DepthSlice)
     int primedWidth_ = 0, primedHeight_ = 0;
     bool backdropDrawn_ = false;  // this frame
+    bool roomCovers_ = false;     // this frame: a closed room's panels stand in for the backdrop
     DepthSlice slice_;
     Program programs_[2];  // plain, textured
     const Program* current_ = nullptr;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -124,6 +126,67 @@ TEST_F(SceneRendererTest, FramesKeepingTheDepthBufferLookLikeClearedOnes) {
     const int allowed = kWidth * kHeight / 200;
     for (size_t i = 0; i < std::size(shots); ++i)
         EXPECT_LE(DifferingPixels(cleared[i], kept[i]), allowed) << "frame " << i;
+}
+
+// Inside the hall no background is drawn: the hall's surfaces and its sky panels must cover
+// every pixel, or a pixel keeps what an earlier frame left there. The buffer is painted magenta
+// before each frame; none of it may show through, wherever in the hall the camera looks.
+TEST_F(SceneRendererTest, NoPixelOfAnEarlierFrameShowsFromAnywhereInTheHall) {
+    PrepareDirectBoutStart();
+    LoadAndDraw();
+    ASSERT_NE(Camera::Main(), nullptr);
+    GameObject* camera = Camera::Main()->gameObject;
+    struct Shot {
+        const char* what;
+        Vector3 position;
+        Vector3 euler;  // pitch, yaw, roll in degrees
+    };
+    const Shot shots[] = {
+        {"the bout's own view", camera->Position(), EulerAngles(camera->Rotation())},
+        {"at the open side, from the ring", {0.0f, 1.5f, 0.0f}, {0.0f, 180.0f, 0.0f}},
+        {"up at the ceiling", {0.0f, 1.5f, 0.0f}, {-89.0f, 0.0f, 0.0f}},
+        {"low, along the floor to a far corner", {5.0f, -0.4f, -5.0f}, {-5.0f, 30.0f, 0.0f}},
+        {"low, under a side wall", {10.5f, -0.4f, 9.0f}, {-25.0f, 90.0f, 0.0f}},
+        {"high in a near corner, across the hall", {11.0f, 7.0f, -11.0f}, {35.0f, -45.0f, 0.0f}},
+        {"over a side stand, at the far corner", {9.0f, 3.0f, 0.0f}, {-10.0f, 30.0f, 0.0f}},
+        {"into a near corner", {-8.0f, 2.0f, -8.0f}, {0.0f, 225.0f, 0.0f}},
+    };
+    renderer_.ReuseDepthBetweenFrames(true);
+    for (const Shot& shot : shots) {
+        camera->SetPosition(shot.position);
+        camera->SetRotation(Euler(shot.euler));
+        for (int frame = 0; frame < 3; ++frame) {  // both halves of the depth range
+            backend::gl::ClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+            backend::gl::Clear(GL_COLOR_BUFFER_BIT);
+            renderer_.Draw(kWidth, kHeight);
+        }
+        const std::vector<uint8_t> rgba = ReadFrame();
+        int magenta = 0;
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+            magenta += rgba[i] == 255 && rgba[i + 1] == 0 && rgba[i + 2] == 255;
+        EXPECT_EQ(magenta, 0) << shot.what;
+    }
+    renderer_.ReuseDepthBetweenFrames(false);
+}
+
+TEST(ViewInsideRoomTest, HoldsOnlyWhereTheNearPlaneStaysInside) {
+    const glm::mat4 room = glm::translate(glm::mat4(1.0f), Vector3(10.0f, 0.0f, 0.0f));
+    const Vector3 centre{0.0f, 2.0f, 0.0f}, half{5.0f, 2.0f, 5.0f};
+    struct Case {
+        const char* what;
+        Vector3 eye;
+        bool inside;
+    } cases[] = {
+        {"in the middle", {10.0f, 2.0f, 0.0f}, true},
+        {"in the middle of the room's own space, not the world's", {0.0f, 2.0f, 0.0f}, false},
+        {"near a wall, by more than the margin", {14.0f, 2.0f, 4.0f}, true},
+        {"near a wall, by less than the margin", {14.7f, 2.0f, 0.0f}, false},
+        {"under the floor", {10.0f, -0.1f, 0.0f}, false},
+        {"over the ceiling", {10.0f, 4.5f, 0.0f}, false},
+        {"outside, beyond a corner", {16.0f, 2.0f, -6.0f}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(backend::ViewInsideRoom(room, centre, half, c.eye, 0.5f), c.inside) << c.what;
 }
 
 // The view test that keeps instances out of view from being sent: a sphere is left out only
