@@ -1,5 +1,5 @@
-// Cost of reading the shipped controller files, which every start does before the first frame:
-// the whole load (files read, parsed, validated) and the JSON document alone on texts in memory.
+// Cost of the JSON document alone on the shipped controller files, read into memory first: the
+// part of every start's controller load (AnimatorBench has the whole) that is the grammar.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,17 +12,6 @@
 #include "platform/JsonDocument.h"
 
 namespace {
-
-void BM_LoadShippedControllers(benchmark::State& state) {
-    for (auto _ : state) {
-        tb::ControllerAssets::ClearCache();
-        const std::vector<std::string> errors = tb::ControllerAssets::LoadAll();
-        if (!errors.empty()) state.SkipWithError(errors.front().c_str());
-        benchmark::DoNotOptimize(errors.data());
-    }
-    tb::ControllerAssets::ClearCache();
-}
-BENCHMARK(BM_LoadShippedControllers)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseShippedControllerText(benchmark::State& state) {
     std::vector<std::string> texts;
