@@ -6,7 +6,7 @@
 # include path as a whole (its C library headers are not emscripten's).
 set(TB_WEB_THIRD_PARTY ${CMAKE_BINARY_DIR}/third-party)
 file(MAKE_DIRECTORY ${TB_WEB_THIRD_PARTY})
-foreach(dir nlohmann glm stb)
+foreach(dir nlohmann glm stb rapidjson)
     if(NOT EXISTS ${TB_WEB_THIRD_PARTY}/${dir})
         file(CREATE_LINK /usr/include/${dir} ${TB_WEB_THIRD_PARTY}/${dir} SYMBOLIC)
     endif()

@@ -1,6 +1,10 @@
 #include "platform/JsonDocument.h"
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
+#include <cstring>
 
 namespace tb {
 
@@ -27,58 +31,69 @@ const JsonValue* JsonValue::Find(std::string_view key) const {
     return nullptr;
 }
 
-// nlohmann reads the grammar (and checks UTF-8, escapes, number ranges); this only keeps what
-// it reports, in document order. Its parser keeps its nesting on the heap, so a file of a
-// million '[' is refused like any other broken file.
-class JsonDocument::Builder final : public nlohmann::json_sax<nlohmann::json> {
+// RapidJSON's reader reads the grammar (and checks UTF-8, escapes, number ranges); this only
+// keeps what it reports, in document order. The reader runs iteratively, keeping its nesting on
+// the heap, so a file of a million '[' is refused like any other broken file.
+class JsonDocument::Builder {
   public:
     explicit Builder(JsonDocument& doc) : doc_(doc) {}
 
-    bool null() override {
+    bool Null() {
         Add(JsonValue::Kind::Null);
         return true;
     }
-    bool boolean(bool b) override {
+    bool Bool(bool b) {
         Add(JsonValue::Kind::Bool).v_.b = b;
         return true;
     }
-    bool number_integer(number_integer_t i) override {
+    // The reader calls the signed ones for a written minus sign only (so "-0" is Integer).
+    bool Int(int i) { return Int64(i); }
+    bool Int64(int64_t i) {
         Add(JsonValue::Kind::Integer).v_.i = i;
         return true;
     }
-    bool number_unsigned(number_unsigned_t u) override {
+    bool Uint(unsigned u) { return Uint64(u); }
+    bool Uint64(uint64_t u) {
         Add(JsonValue::Kind::Unsigned).v_.u = u;
         return true;
     }
-    bool number_float(number_float_t f, const string_t&) override {
+    bool Double(double f) {
         Add(JsonValue::Kind::Float).v_.f = f;
         return true;
     }
-    bool string(string_t& s) override {
-        const std::string_view text = Keep(s);
+    bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }  // not asked for
+    bool String(const char* s, rapidjson::SizeType length, bool) {
+        if (HasSurrogate(s, length)) return false;
+        const std::string_view text = Keep(s, length);
         JsonValue& v = Add(JsonValue::Kind::String);
         v.v_.text = text.data();
         v.count_ = static_cast<uint32_t>(text.size());
         return true;
     }
-    bool binary(binary_t&) override { return false; }  // not JSON text
-    bool start_object(std::size_t) override { return Open(true); }
-    bool key(string_t& k) override {
-        key_ = Keep(k);
+    bool StartObject() { return Open(true); }
+    bool Key(const char* s, rapidjson::SizeType length, bool) {
+        if (HasSurrogate(s, length)) return false;
+        key_ = Keep(s, length);
         keyPending_ = true;
         return true;
     }
-    bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(false); }
-    bool end_array() override { return Close(); }
-    bool parse_error(std::size_t, const std::string&,
-                     const nlohmann::detail::exception& ex) override {
-        doc_.error_ = ex.what();
-        // "[json.exception.parse_error.101] parse error at ..." -> "parse error at ..."
-        if (auto pos = doc_.error_.find("] "); pos != std::string::npos)
-            doc_.error_.erase(0, pos + 2);
+    bool EndObject(rapidjson::SizeType) { return Close(); }
+    bool StartArray() { return Open(false); }
+    bool EndArray(rapidjson::SizeType) { return Close(); }
+
+    bool StoppedOnSurrogate() const { return surrogate_; }
+
+    // After an error: where the reader stopped, and what it was reading there.
+    void Fail(std::string_view text, size_t offset, std::string_view what) {
+        size_t line = 1, lineStart = 0;
+        for (size_t i = 0; i < offset && i < text.size(); ++i)
+            if (text[i] == '\n') {
+                ++line;
+                lineStart = i + 1;
+            }
+        doc_.error_ = "parse error at line " + std::to_string(line) + ", column " +
+                      std::to_string(offset - lineStart + 1) + ": " + std::string(what);
         doc_.errorPath_ = PathOfError();
-        return false;
     }
 
     // The values no longer move: children become pointers.
@@ -117,10 +132,21 @@ class JsonDocument::Builder final : public nlohmann::json_sax<nlohmann::json> {
 
     // A copy in the document's text store. Parse reserved the whole source's length, and no
     // string or key decodes longer than it is written, so the store never moves.
-    std::string_view Keep(const std::string& s) {
+    std::string_view Keep(const char* s, size_t length) {
         const size_t at = doc_.text_.size();
-        doc_.text_ += s;
-        return {doc_.text_.data() + at, s.size()};
+        doc_.text_.append(s, length);
+        return {doc_.text_.data() + at, length};
+    }
+
+    // The reader checks the bytes written in the file, but 1.1 lets a lone "\\udc00" escape
+    // through as the UTF-8 form of a surrogate, which no valid text holds.
+    bool HasSurrogate(const char* s, size_t length) {
+        for (const char* p = s; (p = static_cast<const char*>(
+                                     std::memchr(p, '\xED', length - static_cast<size_t>(p - s))));
+             ++p)
+            if (p + 1 < s + length && (static_cast<unsigned char>(p[1]) & 0xE0) == 0xA0)
+                return surrogate_ = true;
+        return false;
     }
 
     // A new value: the document, an array element or the member named by the last key.
@@ -162,6 +188,7 @@ class JsonDocument::Builder final : public nlohmann::json_sax<nlohmann::json> {
     JsonDocument& doc_;
     std::string_view key_;
     bool keyPending_ = false;  // a key was read and its member has not begun
+    bool surrogate_ = false;
 };
 
 bool JsonDocument::Parse(std::string_view text) {
@@ -176,11 +203,25 @@ bool JsonDocument::Parse(std::string_view text) {
     // Shipped files spend 7 to 16 bytes a value: one growth at most.
     values_.reserve(text.size() / 8 + 16);
     text_.reserve(text.size());
+    // A leading byte-order mark is allowed; positions count from after it.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     Builder builder(*this);
-    if (nlohmann::json::sax_parse(text.begin(), text.end(), &builder)) {
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    rapidjson::Reader reader;
+    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag |
+                                rapidjson::kParseFullPrecisionFlag |
+                                rapidjson::kParseValidateEncodingFlag;
+    const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, builder);
+    if (result && stream.Tell() == text.size()) {
         builder.Finish();
         return true;
     }
+    if (result)  // the stream reads a NUL byte as its end
+        builder.Fail(text, stream.Tell(), "a NUL byte in the text.");
+    else if (builder.StoppedOnSurrogate())
+        builder.Fail(text, result.Offset(), "a lone UTF-16 surrogate in a string.");
+    else
+        builder.Fail(text, result.Offset(), rapidjson::GetParseError_En(result.Code()));
     values_.clear();
     children_.clear();
     text_.clear();

@@ -1,9 +1,9 @@
 #pragma once
 // A read-only JSON document, kept in flat arrays. The controller files are read at every start;
 // a general-purpose tree (a map per object, a node per value on the heap) spent most of the
-// start-up building and freeing itself. nlohmann's event parser reads the text (a leading UTF-8
+// start-up building and freeing itself. RapidJSON's event reader reads the text (a leading UTF-8
 // byte-order mark allowed); the document keeps the values and one copy of all their strings,
-// and on a syntax error says what and where ("states[2].clip").
+// and on a syntax error says what, at which line and column, and in which value ("states[2].clip").
 //
 //   JsonDocument doc;
 //   if (!doc.Parse(text)) ...;
@@ -75,7 +75,8 @@ class JsonDocument {
 
     // Replaces the document with `text`; false (and an empty document) on any syntax error.
     bool Parse(std::string_view text);
-    // After a failed Parse: the parser's message, and the path of the value it stopped in.
+    // After a failed Parse: the reader's message with its line and column, and the path of the
+    // value it stopped in.
     const std::string& Error() const { return error_; }
     const std::string& ErrorPath() const { return errorPath_; }
     // The top-level value (null before a successful parse).

@@ -22,7 +22,7 @@ mirror="${TB_DEBIAN_MIRROR:-http://deb.debian.org/debian}"
 # Where this checkout appears inside the root: one place per checkout, so that checkouts
 # sharing a root (TB_WEB_ROOT) each compile their own sources.
 inside="/trees/$(basename "$root")-$(printf %s "$root" | sha1sum | cut -c1-8)"
-toolchain_packages=(emscripten libstb-dev nlohmann-json3-dev libglm-dev cmake ninja-build)
+toolchain_packages=(emscripten libstb-dev nlohmann-json3-dev rapidjson-dev libglm-dev cmake ninja-build)
 fonts_dir=/usr/share/fonts/truetype/dejavu
 # The page's fonts keep Latin-1, the punctuation, arrows and a few symbols (a twentieth of the
 # files; the game's texts are ASCII); text outside it draws as the font's box.

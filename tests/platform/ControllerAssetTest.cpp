@@ -211,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"LengthBeyondFloat", Edit("\"length\": 0.6", "\"length\": 1e300"),
                 "states[1].clip.length: 1e+300 is out of range"},
         BadCase{"LengthBeyondDouble", Edit("\"length\": 0.6", "\"length\": 1e400"),
-                "states[1].clip.length: malformed JSON (number overflow"},
+                "states[1].clip.length: malformed JSON (parse error at line 10, column 74: Number "
+                "too big"},
         BadCase{"LengthOfDays", Edit("\"length\": 0.6", "\"length\": 100000"),
                 "states[1].clip.length: must be at most 3600 seconds"},
         BadCase{"NegativeBeyondFloat", Edit("\"default\": 0.5", "\"default\": -3.5e38"),

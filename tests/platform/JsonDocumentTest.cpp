@@ -104,7 +104,45 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"TruncatedSequence", "\"\xE2\x82\""}, TextCase{"TrailingText", "[1]x"},
         TextCase{"TwoDocuments", "[1][2]"}, TextCase{"Comment", "// c\n{}"},
         TextCase{"ExtraClose", R"({"a": 1}})"}, TextCase{"HalfByteOrderMark", "\xEF\xBB{}"},
-        TextCase{"SingleQuotes", "'a'"}),
+        TextCase{"SingleQuotes", "'a'"}, TextCase{"NulInSpace", std::string("[1,\0 2]", 7)}),
+    [](const auto& info) { return info.param.label; });
+
+struct ErrorCase {
+    const char* label;
+    std::string text;
+    const char* error;  // the start of Error()
+    const char* path;
+};
+
+class JsonDocumentErrorTest : public ::testing::TestWithParam<ErrorCase> {};
+
+// Line and column point at the byte where the text stops being JSON, so that an author finds it.
+TEST_P(JsonDocumentErrorTest, SaysWhatIsWrongAtWhichLineAndColumnAndInWhichValue) {
+    const ErrorCase& c = GetParam();
+    JsonDocument doc;
+    ASSERT_FALSE(doc.Parse(c.text));
+    EXPECT_TRUE(doc.Error().starts_with(c.error)) << doc.Error();
+    EXPECT_EQ(doc.ErrorPath(), c.path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JsonDocument, JsonDocumentErrorTest,
+    ::testing::Values(
+        ErrorCase{"Empty", "", "parse error at line 1, column 1: The document is empty.",
+                  "(top level)"},
+        ErrorCase{"MissingComma", "{\n  \"a\": [1,\n    2 3]}",
+                  "parse error at line 3, column 7: Missing a comma or ']'", "a[2]"},
+        ErrorCase{"Overflow", "{\"a\": {\"b\": 1e400}}",
+                  "parse error at line 1, column 13: Number too big", "a.b"},
+        ErrorCase{"AfterByteOrderMark", "\xEF\xBB\xBF[tru]",
+                  "parse error at line 1, column 5: Invalid value.", "[0]"},
+        ErrorCase{"BadUtf8OnLineTwo", "[\"a\",\n \"\xC0\xAF\"]", "parse error at line 2, column ",
+                  "[1]"},
+        ErrorCase{"LoneLowSurrogate", "{\"k\": \"\\udc00\"}", "parse error at line 1, column ",
+                  "k"},
+        // The reader takes a NUL byte for the end of the text; what follows it is not ignored.
+        ErrorCase{"NulAfterDocument", std::string("{}\n\0", 4),
+                  "parse error at line 2, column 1: a NUL byte", "(top level)"}),
     [](const auto& info) { return info.param.label; });
 
 TEST(JsonDocumentTest, FindTakesTheLastOfARepeatedKeyAndOnlyInObjects) {
