@@ -83,6 +83,36 @@ MeshData MakeBox() {
     return m;
 }
 
+MeshData MakeMatBox(float frame, float emblem, bool detail) {
+    MeshData m;
+    if (!detail) {  // the box's sides and bottom; its top face comes first in MakeBox
+        const MeshData box = MakeBox();
+        m.vertices.assign(box.vertices.begin(), box.vertices.end());
+        for (size_t i = 0; i < box.indices.size(); ++i)
+            if (box.indices[i] / 4 != 2) m.indices.push_back(box.indices[i]);
+    }
+    const float lines[6] = {0.0f,         frame, 0.5f - emblem * 0.5f, 0.5f + emblem * 0.5f,
+                            1.0f - frame, 1.0f};
+    const size_t base = m.vertices.size();
+    const Vector3 n{0, 1, 0};
+    // As the box's top face: u runs along +x, v along -z.
+    for (int j = 0; j < 6; ++j)
+        for (int i = 0; i < 6; ++i)
+            m.vertices.push_back(
+                {{lines[i] - 0.5f, 0.5f, 0.5f - lines[j]}, n, {lines[i], lines[j]}});
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i) {
+            const bool textured = i == 0 || i == 4 || j == 0 || j == 4 || (i == 2 && j == 2);
+            if (textured != detail) continue;
+            const auto at = [&](int di, int dj) {
+                return Index(base + static_cast<size_t>((j + dj) * 6 + i + di));
+            };
+            m.indices.insert(m.indices.end(),
+                             {at(0, 0), at(1, 0), at(1, 1), at(0, 0), at(1, 1), at(0, 1)});
+        }
+    return m;
+}
+
 MeshData MakeSphere(int slices, int stacks) {
     std::vector<glm::vec4> profile;
     for (int i = 0; i <= stacks; ++i) {

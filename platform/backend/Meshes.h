@@ -33,5 +33,9 @@ MeshData MakeCylinder(float height = 2.0f, int slices = 12);
 MeshData MakePlane(float size = 1.0f, float tiles = 1.0f);
 // Square in the XY plane facing -Z (toward a camera looking along +Z), 1 wide, uv 0..1.
 MeshData MakeQuad();
+// The unit box split for a mat: `detail` holds the top face's cells over its border (`frame`
+// wide) and its centred square (`emblem` wide), the rest of the box is the plain canvas. Both
+// share the top's grid of corners exactly, so together they leave no crack.
+MeshData MakeMatBox(float frame, float emblem, bool detail);
 
 }  // namespace tb::backend

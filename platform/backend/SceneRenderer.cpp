@@ -160,6 +160,9 @@ bool SceneRenderer::Init(std::string& error) {
     Upload(kPlane, MakePlane(10.0f, 1.0f));
     Upload(kShadow, MakePlane(1.0f, 1.0f));
     Upload(kQuad, MakeQuad());
+    const MatLayout mat = MatLayoutOf(Texture{});
+    Upload(kMatDetail, MakeMatBox(mat.frame, mat.emblem, true));
+    Upload(kMatCanvas, MakeMatBox(mat.frame, mat.emblem, false));
     for (size_t i = 0; i < std::size(kLimbAspects); ++i) {
         Upload(kLimbFirst + static_cast<int>(i), MakeCapsule(kLimbAspects[i], 10, 3));
         Upload(kLimbLowFirst + static_cast<int>(i), MakeCapsule(kLimbAspects[i], 5, 1));
@@ -364,10 +367,25 @@ void SceneRenderer::AddShape(const ShapeRenderer& shape) {
         inst.uv.y = std::max(1.0f, std::round(inst.uv.y));
     }
     Pass pass = color.a < 0.999f ? Pass::Transparent : Pass::Opaque;
+    if (pass == Pass::Opaque && shape.shape == Shape::Box && texture != nullptr &&
+        texture->pattern == "mat") {
+        AddMat(inst, *texture);
+        return;
+    }
     // Planes are floors under everything else: drawn after the other opaque things, most of
     // their pixels fail the depth test instead of being shaded and then covered.
     if (pass == Pass::Opaque && shape.shape == Shape::Plane) pass = Pass::Ground;
     BatchFor(mesh, TextureFor(texture), pass).push_back(inst);
+}
+
+// A mat is mostly plain canvas, and a texture fetch over that large area costs a software
+// rasteriser dearly: only its border and emblem are drawn textured, the rest in the canvas
+// colour. The two parts share their edges exactly, so nothing is shaded twice.
+void SceneRenderer::AddMat(const Instance& inst, const Texture& texture) {
+    BatchFor(kMatDetail, TextureFor(&texture), Pass::Opaque).push_back(inst);
+    const glm::vec4 canvas = inst.color * ToVec(MatLayoutOf(texture).canvas);
+    BatchFor(kMatCanvas, white_, Pass::Opaque)
+        .push_back({inst.model, {canvas.r, canvas.g, canvas.b, inst.color.a}, inst.uv});
 }
 
 void SceneRenderer::AddFigure(const FigureRenderer& figure) {

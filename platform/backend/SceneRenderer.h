@@ -86,6 +86,8 @@ class SceneRenderer {
         kShadow,  // 1 m square facing up
         kQuad,
         kSphereLow,
+        kMatDetail,  // a box's textured part and plain part for mats (MakeMatBox)
+        kMatCanvas,
         kLimbFirst,  // capsules of several length-to-width ratios for figure limbs
     };
     static constexpr float kLimbAspects[] = {1.25f, 1.6f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 5.0f, 6.5f};
@@ -140,6 +142,7 @@ class SceneRenderer {
     GLuint MakeTexture(const Pixels& pixels, bool repeat, bool sharp = false);
     std::vector<Instance>& BatchFor(int mesh, GLuint texture, Pass pass);
     void AddShape(const ShapeRenderer& shape);
+    void AddMat(const Instance& inst, const Texture& texture);
     void AddFigure(const FigureRenderer& figure);
     void AddParticles(const ParticleSystem& particles, Vector3 cameraRight, Vector3 cameraUp);
     int LimbMesh(float aspect, bool low, float& meshAspect) const;

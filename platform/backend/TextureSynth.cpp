@@ -161,23 +161,31 @@ void Crowd(const Texture& t, Pixels& p) {
 }
 
 // Ring canvas in `a` with an apron band and a centre emblem in `b`; the seed picks the emblem.
+// The mat's proportions, as fractions of its side; MatLayoutOf bounds its detail by them.
+constexpr float kMatBand = 0.07f, kMatLine = 0.012f, kMatEmblemRadius = 0.17f;
+constexpr float kMatGrainLow = 0.93f, kMatGrain = 0.07f;
+
+int MatEmblem(const Texture& t) {
+    return static_cast<int>(Hash(static_cast<uint32_t>(t.seed) + 3) % 3);
+}
+
 void Mat(const Texture& t, Pixels& p) {
     p.Resize(512, 512);
     const auto seed = static_cast<uint32_t>(t.seed);
     const float size = static_cast<float>(p.width);
-    const float band = size * 0.07f;
-    const float line = size * 0.012f;
-    const int emblem = static_cast<int>(Hash(seed + 3) % 3);
+    const float band = size * kMatBand;
+    const float line = size * kMatLine;
+    const int emblem = MatEmblem(t);
     // Coverage of an edge at signed distance d (pixels): smooth over one pixel.
     auto cover = [](float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); };
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
-            const float grain = 0.93f + 0.07f * ValueNoise(fx / 16, fy / 16, 32, seed);
+            const float grain = kMatGrainLow + kMatGrain * ValueNoise(fx / 16, fy / 16, 32, seed);
             const float edge = std::min(std::min(fx, size - fx), std::min(fy, size - fy));
             const float dx = fx - size * 0.5f, dy = fy - size * 0.5f;
             const float r = std::sqrt(dx * dx + dy * dy);
-            const float r1 = size * 0.17f;
+            const float r1 = size * kMatEmblemRadius;
             float mark = 0.0f;  // share of emblem colour
             switch (emblem) {
                 case 0:
@@ -201,6 +209,17 @@ void Mat(const Texture& t, Pixels& p) {
 }
 
 }  // namespace
+
+MatLayout MatLayoutOf(const Texture& t) {
+    // Two texels of margin at 512 (the pattern's own one-texel smoothing, and filtering).
+    constexpr float kMargin = 4.0f / 512.0f;
+    // The same for every emblem, so one split of the mat serves all: the diamond's corners
+    // reach farthest, its radius times the square root of two along the axes.
+    const float reach = kMatEmblemRadius * 1.4143f + kMatLine;
+    return {.frame = kMatBand + 1.5f * kMatLine + kMargin,
+            .emblem = 2.0f * (reach + kMargin),
+            .canvas = Shade(t.a, kMatGrainLow + kMatGrain * 0.5f)};
+}
 
 void Pixels::Resize(int w, int h) {
     width = w;

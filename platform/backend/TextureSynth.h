@@ -22,6 +22,15 @@ struct Pixels {
 void SynthesizeTexture(const Texture& texture, Pixels& out);
 // The next smaller mip level: each texel the average of the 2x2 (or 2x1, 1x2) block under it.
 void Downsample(const Pixels& in, Pixels& out);
+// Where a "mat" picture shows detail, as fractions of its side: a border `frame` wide on each
+// edge (apron band and stripe) and a centred square `emblem` wide, the same for every mat. The
+// rest is plain canvas, on average of colour `canvas`, so a renderer may draw it untextured.
+struct MatLayout {
+    float frame = 0.0f;
+    float emblem = 0.0f;
+    Color canvas;
+};
+MatLayout MatLayoutOf(const Texture& texture);
 // A white disc fading to transparent at the rim (particles and blob shadows).
 void SynthesizeSoftDot(int size, Pixels& out);
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tb::test {
 namespace {
 
@@ -49,6 +52,48 @@ TEST(TextureSynthTest, MipLevelAveragesTheBlockUnderEachTexel) {
                 EXPECT_EQ(out.rgba[i * 4 + ch], c.expected[i])
                     << "texel " << i << " channel " << ch;
     }
+}
+
+// The renderer draws a mat's canvas plain, so no mark of the picture may lie outside the border
+// and emblem its layout names: every such texel is the canvas colour under the grain alone.
+TEST(TextureSynthTest, MatLayoutHoldsEveryMarkOfTheMat) {
+    const struct {
+        Color a, b;
+    } looks[] = {{Color::Rgb(30, 80, 180), Color::Rgb(230, 230, 240)},
+                 {Color::Rgb(25, 25, 30), Color::Rgb(220, 180, 40)}};
+    // Enough seeds to draw each of the emblems.
+    for (const auto& look : looks)
+        for (int seed = 0; seed < 12; ++seed) {
+            SCOPED_TRACE(seed);
+            Texture t;
+            t.pattern = "mat";
+            t.a = look.a;
+            t.b = look.b;
+            t.seed = seed;
+            Pixels p;
+            backend::SynthesizeTexture(t, p);
+            const backend::MatLayout layout = backend::MatLayoutOf(t);
+            const float a[3] = {t.a.r, t.a.g, t.a.b};
+            const float mean[3] = {layout.canvas.r, layout.canvas.g, layout.canvas.b};
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_GE(mean[c], a[c] * 0.93f);
+                EXPECT_LE(mean[c], a[c]);
+            }
+            int wrong = 0;
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < p.width; ++x) {
+                    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(p.width);
+                    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(p.height);
+                    const float edge = std::min(std::min(u, 1 - u), std::min(v, 1 - v));
+                    const float centre = std::max(std::abs(u - 0.5f), std::abs(v - 0.5f));
+                    if (edge < layout.frame || centre < layout.emblem * 0.5f) continue;
+                    const Color got = p.Get(x, y);
+                    const float g[3] = {got.r, got.g, got.b};
+                    for (int c = 0; c < 3; ++c)
+                        if (g[c] < a[c] * 0.93f - 1.5f / 255 || g[c] > a[c] + 1.5f / 255) ++wrong;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
 }
 
 }  // namespace
