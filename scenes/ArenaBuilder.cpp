@@ -30,6 +30,12 @@ GameObject* Spot(GameObject* parent, const char* name, Vector3 position, float y
 namespace {
 
 constexpr float kFloorY = kArenaFloor;
+// The hall's shape, shared by the walls and the panels that close the gaps they leave.
+constexpr float kCrowdWall = 12.4f;  // the walls' centre line, from the ring's centre
+// The walls start just under the top of the stands: below that the stands hide them, and a
+// software rasteriser still pays for every hidden pixel it rejects.
+constexpr float kCrowdWallBottom = kFloorY + 2.0f, kCrowdWallTop = 3.9f;
+constexpr float kFloorEdge = 20.0f;  // half the floor's side
 
 Material* Plain(const char* name, Color color) {
     return Material::Create({.name = name, .color = color});
@@ -115,13 +121,12 @@ void BuildCrowd(GameObject* arena, const ArenaLooks& looks) {
         Block(crowd, "Stand", {7.4f + 1.2f * t, y, 0.0f}, {1.2f, height, 13.0f}, looks.crowd[1]);
         Block(crowd, "Stand", {-7.4f - 1.2f * t, y, 0.0f}, {1.2f, height, 13.0f}, looks.crowd[0]);
     }
-    // The walls start just under the top of the stands: below that the stands hide them, and a
-    // software rasteriser still pays for every hidden pixel it rejects.
-    const float wallBottom = kFloorY + 2.0f, wallTop = 3.9f;
-    const float wallY = (wallBottom + wallTop) * 0.5f, wallHeight = wallTop - wallBottom;
-    Block(crowd, "CrowdWall", {0.0f, wallY, 12.4f}, {24.0f, wallHeight, 0.3f}, looks.crowd[0]);
-    Block(crowd, "CrowdWall", {12.4f, wallY, 0.0f}, {0.3f, wallHeight, 24.0f}, looks.crowd[1]);
-    Block(crowd, "CrowdWall", {-12.4f, wallY, 0.0f}, {0.3f, wallHeight, 24.0f}, looks.crowd[1]);
+    const float wallY = (kCrowdWallBottom + kCrowdWallTop) * 0.5f;
+    const float wallHeight = kCrowdWallTop - kCrowdWallBottom;
+    Block(crowd, "CrowdWall", {0.0f, wallY, kCrowdWall}, {24.0f, wallHeight, 0.3f}, looks.crowd[0]);
+    Block(crowd, "CrowdWall", {kCrowdWall, wallY, 0.0f}, {0.3f, wallHeight, 24.0f}, looks.crowd[1]);
+    Block(crowd, "CrowdWall", {-kCrowdWall, wallY, 0.0f}, {0.3f, wallHeight, 24.0f},
+          looks.crowd[1]);
 
     // Spectators stand on the first two tiers of the far stand and the first of the sides.
     static constexpr Color kShirts[] = {
@@ -169,8 +174,8 @@ void BuildCrowd(GameObject* arena, const ArenaLooks& looks) {
 // side and through the slits at the far corners: the room's panels close those, where the
 // background shows now, so that the hall looks the same.
 void CloseRoom(GameObject* arena) {
-    const float wall = 12.4f, outer = wall + 0.15f, inner = wall - 0.15f, edge = 20.0f;
-    const float ceiling = 8.0f, wallTop = 3.9f, wallBottom = kFloorY + 2.0f;
+    const float wall = kCrowdWall, outer = wall + 0.15f, inner = wall - 0.15f, edge = kFloorEdge;
+    const float ceiling = 8.0f, wallTop = kCrowdWallTop, wallBottom = kCrowdWallBottom;
     // Walls reach into the ceiling and the ceiling past them, so that no seam opens a crack.
     const float top = ceiling + 0.1f;
     const float upperY = (wallTop - 0.05f + top) * 0.5f, upper = top - wallTop + 0.05f;
@@ -312,7 +317,7 @@ ArenaParts BuildArena(GameObject* parent, const ArenaLooks& looks) {
     // The floor around the ring, not under it: the apron covers that part, and the software
     // rasteriser pays for every hidden pixel. Planes are 10 m across at scale 1.
     Material* floor = Plain("ArenaFloor", Color::Rgb(28, 28, 34));
-    const float ring = 4.0f, outer = 20.0f;
+    const float ring = 4.0f, outer = kFloorEdge;
     const struct {
         float x0, x1, z0, z1;
     } floors[] = {{-outer, outer, -outer, -ring},

@@ -85,11 +85,12 @@ MeshData MakeBox() {
 
 MeshData MakeMatBox(float frame, float emblem, bool detail) {
     MeshData m;
-    if (!detail) {  // the box's sides and bottom; its top face comes first in MakeBox
+    if (!detail) {  // the box's sides and bottom; the top is MakeBox's third face (+y)
+        constexpr uint16_t kTopFace = 2;
         const MeshData box = MakeBox();
-        m.vertices.assign(box.vertices.begin(), box.vertices.end());
-        for (size_t i = 0; i < box.indices.size(); ++i)
-            if (box.indices[i] / 4 != 2) m.indices.push_back(box.indices[i]);
+        m.vertices = box.vertices;
+        for (const uint16_t i : box.indices)
+            if (i / 4 != kTopFace) m.indices.push_back(i);
     }
     const float lines[6] = {0.0f,         frame, 0.5f - emblem * 0.5f, 0.5f + emblem * 0.5f,
                             1.0f - frame, 1.0f};

@@ -189,16 +189,14 @@ void TextCache::UploadAlone(Entry& e, int w, int h) {
 }
 
 void TextCache::RestartAtlas() {
-    atlas_.Clear();
     for (std::vector<Entry>* pool : {&labels_, &strings_}) {
         for (Entry& e : *pool) {
             if (!e.inUse) continue;
-            if (!e.region.Valid() && e.image.texture) gl::DeleteTextures(1, &e.image.texture);
-            e.region = AtlasRegion{};
-            e.image.texture = 0;
+            DropPicture(e);
             e.stale = true;
         }
     }
+    atlas_.Clear();
     loggedFull_ = false;
     ++restarts_;
 }
