@@ -1,7 +1,10 @@
 #include "platform/JsonDocument.h"
 
+// Whitespace (the files' indentation) skipped 16 bytes at a time where the machine has it.
+#if defined(__SSE2__)
+#define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include <cstring>
@@ -62,18 +65,18 @@ class JsonDocument::Builder {
         return true;
     }
     bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }  // not asked for
+    // Strings and keys arrive decoded in place, in the document's copy of the text.
     bool String(const char* s, rapidjson::SizeType length, bool) {
         if (HasSurrogate(s, length)) return false;
-        const std::string_view text = Keep(s, length);
         JsonValue& v = Add(JsonValue::Kind::String);
-        v.v_.text = text.data();
-        v.count_ = static_cast<uint32_t>(text.size());
+        v.v_.text = s;
+        v.count_ = length;
         return true;
     }
     bool StartObject() { return Open(true); }
     bool Key(const char* s, rapidjson::SizeType length, bool) {
         if (HasSurrogate(s, length)) return false;
-        key_ = Keep(s, length);
+        key_ = std::string_view(s, length);
         keyPending_ = true;
         return true;
     }
@@ -130,14 +133,6 @@ class JsonDocument::Builder {
         return p.empty() ? "(top level)" : p;
     }
 
-    // A copy in the document's text store. Parse reserved the whole source's length, and no
-    // string or key decodes longer than it is written, so the store never moves.
-    std::string_view Keep(const char* s, size_t length) {
-        const size_t at = doc_.text_.size();
-        doc_.text_.append(s, length);
-        return {doc_.text_.data() + at, length};
-    }
-
     // The reader checks the bytes written in the file, but 1.1 lets a lone "\\udc00" escape
     // through as the UTF-8 form of a surrogate, which no valid text holds.
     bool HasSurrogate(const char* s, size_t length) {
@@ -191,6 +186,23 @@ class JsonDocument::Builder {
     bool surrogate_ = false;
 };
 
+namespace {
+
+bool IsAscii(std::string_view text) {
+    uint64_t high = 0;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        high |= word;
+    }
+    for (; i < text.size(); ++i)
+        high |= static_cast<unsigned char>(text[i]);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
+}  // namespace
+
 bool JsonDocument::Parse(std::string_view text) {
     values_.clear();
     children_.clear();
@@ -202,16 +214,25 @@ bool JsonDocument::Parse(std::string_view text) {
     errorPath_.clear();
     // Shipped files spend 7 to 16 bytes a value: one growth at most.
     values_.reserve(text.size() / 8 + 16);
-    text_.reserve(text.size());
     // A leading byte-order mark is allowed; positions count from after it.
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    // The reader works on a copy and decodes each string where it is written (never longer
+    // than written), so every string and key is a view into this one buffer. The zero bytes
+    // behind the text end it for the reader and keep its 16-byte loads inside the buffer.
+    constexpr size_t kZeroTail = 16;
+    text_.reserve(text.size() + kZeroTail);
+    text_.assign(text);
+    text_.append(kZeroTail, '\0');
     Builder builder(*this);
-    rapidjson::MemoryStream stream(text.data(), text.size());
+    rapidjson::InsituStringStream stream(text_.data());
     rapidjson::Reader reader;
-    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag |
-                                rapidjson::kParseFullPrecisionFlag |
-                                rapidjson::kParseValidateEncodingFlag;
-    const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, builder);
+    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag |
+                                rapidjson::kParseFullPrecisionFlag;
+    // Text of ASCII bytes alone has no UTF-8 to check (escapes are decoded, not checked).
+    const rapidjson::ParseResult result =
+        IsAscii(text)
+            ? reader.Parse<kFlags>(stream, builder)
+            : reader.Parse<kFlags | rapidjson::kParseValidateEncodingFlag>(stream, builder);
     if (result && stream.Tell() == text.size()) {
         builder.Finish();
         return true;
