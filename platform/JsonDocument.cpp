@@ -35,11 +35,13 @@ const JsonValue* JsonValue::Find(std::string_view key) const {
 }
 
 // RapidJSON's reader reads the grammar (and checks UTF-8, escapes, number ranges); this only
-// keeps what it reports, in document order. The reader runs iteratively, keeping its nesting on
-// the heap, so a file of a million '[' is refused like any other broken file.
+// keeps what it reports, in document order. Past a few levels the reader runs iteratively,
+// keeping its nesting on the heap, so a file of a million '[' is refused like any other broken
+// file.
 class JsonDocument::Builder {
   public:
-    explicit Builder(JsonDocument& doc) : doc_(doc) {}
+    // `maxDepth` containers nested at most (0: any depth).
+    Builder(JsonDocument& doc, size_t maxDepth) : doc_(doc), maxDepth_(maxDepth) {}
 
     bool Null() {
         Add(JsonValue::Kind::Null);
@@ -161,6 +163,7 @@ class JsonDocument::Builder {
     }
 
     bool Open(bool object) {
+        if (maxDepth_ > 0 && doc_.open_.size() >= maxDepth_) return false;
         const auto index = static_cast<uint32_t>(doc_.values_.size());
         Add(object ? JsonValue::Kind::Object : JsonValue::Kind::Array);
         doc_.open_.push_back({index, static_cast<uint32_t>(doc_.pending_.size()), object});
@@ -181,6 +184,7 @@ class JsonDocument::Builder {
     }
 
     JsonDocument& doc_;
+    const size_t maxDepth_;
     std::string_view key_;
     bool keyPending_ = false;  // a key was read and its member has not begun
     bool surrogate_ = false;
@@ -204,18 +208,30 @@ bool IsAscii(std::string_view text) {
 }  // namespace
 
 bool JsonDocument::Parse(std::string_view text) {
+    error_.clear();
+    errorPath_.clear();
+    // A leading byte-order mark is allowed; positions count from after it.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    const bool ascii = IsAscii(text);
+    // RapidJSON's recursive reader is the faster one; it is given text no deeper than
+    // kShallowDepth (every shipped file), so its stack stays small in every build, and it gives
+    // up past that depth. Deeper text, and text it finds a fault in, is read again by the
+    // iterative reader, whose result and messages stand.
+    if (Read(text, ascii, kShallowDepth) || Read(text, ascii, 0)) return true;
     values_.clear();
     children_.clear();
     text_.clear();
+    return false;
+}
+
+bool JsonDocument::Read(std::string_view text, bool ascii, size_t maxDepth) {
+    values_.clear();
+    children_.clear();
     open_.clear();
     pending_.clear();
     childIndex_.clear();
-    error_.clear();
-    errorPath_.clear();
     // Shipped files spend 7 to 16 bytes a value: one growth at most.
     values_.reserve(text.size() / 8 + 16);
-    // A leading byte-order mark is allowed; positions count from after it.
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     // The reader works on a copy and decodes each string where it is written (never longer
     // than written), so every string and key is a view into this one buffer. The zero bytes
     // behind the text end it for the reader and keep its 16-byte loads inside the buffer.
@@ -223,29 +239,31 @@ bool JsonDocument::Parse(std::string_view text) {
     text_.reserve(text.size() + kZeroTail);
     text_.assign(text);
     text_.append(kZeroTail, '\0');
-    Builder builder(*this);
+    Builder builder(*this, maxDepth);
     rapidjson::InsituStringStream stream(text_.data());
     rapidjson::Reader reader;
-    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag |
-                                rapidjson::kParseFullPrecisionFlag;
+    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseFullPrecisionFlag;
+    constexpr unsigned kIterative = rapidjson::kParseIterativeFlag;
     // Text of ASCII bytes alone has no UTF-8 to check (escapes are decoded, not checked).
-    const rapidjson::ParseResult result =
-        IsAscii(text)
-            ? reader.Parse<kFlags>(stream, builder)
-            : reader.Parse<kFlags | rapidjson::kParseValidateEncodingFlag>(stream, builder);
+    constexpr unsigned kCheck = rapidjson::kParseValidateEncodingFlag;
+    rapidjson::ParseResult result;
+    if (maxDepth > 0)
+        result = ascii ? reader.Parse<kFlags>(stream, builder)
+                       : reader.Parse<kFlags | kCheck>(stream, builder);
+    else
+        result = ascii ? reader.Parse<kFlags | kIterative>(stream, builder)
+                       : reader.Parse<kFlags | kIterative | kCheck>(stream, builder);
     if (result && stream.Tell() == text.size()) {
         builder.Finish();
         return true;
     }
+    if (maxDepth > 0) return false;
     if (result)  // the stream reads a NUL byte as its end
         builder.Fail(text, stream.Tell(), "a NUL byte in the text.");
     else if (builder.StoppedOnSurrogate())
         builder.Fail(text, result.Offset(), "a lone UTF-16 surrogate in a string.");
     else
         builder.Fail(text, result.Offset(), rapidjson::GetParseError_En(result.Code()));
-    values_.clear();
-    children_.clear();
-    text_.clear();
     return false;
 }
 

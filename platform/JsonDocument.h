@@ -85,6 +85,11 @@ class JsonDocument {
 
   private:
     class Builder;
+    // Nesting the recursive reader is given (the shipped files nest 8 deep).
+    static constexpr size_t kShallowDepth = 64;
+    // One reading of `text` (its byte-order mark removed) with no more than `maxDepth` levels
+    // (0: any, iteratively). Only a reading of any depth says what failed.
+    bool Read(std::string_view text, bool ascii, size_t maxDepth);
     struct Open {
         uint32_t value;
         uint32_t firstPending;  // where its children's indices start in pending_
