@@ -1,9 +1,5 @@
 #include "platform/JsonDocument.h"
 
-// Whitespace (the files' indentation) skipped 16 bytes at a time where the machine has it.
-#if defined(__SSE2__)
-#define RAPIDJSON_SSE2
-#endif
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
@@ -233,12 +229,9 @@ bool JsonDocument::Read(std::string_view text, bool ascii, size_t maxDepth) {
     // Shipped files spend 7 to 16 bytes a value: one growth at most.
     values_.reserve(text.size() / 8 + 16);
     // The reader works on a copy and decodes each string where it is written (never longer
-    // than written), so every string and key is a view into this one buffer. The zero bytes
-    // behind the text end it for the reader and keep its 16-byte loads inside the buffer.
-    constexpr size_t kZeroTail = 16;
-    text_.reserve(text.size() + kZeroTail);
+    // than written), so every string and key is a view into this one buffer, which the
+    // string's own terminating zero ends for the reader.
     text_.assign(text);
-    text_.append(kZeroTail, '\0');
     Builder builder(*this, maxDepth);
     rapidjson::InsituStringStream stream(text_.data());
     rapidjson::Reader reader;
