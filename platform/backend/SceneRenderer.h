@@ -88,8 +88,8 @@ class SceneRenderer {
         kQuad,
         kSphereLow,
         kMatFirst,  // a mat's parts (MakeMatBox) for each emblem shape, kMatParts a shape
-        kLimbFirst = kMatFirst + kMatShapes * kMatParts,  // capsules of several length-to-width
-                                                          // ratios for figure limbs
+        // Capsules of several length-to-width ratios for figure limbs.
+        kLimbFirst = kMatFirst + kMatShapes * kMatParts,
     };
     static constexpr float kLimbAspects[] = {1.25f, 1.6f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 5.0f, 6.5f};
     static constexpr int kLimbLowFirst = kLimbFirst + static_cast<int>(std::size(kLimbAspects));

@@ -165,6 +165,8 @@ void Crowd(const Texture& t, Pixels& p) {
 constexpr float kMatBand = 0.07f, kMatLine = 0.012f, kMatEmblemRadius = 0.17f;
 constexpr float kMatGrainLow = 0.93f, kMatGrain = 0.07f;
 
+constexpr int kMatDiamond = 1;  // the emblem drawn as a diamond; the others are round
+
 int MatEmblem(const Texture& t) {
     return static_cast<int>(Hash(static_cast<uint32_t>(t.seed) + 3) % 3);
 }
@@ -191,7 +193,7 @@ void Mat(const Texture& t, Pixels& p) {
                 case 0:
                     mark = cover(std::abs(r - r1) - line);
                     break;
-                case 1: {
+                case kMatDiamond: {
                     const float diamond = (std::abs(dx) + std::abs(dy)) * 0.7071f;
                     mark = cover(std::abs(diamond - r1) - line);
                     break;
@@ -216,7 +218,7 @@ MatLayout MatShapeLayout(int shape) {
     // How far the emblem reaches from the centre along the axes: the diamond's corners reach
     // farthest, its distance measure being the axes' sum over the square root of two.
     float reach = kMatEmblemRadius + kMatLine;
-    if (shape == 1) reach = (kMatEmblemRadius + kMatLine) / 0.7071f;
+    if (shape == kMatDiamond) reach = (kMatEmblemRadius + kMatLine) / 0.7071f;
     // The picture's band and stripe edges themselves: drawn as geometry, they stay as sharp.
     MatLayout layout;
     layout.band = kMatBand;
