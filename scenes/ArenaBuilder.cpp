@@ -44,16 +44,31 @@ Material* Plain(const char* name, Color color) {
 void BuildRing(GameObject* arena, const ArenaLooks& looks, ArenaParts& parts) {
     GameObject* ring = CreateObject({.name = "Ring", .parent = arena});
     // The apron's top sits just under the mat so the two never fight over the same pixels. It
-    // is a frame of four sides, not a solid box: the mat hides the middle of its top, and a
-    // software rasteriser would shade that whole area twice.
+    // is only what shows: a strip of top round the mat and a skirt down to the floor on each
+    // side, each a one-sided plane. A box would also turn its inner faces to the camera, under
+    // the mat, and a software rasteriser would shade those as well before the mat covers them.
     const float apronTop = -0.02f, apronHalf = 4.0f, apronSide = apronHalf - 3.8f;
     Material* apron = Plain("Apron", Color::Rgb(20, 22, 30));
     const float apronY = (kFloorY + apronTop) * 0.5f, apronHeight = apronTop - kFloorY;
-    const float sideZ = apronHalf - apronSide * 0.5f, apronInner = 2.0f * (apronHalf - apronSide);
-    Block(ring, "Apron", {0.0f, apronY, sideZ}, {2.0f * apronHalf, apronHeight, apronSide}, apron);
-    Block(ring, "Apron", {0.0f, apronY, -sideZ}, {2.0f * apronHalf, apronHeight, apronSide}, apron);
-    Block(ring, "Apron", {sideZ, apronY, 0.0f}, {apronSide, apronHeight, apronInner}, apron);
-    Block(ring, "Apron", {-sideZ, apronY, 0.0f}, {apronSide, apronHeight, apronInner}, apron);
+    const float stripZ = apronHalf - apronSide * 0.5f, apronInner = 2.0f * (apronHalf - apronSide);
+    // Planes are 10 m across at scale 1 and face up; tipped by -90 degrees about X they face
+    // -Z, and the yaw turns them to each side.
+    const struct {
+        Vector3 at;
+        float yaw;
+    } skirts[] = {{{0.0f, apronY, -apronHalf}, 0.0f},
+                  {{0.0f, apronY, apronHalf}, 180.0f},
+                  {{apronHalf, apronY, 0.0f}, -90.0f},
+                  {{-apronHalf, apronY, 0.0f}, 90.0f}};
+    for (const auto& skirt : skirts)
+        Block(ring, "Apron", skirt.at, {2.0f * apronHalf / 10.0f, 1.0f, apronHeight / 10.0f}, apron,
+              Shape::Plane, {-90.0f, skirt.yaw, 0.0f});
+    const Vector3 along{2.0f * apronHalf / 10.0f, 1.0f, apronSide / 10.0f};
+    const Vector3 across{apronSide / 10.0f, 1.0f, apronInner / 10.0f};
+    Block(ring, "Apron", {0.0f, apronTop, stripZ}, along, apron, Shape::Plane);
+    Block(ring, "Apron", {0.0f, apronTop, -stripZ}, along, apron, Shape::Plane);
+    Block(ring, "Apron", {stripZ, apronTop, 0.0f}, across, apron, Shape::Plane);
+    Block(ring, "Apron", {-stripZ, apronTop, 0.0f}, across, apron, Shape::Plane);
     Block(ring, "Mat", {0.0f, -0.03f, 0.0f}, {7.6f, 0.06f, 7.6f}, looks.ring[0]);
 
     Material* post = Plain("RingPost", Color::Rgb(170, 170, 180));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace tb::backend {
@@ -83,30 +84,46 @@ MeshData MakeBox() {
     return m;
 }
 
-MeshData MakeMatBox(float frame, float emblem, bool detail) {
+MeshData MakeMatBox(const MatSplit& split, MatPart part) {
     MeshData m;
-    if (!detail) {  // the box's sides and bottom; the top is MakeBox's third face (+y)
+    if (part == MatPart::Canvas) {  // the box's sides and bottom; the top is MakeBox's third face
         constexpr uint16_t kTopFace = 2;
         const MeshData box = MakeBox();
         m.vertices = box.vertices;
         for (const uint16_t i : box.indices)
             if (i / 4 != kTopFace) m.indices.push_back(i);
     }
-    const float lines[6] = {0.0f,         frame, 0.5f - emblem * 0.5f, 0.5f + emblem * 0.5f,
-                            1.0f - frame, 1.0f};
+    const float e = split.emblem * 0.5f;
+    const float lines[10] = {0.0f,
+                             split.band,
+                             split.stripeFrom,
+                             split.stripeTo,
+                             0.5f - e,
+                             0.5f + e,
+                             1.0f - split.stripeTo,
+                             1.0f - split.stripeFrom,
+                             1.0f - split.band,
+                             1.0f};
+    constexpr int kLines = static_cast<int>(std::size(lines)), kCells = kLines - 1;
     const size_t base = m.vertices.size();
     const Vector3 n{0, 1, 0};
     // As the box's top face: u runs along +x, v along -z.
-    for (int j = 0; j < 6; ++j)
-        for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < kLines; ++j)
+        for (int i = 0; i < kLines; ++i)
             m.vertices.push_back(
                 {{lines[i] - 0.5f, 0.5f, 0.5f - lines[j]}, n, {lines[i], lines[j]}});
-    for (int j = 0; j < 5; ++j)
-        for (int i = 0; i < 5; ++i) {
-            const bool textured = i == 0 || i == 4 || j == 0 || j == 4 || (i == 2 && j == 2);
-            if (textured != detail) continue;
+    for (int j = 0; j < kCells; ++j)
+        for (int i = 0; i < kCells; ++i) {
+            // Rings of cells from the edge inward: band, canvas, stripe, canvas; the middle
+            // cell is the emblem's.
+            const int ring = std::min({i, j, kCells - 1 - i, kCells - 1 - j});
+            MatPart cell = MatPart::Canvas;
+            if (ring == 0) cell = MatPart::Band;
+            if (ring == 2) cell = MatPart::Stripe;
+            if (ring == kCells / 2) cell = MatPart::Emblem;
+            if (cell != part) continue;
             const auto at = [&](int di, int dj) {
-                return Index(base + static_cast<size_t>((j + dj) * 6 + i + di));
+                return Index(base + static_cast<size_t>((j + dj) * kLines + i + di));
             };
             m.indices.insert(m.indices.end(),
                              {at(0, 0), at(1, 0), at(1, 1), at(0, 0), at(1, 1), at(0, 1)});

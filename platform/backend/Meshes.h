@@ -33,9 +33,16 @@ MeshData MakeCylinder(float height = 2.0f, int slices = 12);
 MeshData MakePlane(float size = 1.0f, float tiles = 1.0f);
 // Square in the XY plane facing -Z (toward a camera looking along +Z), 1 wide, uv 0..1.
 MeshData MakeQuad();
-// The unit box split for a mat: `detail` holds the top face's cells over its border (`frame`
-// wide) and its centred square (`emblem` wide), the rest of the box is the plain canvas. Both
-// share the top's grid of corners exactly, so together they leave no crack.
-MeshData MakeMatBox(float frame, float emblem, bool detail);
+// The unit box split for a mat into parts of one look each, on one grid of the top's corners
+// (fractions of its side): an apron band `band` wide along each edge, a stripe from
+// `stripeFrom` to `stripeTo` inside it, and a centred square `emblem` wide. The canvas part
+// holds the rest of the top and the box's sides and bottom. Parts share the grid's corners
+// exactly, so together they leave no crack and cover nothing twice.
+enum class MatPart { Canvas, Band, Stripe, Emblem };
+constexpr int kMatParts = 4;
+struct MatSplit {
+    float band = 0.0f, stripeFrom = 0.0f, stripeTo = 0.0f, emblem = 0.0f;
+};
+MeshData MakeMatBox(const MatSplit& split, MatPart part);
 
 }  // namespace tb::backend

@@ -160,9 +160,13 @@ bool SceneRenderer::Init(std::string& error) {
     Upload(kPlane, MakePlane(10.0f, 1.0f));
     Upload(kShadow, MakePlane(1.0f, 1.0f));
     Upload(kQuad, MakeQuad());
-    const MatLayout mat = MatLayoutOf(Texture{});
-    Upload(kMatDetail, MakeMatBox(mat.frame, mat.emblem, true));
-    Upload(kMatCanvas, MakeMatBox(mat.frame, mat.emblem, false));
+    for (int shape = 0; shape < kMatShapes; ++shape) {
+        const MatLayout mat = MatShapeLayout(shape);
+        const MatSplit split{mat.band, mat.stripeFrom, mat.stripeTo, mat.emblem};
+        for (int part = 0; part < kMatParts; ++part)
+            Upload(kMatFirst + shape * kMatParts + part,
+                   MakeMatBox(split, static_cast<MatPart>(part)));
+    }
     for (size_t i = 0; i < std::size(kLimbAspects); ++i) {
         Upload(kLimbFirst + static_cast<int>(i), MakeCapsule(kLimbAspects[i], 10, 3));
         Upload(kLimbLowFirst + static_cast<int>(i), MakeCapsule(kLimbAspects[i], 5, 1));
@@ -378,14 +382,23 @@ void SceneRenderer::AddShape(const ShapeRenderer& shape) {
     BatchFor(mesh, TextureFor(texture), pass).push_back(inst);
 }
 
-// A mat is mostly plain canvas, and a texture fetch over that large area costs a software
-// rasteriser dearly: only its border and emblem are drawn textured, the rest in the canvas
-// colour. The two parts share their edges exactly, so nothing is shaded twice.
+// A mat is mostly plain colours, and a texture fetch over that large area costs a software
+// rasteriser dearly: only the square round its emblem is drawn textured, the canvas, the band
+// and the stripe each in its own colour. The parts share their edges exactly, so nothing is
+// shaded twice.
 void SceneRenderer::AddMat(const Instance& inst, const Texture& texture) {
-    BatchFor(kMatDetail, TextureFor(&texture), Pass::Opaque).push_back(inst);
-    const glm::vec4 canvas = inst.color * ToVec(MatLayoutOf(texture).canvas);
-    BatchFor(kMatCanvas, white_, Pass::Opaque)
-        .push_back({inst.model, {canvas.r, canvas.g, canvas.b, inst.color.a}, inst.uv});
+    const MatLayout layout = MatLayoutOf(texture);
+    const int first = kMatFirst + layout.shape * kMatParts;
+    BatchFor(first + static_cast<int>(MatPart::Emblem), TextureFor(&texture), Pass::Opaque)
+        .push_back(inst);
+    const std::pair<MatPart, Color> plain[] = {{MatPart::Canvas, layout.canvas},
+                                               {MatPart::Band, layout.bandColor},
+                                               {MatPart::Stripe, layout.stripeColor}};
+    for (const auto& [part, color] : plain) {
+        const glm::vec4 c = inst.color * ToVec(color);
+        BatchFor(first + static_cast<int>(part), white_, Pass::Opaque)
+            .push_back({inst.model, {c.r, c.g, c.b, inst.color.a}, inst.uv});
+    }
 }
 
 void SceneRenderer::AddFigure(const FigureRenderer& figure) {

@@ -10,6 +10,7 @@
 #include "platform/backend/FigureRig.h"
 #include "platform/backend/GL.h"
 #include "platform/backend/Meshes.h"
+#include "platform/backend/TextureSynth.h"
 
 namespace tb {
 class Camera;
@@ -86,9 +87,9 @@ class SceneRenderer {
         kShadow,  // 1 m square facing up
         kQuad,
         kSphereLow,
-        kMatDetail,  // a box's textured part and plain part for mats (MakeMatBox)
-        kMatCanvas,
-        kLimbFirst,  // capsules of several length-to-width ratios for figure limbs
+        kMatFirst,  // a mat's parts (MakeMatBox) for each emblem shape, kMatParts a shape
+        // Capsules of several length-to-width ratios for figure limbs.
+        kLimbFirst = kMatFirst + kMatShapes * kMatParts,
     };
     static constexpr float kLimbAspects[] = {1.25f, 1.6f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 5.0f, 6.5f};
     static constexpr int kLimbLowFirst = kLimbFirst + static_cast<int>(std::size(kLimbAspects));

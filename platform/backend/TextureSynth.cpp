@@ -165,6 +165,8 @@ void Crowd(const Texture& t, Pixels& p) {
 constexpr float kMatBand = 0.07f, kMatLine = 0.012f, kMatEmblemRadius = 0.17f;
 constexpr float kMatGrainLow = 0.93f, kMatGrain = 0.07f;
 
+constexpr int kMatDiamond = 1;  // the emblem drawn as a diamond; the others are round
+
 int MatEmblem(const Texture& t) {
     return static_cast<int>(Hash(static_cast<uint32_t>(t.seed) + 3) % 3);
 }
@@ -191,7 +193,7 @@ void Mat(const Texture& t, Pixels& p) {
                 case 0:
                     mark = cover(std::abs(r - r1) - line);
                     break;
-                case 1: {
+                case kMatDiamond: {
                     const float diamond = (std::abs(dx) + std::abs(dy)) * 0.7071f;
                     mark = cover(std::abs(diamond - r1) - line);
                     break;
@@ -210,15 +212,30 @@ void Mat(const Texture& t, Pixels& p) {
 
 }  // namespace
 
-MatLayout MatLayoutOf(const Texture& t) {
+MatLayout MatShapeLayout(int shape) {
     // Two texels of margin at 512 (the pattern's own one-texel smoothing, and filtering).
     constexpr float kMargin = 4.0f / 512.0f;
-    // The same for every emblem, so one split of the mat serves all: the diamond's corners
-    // reach farthest, its radius times the square root of two along the axes.
-    const float reach = kMatEmblemRadius * 1.4143f + kMatLine;
-    return {.frame = kMatBand + 1.5f * kMatLine + kMargin,
-            .emblem = 2.0f * (reach + kMargin),
-            .canvas = Shade(t.a, kMatGrainLow + kMatGrain * 0.5f)};
+    // How far the emblem reaches from the centre along the axes: the diamond's corners reach
+    // farthest, its distance measure being the axes' sum over the square root of two.
+    float reach = kMatEmblemRadius + kMatLine;
+    if (shape == kMatDiamond) reach = (kMatEmblemRadius + kMatLine) / 0.7071f;
+    // The picture's band and stripe edges themselves: drawn as geometry, they stay as sharp.
+    MatLayout layout;
+    layout.band = kMatBand;
+    layout.stripeFrom = kMatBand + 0.5f * kMatLine;
+    layout.stripeTo = kMatBand + 1.5f * kMatLine;
+    layout.emblem = 2.0f * (reach + kMargin);
+    layout.shape = shape;
+    return layout;
+}
+
+MatLayout MatLayoutOf(const Texture& t) {
+    MatLayout layout = MatShapeLayout(MatEmblem(t));
+    constexpr float kMeanGrain = kMatGrainLow + kMatGrain * 0.5f;
+    layout.canvas = Shade(t.a, kMeanGrain);
+    layout.bandColor = Shade(t.b, kMeanGrain);
+    layout.stripeColor = Shade(Color::White(), kMeanGrain);
+    return layout;
 }
 
 void Pixels::Resize(int w, int h) {

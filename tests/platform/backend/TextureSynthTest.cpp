@@ -54,13 +54,15 @@ TEST(TextureSynthTest, MipLevelAveragesTheBlockUnderEachTexel) {
     }
 }
 
-// The renderer draws a mat's canvas plain, so no mark of the picture may lie outside the border
-// and emblem its layout names: every such texel is the canvas colour under the grain alone.
+// The renderer draws all of a mat but its emblem's square in plain colours, split where its
+// layout says: every texel clear of a split line is its part's colour under the grain alone,
+// and no mark of the emblem lies outside the square.
 TEST(TextureSynthTest, MatLayoutHoldsEveryMarkOfTheMat) {
     const struct {
         Color a, b;
     } looks[] = {{Color::Rgb(30, 80, 180), Color::Rgb(230, 230, 240)},
                  {Color::Rgb(25, 25, 30), Color::Rgb(220, 180, 40)}};
+    bool shapes[backend::kMatShapes] = {};
     // Enough seeds to draw each of the emblems.
     for (const auto& look : looks)
         for (int seed = 0; seed < 12; ++seed) {
@@ -73,12 +75,25 @@ TEST(TextureSynthTest, MatLayoutHoldsEveryMarkOfTheMat) {
             Pixels p;
             backend::SynthesizeTexture(t, p);
             const backend::MatLayout layout = backend::MatLayoutOf(t);
-            const float a[3] = {t.a.r, t.a.g, t.a.b};
-            const float mean[3] = {layout.canvas.r, layout.canvas.g, layout.canvas.b};
-            for (int c = 0; c < 3; ++c) {
-                EXPECT_GE(mean[c], a[c] * 0.93f);
-                EXPECT_LE(mean[c], a[c]);
+            ASSERT_GE(layout.shape, 0);
+            ASSERT_LT(layout.shape, backend::kMatShapes);
+            shapes[layout.shape] = true;
+            const struct {
+                Color base, mean;
+            } parts[] = {{t.a, layout.canvas},
+                         {t.b, layout.bandColor},
+                         {Color::White(), layout.stripeColor}};
+            for (const auto& part : parts) {
+                const float base[3] = {part.base.r, part.base.g, part.base.b};
+                const float mean[3] = {part.mean.r, part.mean.g, part.mean.b};
+                for (int c = 0; c < 3; ++c) {
+                    EXPECT_GE(mean[c], base[c] * 0.93f);
+                    EXPECT_LE(mean[c], base[c]);
+                }
             }
+            // Texels nearer a split line than this may blend the two sides.
+            const float clear = 1.5f / static_cast<float>(p.width);
+            const float splits[] = {layout.band, layout.stripeFrom, layout.stripeTo};
             int wrong = 0;
             for (int y = 0; y < p.height; ++y)
                 for (int x = 0; x < p.width; ++x) {
@@ -86,14 +101,23 @@ TEST(TextureSynthTest, MatLayoutHoldsEveryMarkOfTheMat) {
                     const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(p.height);
                     const float edge = std::min(std::min(u, 1 - u), std::min(v, 1 - v));
                     const float centre = std::max(std::abs(u - 0.5f), std::abs(v - 0.5f));
-                    if (edge < layout.frame || centre < layout.emblem * 0.5f) continue;
+                    if (centre < layout.emblem * 0.5f) continue;
+                    if (std::ranges::any_of(splits,
+                                            [&](float s) { return std::abs(edge - s) < clear; }))
+                        continue;
+                    Color want = t.a;
+                    if (edge < layout.band) want = t.b;
+                    if (edge > layout.stripeFrom && edge < layout.stripeTo) want = Color::White();
                     const Color got = p.Get(x, y);
                     const float g[3] = {got.r, got.g, got.b};
+                    const float w[3] = {want.r, want.g, want.b};
                     for (int c = 0; c < 3; ++c)
-                        if (g[c] < a[c] * 0.93f - 1.5f / 255 || g[c] > a[c] + 1.5f / 255) ++wrong;
+                        if (g[c] < w[c] * 0.93f - 1.5f / 255 || g[c] > w[c] + 1.5f / 255) ++wrong;
                 }
             EXPECT_EQ(wrong, 0);
         }
+    for (int shape = 0; shape < backend::kMatShapes; ++shape)
+        EXPECT_TRUE(shapes[shape]) << "no seed drew emblem " << shape;
 }
 
 }  // namespace
