@@ -211,6 +211,7 @@ class ControllerParser {
         if (!list) return;
         const FieldPath listPath = root_.Field("parameters");
         r_.Array(*list, listPath);
+        asset_.parameters.reserve(list->Size());
         for (size_t i = 0; i < list->Size(); ++i) {
             const FieldPath path = listPath.Item(i);
             const Json& p = r_.Object((*list)[i], path);
@@ -262,6 +263,7 @@ class ControllerParser {
         const FieldPath listPath = root_.Field("states");
         const Json& list = r_.Array(r_.Require(doc_, root_, "states"), listPath);
         if (list.Empty()) r_.Fail(listPath, "at least one state is required");
+        asset_.states.reserve(list.Size());
         for (size_t i = 0; i < list.Size(); ++i) {
             const FieldPath path = listPath.Item(i);
             const Json& s = r_.Object(list[i], path);
@@ -304,6 +306,7 @@ class ControllerParser {
 
     void ReadEvents(const Json& list, const FieldPath& path, ClipData& clip) {
         r_.Array(list, path);
+        clip.events.reserve(list.Size());
         for (size_t i = 0; i < list.Size(); ++i) {
             const FieldPath ep = path.Item(i);
             const Json& e = r_.Object(list[i], ep);
@@ -336,6 +339,7 @@ class ControllerParser {
 
     void ReadCurves(const Json& list, const FieldPath& path, ClipData& clip) {
         r_.Array(list, path);
+        clip.curves.reserve(list.Size());
         for (size_t i = 0; i < list.Size(); ++i) {
             const FieldPath cp = path.Item(i);
             const Json& c = r_.Object(list[i], cp);
@@ -349,6 +353,7 @@ class ControllerParser {
             const FieldPath kp = cp.Field("keys");
             const Json& keys = r_.Array(r_.Require(c, cp, "keys"), kp);
             if (keys.Empty()) r_.Fail(kp, "at least one key is required");
+            curve.keys.reserve(keys.Size());
             for (size_t k = 0; k < keys.Size(); ++k) {
                 const FieldPath key = kp.Item(k);
                 if (!keys[k].IsArray() || keys[k].Size() != 2)
@@ -383,7 +388,7 @@ class ControllerParser {
 
     void ReadPose(const Json& list, const FieldPath& path, ClipData& clip) {
         r_.Array(list, path);
-        std::vector<const Json*> members;
+        clip.pose.reserve(list.Size());
         for (size_t i = 0; i < list.Size(); ++i) {
             const FieldPath pp = path.Item(i);
             const Json& k = r_.Object(list[i], pp);
@@ -397,10 +402,15 @@ class ControllerParser {
                 const FieldPath jp = pp.Field("joints");
                 r_.Object(*joints, jp);
                 // In name order, a joint written twice counting once with its last value: a
-                // file with several faults names the same one on every machine.
+                // file with several faults names the same one on every machine. A document's
+                // values lie in the order they are written, so their addresses order a name's
+                // repeats (a plain sort, no buffer).
+                std::vector<const Json*>& members = members_;
                 members.assign(joints->Children().begin(), joints->Children().end());
-                std::stable_sort(members.begin(), members.end(),
-                                 [](auto* a, auto* b) { return a->Key() < b->Key(); });
+                std::sort(members.begin(), members.end(), [](const Json* a, const Json* b) {
+                    const int order = a->Key().compare(b->Key());
+                    return order != 0 ? order < 0 : std::less<const Json*>()(a, b);
+                });
                 for (size_t m = 0; m < members.size(); ++m) {
                     const std::string_view name = members[m]->Key();
                     if (m + 1 < members.size() && members[m + 1]->Key() == name) continue;
@@ -521,6 +531,7 @@ class ControllerParser {
     const FieldPath root_;
     Reader r_;
     ControllerAsset asset_;
+    std::vector<const Json*> members_;  // a pose key's joints, sorted; reused from key to key
 };
 
 struct Cache {

@@ -1,7 +1,6 @@
 #include "platform/JsonDocument.h"
 
 #include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include <cstring>
@@ -32,11 +31,13 @@ const JsonValue* JsonValue::Find(std::string_view key) const {
 }
 
 // RapidJSON's reader reads the grammar (and checks UTF-8, escapes, number ranges); this only
-// keeps what it reports, in document order. The reader runs iteratively, keeping its nesting on
-// the heap, so a file of a million '[' is refused like any other broken file.
+// keeps what it reports, in document order. Past a few levels the reader runs iteratively,
+// keeping its nesting on the heap, so a file of a million '[' is refused like any other broken
+// file.
 class JsonDocument::Builder {
   public:
-    explicit Builder(JsonDocument& doc) : doc_(doc) {}
+    // `maxDepth` containers nested at most (0: any depth).
+    Builder(JsonDocument& doc, size_t maxDepth) : doc_(doc), maxDepth_(maxDepth) {}
 
     bool Null() {
         Add(JsonValue::Kind::Null);
@@ -62,18 +63,18 @@ class JsonDocument::Builder {
         return true;
     }
     bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }  // not asked for
+    // Strings and keys arrive decoded in place, in the document's copy of the text.
     bool String(const char* s, rapidjson::SizeType length, bool) {
         if (HasSurrogate(s, length)) return false;
-        const std::string_view text = Keep(s, length);
         JsonValue& v = Add(JsonValue::Kind::String);
-        v.v_.text = text.data();
-        v.count_ = static_cast<uint32_t>(text.size());
+        v.v_.text = s;
+        v.count_ = length;
         return true;
     }
     bool StartObject() { return Open(true); }
     bool Key(const char* s, rapidjson::SizeType length, bool) {
         if (HasSurrogate(s, length)) return false;
-        key_ = Keep(s, length);
+        key_ = std::string_view(s, length);
         keyPending_ = true;
         return true;
     }
@@ -130,14 +131,6 @@ class JsonDocument::Builder {
         return p.empty() ? "(top level)" : p;
     }
 
-    // A copy in the document's text store. Parse reserved the whole source's length, and no
-    // string or key decodes longer than it is written, so the store never moves.
-    std::string_view Keep(const char* s, size_t length) {
-        const size_t at = doc_.text_.size();
-        doc_.text_.append(s, length);
-        return {doc_.text_.data() + at, length};
-    }
-
     // The reader checks the bytes written in the file, but 1.1 lets a lone "\\udc00" escape
     // through as the UTF-8 form of a surrogate, which no valid text holds.
     bool HasSurrogate(const char* s, size_t length) {
@@ -166,6 +159,7 @@ class JsonDocument::Builder {
     }
 
     bool Open(bool object) {
+        if (maxDepth_ > 0 && doc_.open_.size() >= maxDepth_) return false;
         const auto index = static_cast<uint32_t>(doc_.values_.size());
         Add(object ? JsonValue::Kind::Object : JsonValue::Kind::Array);
         doc_.open_.push_back({index, static_cast<uint32_t>(doc_.pending_.size()), object});
@@ -186,45 +180,83 @@ class JsonDocument::Builder {
     }
 
     JsonDocument& doc_;
+    const size_t maxDepth_;
     std::string_view key_;
     bool keyPending_ = false;  // a key was read and its member has not begun
     bool surrogate_ = false;
 };
 
+namespace {
+
+bool IsAscii(std::string_view text) {
+    uint64_t high = 0;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        high |= word;
+    }
+    for (; i < text.size(); ++i)
+        high |= static_cast<unsigned char>(text[i]);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
+}  // namespace
+
 bool JsonDocument::Parse(std::string_view text) {
+    error_.clear();
+    errorPath_.clear();
+    // A leading byte-order mark is allowed; positions count from after it.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    const bool ascii = IsAscii(text);
+    // RapidJSON's recursive reader is the faster one; it is given text no deeper than
+    // kShallowDepth (every shipped file), so its stack stays small in every build, and it gives
+    // up past that depth. Deeper text, and text it finds a fault in, is read again by the
+    // iterative reader, whose result and messages stand.
+    if (Read(text, ascii, kShallowDepth) || Read(text, ascii, 0)) return true;
     values_.clear();
     children_.clear();
     text_.clear();
+    return false;
+}
+
+bool JsonDocument::Read(std::string_view text, bool ascii, size_t maxDepth) {
+    values_.clear();
+    children_.clear();
     open_.clear();
     pending_.clear();
     childIndex_.clear();
-    error_.clear();
-    errorPath_.clear();
     // Shipped files spend 7 to 16 bytes a value: one growth at most.
     values_.reserve(text.size() / 8 + 16);
-    text_.reserve(text.size());
-    // A leading byte-order mark is allowed; positions count from after it.
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    Builder builder(*this);
-    rapidjson::MemoryStream stream(text.data(), text.size());
+    // The reader works on a copy and decodes each string where it is written (never longer
+    // than written), so every string and key is a view into this one buffer, which the
+    // string's own terminating zero ends for the reader.
+    text_.assign(text);
+    Builder builder(*this, maxDepth);
+    rapidjson::InsituStringStream stream(text_.data());
     rapidjson::Reader reader;
-    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag |
-                                rapidjson::kParseFullPrecisionFlag |
-                                rapidjson::kParseValidateEncodingFlag;
-    const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, builder);
+    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseFullPrecisionFlag;
+    constexpr unsigned kIterative = rapidjson::kParseIterativeFlag;
+    // Text of ASCII bytes alone has no UTF-8 to check (escapes are decoded, not checked).
+    constexpr unsigned kCheck = rapidjson::kParseValidateEncodingFlag;
+    rapidjson::ParseResult result;
+    if (maxDepth > 0)
+        result = ascii ? reader.Parse<kFlags>(stream, builder)
+                       : reader.Parse<kFlags | kCheck>(stream, builder);
+    else
+        result = ascii ? reader.Parse<kFlags | kIterative>(stream, builder)
+                       : reader.Parse<kFlags | kIterative | kCheck>(stream, builder);
     if (result && stream.Tell() == text.size()) {
         builder.Finish();
         return true;
     }
+    if (maxDepth > 0) return false;
     if (result)  // the stream reads a NUL byte as its end
         builder.Fail(text, stream.Tell(), "a NUL byte in the text.");
     else if (builder.StoppedOnSurrogate())
         builder.Fail(text, result.Offset(), "a lone UTF-16 surrogate in a string.");
     else
         builder.Fail(text, result.Offset(), rapidjson::GetParseError_En(result.Code()));
-    values_.clear();
-    children_.clear();
-    text_.clear();
     return false;
 }
 

@@ -2,8 +2,9 @@
 // A read-only JSON document, kept in flat arrays. The controller files are read at every start;
 // a general-purpose tree (a map per object, a node per value on the heap) spent most of the
 // start-up building and freeing itself. RapidJSON's event reader reads the text (a leading UTF-8
-// byte-order mark allowed); the document keeps the values and one copy of all their strings,
-// and on a syntax error says what, at which line and column, and in which value ("states[2].clip").
+// byte-order mark allowed); the document keeps the values and one copy of the text, where the
+// reader decodes the strings in place, and on a syntax error says what, at which line and column,
+// and in which value ("states[2].clip").
 //
 //   JsonDocument doc;
 //   if (!doc.Parse(text)) ...;
@@ -84,6 +85,11 @@ class JsonDocument {
 
   private:
     class Builder;
+    // Nesting the recursive reader is given (the shipped files nest 8 deep).
+    static constexpr size_t kShallowDepth = 64;
+    // One reading of `text` (its byte-order mark removed) with no more than `maxDepth` levels
+    // (0: any, iteratively). Only a reading of any depth says what failed.
+    bool Read(std::string_view text, bool ascii, size_t maxDepth);
     struct Open {
         uint32_t value;
         uint32_t firstPending;  // where its children's indices start in pending_
@@ -93,7 +99,7 @@ class JsonDocument {
     std::vector<JsonValue> values_;  // in document order, the root first
     std::vector<const JsonValue*> children_;
     std::string error_, errorPath_;
-    std::string text_;  // every string and key, one after another
+    std::string text_;  // the text, its strings and keys decoded in place
     // The parser's scratch, kept so that a document parsed again reuses it.
     std::vector<Open> open_;
     std::vector<uint32_t> pending_;     // children of the open containers, innermost last

@@ -1,12 +1,19 @@
 #include "platform/Math.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtx/euler_angles.hpp>
 
 namespace tb {
 
 Quaternion Euler(Vector3 d) {
+    // Most objects are built unrotated: the product below is exactly the identity then (for
+    // +0 angles; a -0 leaves signed zeros, so it takes the long way).
+    if (std::bit_cast<uint32_t>(d.x) == 0 && std::bit_cast<uint32_t>(d.y) == 0 &&
+        std::bit_cast<uint32_t>(d.z) == 0)
+        return IdentityRotation();
     const Vector3 r = glm::radians(d);
     const Quaternion qx = glm::angleAxis(r.x, Vec3::right);
     const Quaternion qy = glm::angleAxis(r.y, Vec3::up);

@@ -294,6 +294,7 @@ SettingsStore::FileState SettingsStore::OpenFile(const fs::path& file, Access ac
     ConfigureSqliteMemory();
     sqlite3* db = nullptr;
     int rc = SQLITE_OK;
+    bool freshLog = false;
     if (readOnly) {
         // Without a log beside it the file says everything; immutable then keeps SQLite from
         // making its shared-memory file (or anything else) next to it.
@@ -301,6 +302,8 @@ SettingsStore::FileState SettingsStore::OpenFile(const fs::path& file, Access ac
         if (!Exists(WithSuffix(file, "-wal"))) uri += "&immutable=1";
         rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     } else {
+        // Looked at before SQLite opens (and makes) the log; the folder's lock keeps it so.
+        freshLog = !Exists(WithSuffix(file, "-wal"));
         rc =
             sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     }
@@ -402,12 +405,16 @@ SettingsStore::FileState SettingsStore::OpenFile(const fs::path& file, Access ac
 
     // WAL with synchronous=NORMAL: a commit is a write into the log, not a flush, so it
     // survives a killed process; a power cut can lose the last commits but not the file.
+    // A log made by this open starts with synchronous=OFF until its first commit is written
+    // (EndFreshLog).
     rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, errText(rc));
-    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db, freshLog ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL",
+                      nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, errText(rc));
     putInt_ = putInt.release();
     putText_ = putText.release();
+    logFresh_ = freshLog;
     path_ = file;
     return FileState::Ok;
 }
@@ -436,7 +443,14 @@ void SettingsStore::Close() {
     pendingTexts_.clear();
 }
 
+void SettingsStore::EndFreshLog() {
+    if (!logFresh_) return;
+    logFresh_ = false;
+    if (db_) sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+}
+
 void SettingsStore::CloseFile() {
+    EndFreshLog();  // closing folds the log into the file: that is flushed as always
     sqlite3_finalize(putInt_);
     sqlite3_finalize(putText_);
     putInt_ = nullptr;
@@ -488,6 +502,7 @@ int SettingsStore::Put(Kind kind, std::string_view key) {
     }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    if (bound && sqlite3_get_autocommit(db_)) EndFreshLog();
     return rc;
 }
 
@@ -498,6 +513,7 @@ void SettingsStore::Save(Kind kind, std::string_view key) {
         // A full disk is often only a log that has not been folded back into the file yet:
         // fold it, which empties the log, and try once more.
         if (IsFull(rc)) {
+            EndFreshLog();
             sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
             rc = Put(kind, key);
         }
@@ -515,6 +531,7 @@ void SettingsStore::Save(Kind kind, std::string_view key) {
 }
 
 bool SettingsStore::SaveHeldBack() {
+    EndFreshLog();  // the checkpoint below writes the file
     sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     std::string_view failedKey;

@@ -109,12 +109,22 @@ class SettingsStore {
     bool SaveHeldBack();
     // One line for the first failure of a run of them; `what` defaults to SQLite's message.
     void ReportFailure(int rc, std::string_view key, const char* what = nullptr);
+    // Flushes from here on (synchronous=NORMAL), after the first commit into a fresh log or
+    // before anything folds the log into the file.
+    void EndFreshLog();
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* putInt_ = nullptr;
     sqlite3_stmt* putText_ = nullptr;
     int lockFd_ = -1;
+    // The log did not exist when the file was opened, and no commit has been written into it
+    // yet. It then holds no frames of an earlier run, so its first header is written without a
+    // flush: that flush keeps a restarted log's new header from being torn over older frames,
+    // and a power cut before it may lose the commit anyway. The first flush (the log's, at the
+    // checkpoint) then also records its directory entry. Set by OpenFile, cleared by
+    // EndFreshLog.
+    bool logFresh_ = false;
     bool failureReported_ = false;
     std::string problem_;
     bool noticeTaken_ = false;

@@ -66,6 +66,14 @@ Vector2 InsideScreen(Vector2 center, Vector2 size, Vector2 screen) {
 // or the screen's), so those are the only candidates; ties go to the first one tried.
 std::optional<Vector2> NearestFree(Vector2 wanted, Vector2 size, const std::vector<Rect>& placed,
                                    Vector2 screen) {
+    auto free = [&](Vector2 c) {
+        const Rect r = Rect::FromCenter(c, size);
+        return std::none_of(placed.begin(), placed.end(),
+                            [&](const Rect& p) { return Overlap(r, p); });
+    };
+    // The wanted place itself, on the screen and free, is the first candidate below at distance
+    // 0, which none beats: the usual case, without the search.
+    if (InsideScreen(wanted, size, screen) == wanted && free(wanted)) return wanted;
     const Vector2 half = size * 0.5f;
     std::vector<float> xs{wanted.x, half.x, screen.x - half.x};
     std::vector<float> ys{wanted.y, half.y, screen.y - half.y};
@@ -80,10 +88,7 @@ std::optional<Vector2> NearestFree(Vector2 wanted, Vector2 size, const std::vect
     for (const float x : xs) {
         for (const float y : ys) {
             const Vector2 c = InsideScreen({x, y}, size, screen);
-            const Rect r = Rect::FromCenter(c, size);
-            if (std::any_of(placed.begin(), placed.end(),
-                            [&](const Rect& p) { return Overlap(r, p); }))
-                continue;
+            if (!free(c)) continue;
             const Vector2 d = c - wanted;
             const float distance = d.x * d.x + d.y * d.y;
             if (!best || distance < bestDistance) {

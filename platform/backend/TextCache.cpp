@@ -40,6 +40,26 @@ void SmoothAndClamped() {
 
 }  // namespace
 
+InkBox KeptPart(const std::vector<uint8_t>& coverage, int width, int height) {
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = coverage.data() + static_cast<std::ptrdiff_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            if (row[x] == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = y;
+        }
+    }
+    if (x1 < 0) return {};
+    x0 = std::max(0, x0 - 1);
+    y0 = std::max(0, y0 - 1);
+    x1 = std::min(width - 1, x1 + 1);
+    y1 = std::min(height - 1, y1 + 1);
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 TextCache::~TextCache() {
     Close();
 }
@@ -136,19 +156,37 @@ bool TextCache::Rasterise(Entry& e) {
     e.stale = false;
     if (!fonts_.Draw(e.text, e.pixelSize, e.bold, e.wrapWidth, e.align, scratch_, w, h))
         return false;
-    if (!UploadToAtlas(e, w, h)) {
-        atlasOverflowed_ = true;
-        if (!loggedFull_) {
-            loggedFull_ = true;
-            Log::Warning(
-                "UI: text atlas full (%ld of %d x %d texels in use): \"%s\" drawn on a "
-                "texture of its own",
-                atlas_.UsedArea(), atlas_.Side(), atlas_.Side(), e.text.c_str());
+    const InkBox ink = KeptPart(scratch_, w, h);
+    const int boxWidth = w, boxHeight = h;
+    if (ink.width == 0) {
+        DropPicture(e);
+    } else {
+        // The kept part moved to the front of scratch_, row by row (never over a row still to
+        // come).
+        for (int row = 0; row < ink.height; ++row)
+            std::copy_n(scratch_.begin() + static_cast<std::ptrdiff_t>(ink.y + row) * w + ink.x,
+                        ink.width, scratch_.begin() + static_cast<std::ptrdiff_t>(row) * ink.width);
+        w = ink.width;
+        h = ink.height;
+        if (!UploadToAtlas(e, w, h)) {
+            atlasOverflowed_ = true;
+            if (!loggedFull_) {
+                loggedFull_ = true;
+                Log::Warning(
+                    "UI: text atlas full (%ld of %d x %d texels in use): \"%s\" drawn on a "
+                    "texture of its own",
+                    atlas_.UsedArea(), atlas_.Side(), atlas_.Side(), e.text.c_str());
+            }
+            UploadAlone(e, w, h);
         }
-        UploadAlone(e, w, h);
     }
-    e.image.width = w;
-    e.image.height = h;
+    // After the upload, which may have let go of the old picture's description.
+    e.image.width = boxWidth;
+    e.image.height = boxHeight;
+    e.image.inkX = ink.x;
+    e.image.inkY = ink.y;
+    e.image.inkWidth = ink.width;
+    e.image.inkHeight = ink.height;
     return true;
 }
 

@@ -7,6 +7,7 @@
 // When no region is left, the label is drawn on a texture of its own (one log line), and at
 // the end of that frame the atlas starts afresh if it was only fragmented: every label shown
 // is then drawn into it again when next asked for.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,22 @@ class Text;
 namespace tb::backend {
 
 struct TextImage {
-    GLuint texture = 0;  // single channel: coverage; the atlas, or the label's own
-    int width = 0;       // pixels
+    GLuint texture = 0;  // single channel: coverage; the atlas, or the label's own; 0: no ink
+    int width = 0;       // pixels: the whole line box, which places the label
     int height = 0;
-    glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};  // u0, v0, u1, v1 of the picture in `texture`
+    // The part of the box that is kept and drawn: the ink with a texel of nothing around it
+    // (where linear filtering of a stretched label still reaches), so the blank rest of the box
+    // costs no blended pixels. Empty when the text has no ink (spaces).
+    int inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
+    glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};  // u0, v0, u1, v1 of the kept part in `texture`
 };
+
+// The rows and columns of a coverage picture that hold ink, with one blank texel kept around
+// them inside the picture; all zero for a picture without ink.
+struct InkBox {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+InkBox KeptPart(const std::vector<uint8_t>& coverage, int width, int height);
 
 class TextCache {
   public:

@@ -1,6 +1,7 @@
 #include "platform/backend/UIRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 
@@ -303,17 +304,17 @@ bool UIRenderer::Init(std::string& error) {
     }
     gl::BindVertexArray(0);
 
-    // The ellipse meshes, as triangles: a fan over the inside and a strip around it.
+    // The ellipse meshes, as triangles: the inside polygon and a strip around it.
     std::vector<float> core, band;
     auto point = [pi](std::vector<float>& to, int segment, float edge) {
         const double a = 2.0 * pi * segment / kEllipseSegments;
         to.insert(to.end(),
                   {static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)), edge});
     };
+    for (const std::array<int, 3>& t : CoreTriangles())
+        for (const int corner : t)
+            point(core, corner, 0.0f);
     for (int i = 0; i < kEllipseSegments; ++i) {
-        core.insert(core.end(), {0.0f, 0.0f, 0.0f});
-        point(core, i, 0.0f);
-        point(core, i + 1, 0.0f);
         for (const auto& [segment, edge] : {std::pair{i, 0.0f},
                                             {i, 1.0f},
                                             {i + 1, 1.0f},
@@ -389,7 +390,27 @@ const std::string& UIRenderer::InitialsOf(const std::string& sprite) {
     return initials_.emplace(sprite, std::move(initials)).first->second;
 }
 
-void UIRenderer::Push(const Quad& quad, int program, GLuint texture) {
+std::array<std::array<int, 3>, UIRenderer::kCoreTriangles> UIRenderer::CoreTriangles() {
+    std::array<std::array<int, 3>, kCoreTriangles> out{};
+    size_t n = 0;
+    // The arc from corner a to corner b (b - a a power of two) cut off by the chord a-b.
+    auto cap = [&out, &n](auto& self, int a, int b) -> void {
+        if (b - a < 2) return;
+        const int m = (a + b) / 2;
+        out[n++] = {a % kEllipseSegments, m % kEllipseSegments, b % kEllipseSegments};
+        self(self, a, m);
+        self(self, m, b);
+    };
+    constexpr int q = kEllipseSegments / 4;
+    const int s0 = q / 2, s1 = s0 + q, s2 = s1 + q, s3 = s2 + q;
+    out[n++] = {s0, s1, s2};
+    out[n++] = {s0, s2, s3};
+    for (const int a : {s0, s1, s2, s3})
+        cap(cap, a, a + q);
+    return out;
+}
+
+void UIRenderer::Push(const Quad& quad, int program, GLuint texture, bool opaque) {
     // Ellipse bands reach a pixel and a bit past their rect.
     constexpr float kMargin = 2.0f;
     auto boxOf = [](const Quad& q) {
@@ -409,19 +430,24 @@ void UIRenderer::Push(const Quad& quad, int program, GLuint texture) {
     }
     size_t target = runs_.size();
     for (size_t r = runs_.size(); r-- > 0 && static_cast<long>(r) >= blocking;) {
-        if (runs_[r].program == program && runs_[r].texture == texture) {
+        if (runs_[r].program == program && runs_[r].texture == texture &&
+            runs_[r].opaque == opaque) {
             target = r;
             break;
         }
     }
-    if (target == runs_.size()) runs_.push_back(Run{0, 0, program, texture});
+    if (target == runs_.size()) runs_.push_back(Run{0, 0, program, texture, opaque});
     ++runs_[target].count;
     quads_.push_back(quad);
     runOf_.push_back(static_cast<uint32_t>(target));
 }
 
 void UIRenderer::PushEllipse(const Quad& quad, bool inside) {
-    if (inside) Push(quad, kCore, white_);
+    // The inside of a filled, solid, uncut ellipse covers what is under it whole: without
+    // blending the rasteriser does not read the pixels it replaces.
+    const bool solid = quad.shape.x == 0.0f && quad.color.a >= 1.0f &&
+                       (quad.fill.x == 0.0f || quad.fill.y >= 1.0f);
+    if (inside) Push(quad, kCore, white_, solid);
     Push(quad, kEllipse, white_);
 }
 
@@ -476,8 +502,7 @@ void UIRenderer::AddImage(const UIDrawItem& item) {
         if (const TextImage* t = text_.GetString(initials, std::max(8, size), true)) {
             const float x = std::round(r.x + (r.width - static_cast<float>(t->width)) * 0.5f);
             const float y = std::round(r.y + r.height * 0.97f - static_cast<float>(t->height));
-            Push({{x, y, t->width, t->height}, {1, 1, 1, color.a}, {}, {0, 1, 0, 0}, t->uv}, kText,
-                 t->texture);
+            PushText(*t, x, y, 1.0f, {1, 1, 1, color.a});
         }
         return;
     }
@@ -562,7 +587,15 @@ void UIRenderer::AddText(const UIDrawItem& item, float screenScale) {
         x = std::round(x);
         y = std::round(y);
     }
-    Push({{x, y, w, h}, ToVec(label.color), {}, {0, 1, 0, 0}, t->uv}, kText, t->texture);
+    PushText(*t, x, y, objectScale, ToVec(label.color));
+}
+
+void UIRenderer::PushText(const TextImage& t, float x, float y, float scale, glm::vec4 color) {
+    if (t.inkWidth == 0) return;
+    const glm::vec4 rect{
+        x + static_cast<float>(t.inkX) * scale, y + static_cast<float>(t.inkY) * scale,
+        static_cast<float>(t.inkWidth) * scale, static_cast<float>(t.inkHeight) * scale};
+    Push({rect, color, {}, {0, 1, 0, 0}, t.uv}, kText, t.texture);
 }
 
 void UIRenderer::AddFocus(const UIDrawItem& item, float screenScale) {
@@ -635,6 +668,7 @@ void UIRenderer::Submit(int pixelWidth, int pixelHeight) {
     gl::ActiveTexture(GL_TEXTURE0);
     int current = -1;
     GLuint vao = 0, texture = 0;
+    bool blending = true;
 
     // Each run's quads side by side, in the order they were added.
     size_t start = 0;
@@ -670,11 +704,18 @@ void UIRenderer::Submit(int pixelWidth, int pixelHeight) {
             current = run.program;
             gl::UseProgram(programs_[current].id);
         }
+        if (run.opaque == blending) {
+            blending = !run.opaque;
+            if (blending)
+                gl::Enable(GL_BLEND);
+            else
+                gl::Disable(GL_BLEND);
+        }
         if (run.texture != texture) {
             texture = run.texture;
             gl::BindTexture(GL_TEXTURE_2D, texture);
         }
-        const GLsizei vertices = core ? 3 * kEllipseSegments : band ? 6 * kEllipseSegments : 6;
+        const GLsizei vertices = core ? 3 * kCoreTriangles : band ? 6 * kEllipseSegments : 6;
         gl::DrawArraysInstanced(GL_TRIANGLES, 0, vertices, static_cast<GLsizei>(run.count));
         ++drawCalls_;
     }

@@ -3,6 +3,7 @@
 // drawn procedurally from their names (rounded rects, circles, bars, panels, joystick parts,
 // registered portraits as faces, others as silhouettes with initials); labels come from the text
 // cache.
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -48,6 +49,15 @@ class UIRenderer {
 
     int DrawCallsLastFrame() const { return drawCalls_; }
 
+    // Segments of the ellipse meshes: the polygons stay within half a pixel of a 200 px circle.
+    static constexpr int kEllipseSegments = 32;
+    // The inside polygon's triangles, corners as segment numbers: an axis-aligned square on
+    // four corners, then each cap between it and the rim halved again and again. A software
+    // rasteriser shades whole blocks of pixels, and a fan's slivers meeting at the centre
+    // leave nearly every block partly covered, by several triangles at once.
+    static constexpr int kCoreTriangles = kEllipseSegments - 2;
+    static std::array<std::array<int, 3>, kCoreTriangles> CoreTriangles();
+
   private:
     struct Quad {
         glm::vec4 rect;  // pixels: x, y, width, height
@@ -59,13 +69,13 @@ class UIRenderer {
 
     void AddImage(const UIDrawItem& item);
     void AddText(const UIDrawItem& item, float screenScale);
+    // The kept part of a label's picture whose line box starts at x, y, stretched by `scale`.
+    void PushText(const TextImage& t, float x, float y, float scale, glm::vec4 color);
     // A bright, gently pulsing frame around the button the keyboard focus is on.
     void AddFocus(const UIDrawItem& item, float screenScale);
     // kEllipse draws only an ellipse's border band and kCore its inside (see Push), each on a
     // mesh of its own; the others draw the whole quad.
     enum ProgramId { kBox, kEllipse, kRadial, kText, kPortrait, kFace, kCore, kProgramCount };
-    // Segments of the ellipse meshes: the polygons stay within half a pixel of a 200 px circle.
-    static constexpr int kEllipseSegments = 32;
     // Quads a frame has room for before its lists grow.
     static constexpr size_t kQuadRoom = 1024;
     struct Program {
@@ -76,12 +86,13 @@ class UIRenderer {
         size_t start = 0, count = 0;
         int program = kBox;
         GLuint texture = 0;
+        bool opaque = false;  // drawn without blending: every pixel it covers is replaced
     };
 
     // Adds the quad to the latest run of its program and texture when no quad drawn after
     // that run overlaps it (so moving it there changes no pixel), else starts a run: a
     // software renderer pays for every draw call on the main thread.
-    void Push(const Quad& quad, int program, GLuint texture);
+    void Push(const Quad& quad, int program, GLuint texture, bool opaque = false);
     // An ellipse as two draws: the inside, where nothing but the colour and the shade varies,
     // in kCore, and the band along the rim and the edge in kEllipse. The per-pixel distance
     // maths then runs on a thin ring instead of the whole square. `inside` is false for a

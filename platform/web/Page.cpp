@@ -18,6 +18,7 @@
 #include "platform/backend/SceneRenderer.h"
 #include "platform/backend/UIRenderer.h"
 #include "platform/web/AllocationCount.h"
+#include "platform/web/FrameRateJudge.h"
 #include "platform/web/PageInput.h"
 #include "platform/web/WebAudioOutput.h"
 
@@ -29,10 +30,8 @@ constexpr const char* kCanvas = "#canvas";
 constexpr float kFirstFrame = 1.0f / 60.0f;
 constexpr float kMaxFrame = 0.1f;  // a stall (tab switch, slow frame) counts as 0.1 s
 constexpr size_t kStatFrames = 120;
-// The frame rate is judged over at least this many frames and this long, the first frames after
-// a change of the drawing buffer left out; each step down shrinks both sides by kScaleStep.
-constexpr long kJudgeFrames = 30;
-constexpr double kJudgeMs = 1000.0;
+// The first frames after a change of the drawing buffer are left out of the frame rate's
+// judgement; each step down shrinks both sides by kScaleStep.
 constexpr long kSettleFrames = 10;
 constexpr double kScaleStep = 0.8;
 // Sound synthesis per frame, while the clips are being made (the first second or so).
@@ -86,8 +85,7 @@ struct Page {
     double maxPixels = 0.0;    // the drawing buffer's budget, lowered by a slow frame rate
     bool resizeDue = true;     // the page changed size or density
     bool pixelsFixed = false;  // the page asked for a size: kept whatever the frame rate
-    long judgedFrom = 0;       // first frame of the frame rate's next judgement
-    double judgedSinceMs = -1.0;
+    FrameRateJudge judge;
     bool touchSeen = false;
     bool upright = false;  // page taller than wide
     std::array<double, kStatFrames> intervals{};
@@ -131,35 +129,27 @@ struct Page {
         return sorted[n / 2];
     }
 
-    // A frame rate below the floor over the last frames takes the drawing buffer a step down,
-    // as far as the options allow. It does not step up again: rAF caps the rate at the
+    // A mean frame rate below the floor over the last window takes the drawing buffer a step
+    // down, as far as the options allow. It does not step up again: rAF caps the rate at the
     // display's, so room to spare cannot be seen, and a buffer that was too slow stays so.
-    void JudgeFrameRate(double nowMs) {
+    void JudgeFrameRate(double intervalMs) {
         if (sound.Synthesising()) {
             // Those frames are slow for the sound's sake, not the drawing's.
-            judgedFrom = stats.frames + kSettleFrames;
-            judgedSinceMs = -1.0;
+            judge.Restart(kSettleFrames);
             return;
         }
-        if (pixelsFixed || stats.frames < judgedFrom) return;
-        if (judgedSinceMs < 0.0) judgedSinceMs = nowMs;
-        const long frames = stats.frames - judgedFrom;
-        if (frames < kJudgeFrames || nowMs - judgedSinceMs < kJudgeMs) return;
-        judgedFrom = stats.frames;
-        judgedSinceMs = nowMs;
-        const double fps = 1000.0 / Median(intervals, static_cast<size_t>(frames));
-        if (fps >= options.lowFps || stats.pixelScale <= options.minScale * 1.01) return;
+        if (pixelsFixed || judge.Add(intervalMs) != FrameRateJudge::Verdict::Slow) return;
+        if (stats.pixelScale <= options.minScale * 1.01) return;
         double cssW = 0.0, cssH = 0.0;
         emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
         if (cssW <= 0.0 || cssH <= 0.0) return;
         const double scale = std::max(options.minScale, stats.pixelScale * kScaleStep);
         maxPixels = scale * scale * cssW * cssH;
         resizeDue = true;
-        judgedFrom = stats.frames + kSettleFrames;
-        judgedSinceMs = -1.0;
+        judge.Restart(kSettleFrames);
         ++stats.scaleSteps;
-        Log::Info("PAGE: %.0f fps: drawing at %.2f buffer pixels per page pixel from now on", fps,
-                  scale);
+        Log::Info("PAGE: %.0f fps: drawing at %.2f buffer pixels per page pixel from now on",
+                  judge.LastFps(), scale);
     }
 
     void Frame() {
@@ -204,7 +194,7 @@ struct Page {
             stats.medianIntervalMs = Median(intervals, kStatFrames);
             stats.medianStepMs = Median(steps, kStatFrames);
         }
-        JudgeFrameRate(now);
+        JudgeFrameRate(interval);
         stats.pageAllocations += AllocationsSoFar() - afterStep;
         if (stats.frames == 1) tb_page_ready();
     }
@@ -236,8 +226,7 @@ struct Page {
         } else {
             WebAudioOutput::Resume();
             lastMs = -1.0;  // the hidden time is not game time
-            judgedFrom = stats.frames + kSettleFrames;
-            judgedSinceMs = -1.0;
+            judge.Restart(kSettleFrames);
         }
     }
 };
@@ -359,6 +348,7 @@ int RunPage(const PageOptions& options) {
     static Page page;
     thePage = &page;
     page.options = options;
+    page.judge = FrameRateJudge({.lowFps = options.lowFps});
     page.pixelsFixed = tb_page_max_pixels() > 0.0;
     page.maxPixels = page.pixelsFixed ? tb_page_max_pixels() : options.maxPixels;
     page.context = context;

@@ -81,6 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"EscapedKey", R"({"a\nb": 1, "\u0041": [2]})"},
         TextCase{"RepeatedKeyLastWins", R"({"a": 1, "b": 0, "a": 2})"},
         TextCase{"ByteOrderMark", "\xEF\xBB\xBF{\"a\": 1}"},
+        // Either side of the depth where reading turns iterative.
+        TextCase{"Nested64", std::string(63, '[') + R"({"a": [1.5, "x"]})" + std::string(63, ']')},
+        TextCase{"Nested65", std::string(64, '[') + R"({"a": [1.5, "x"]})" + std::string(64, ']')},
+        TextCase{"Nested65Broken", std::string(64, '[') + R"({"a": [1.5, "x"]})"},
         // Refused.
         TextCase{"Empty", ""}, TextCase{"OnlySpace", " \n"}, TextCase{"Unclosed", "{"},
         TextCase{"UnclosedArray", "[[]"}, TextCase{"TrailingCommaArray", "[1,]"},

@@ -97,7 +97,8 @@ bool KilledBySigkill(pid_t pid) {
 
 // A disk that can run full: a VFS over the default one whose writes fail with "database or
 // disk is full" while `full` is set and the write would make a file longer. Overwriting what a
-// file already holds and shortening it still work, as on a real full disk.
+// file already holds and shortening it still work, as on a real full disk. It also notes each
+// flush, 'L' for the log and 'F' for the database file, in order.
 class FullDiskVfs {
   public:
     FullDiskVfs() {
@@ -117,12 +118,14 @@ class FullDiskVfs {
     FullDiskVfs& operator=(const FullDiskVfs&) = delete;
 
     bool full = false;
-    int refused = 0;  // writes refused so far
+    int refused = 0;      // writes refused so far
+    std::string flushes;  // "LF...": the log's and the file's flushes, in order
 
   private:
     struct File {
         sqlite3_file base;
         FullDiskVfs* disk;
+        char kind;  // 'L' log, 'F' database file, '?' anything else
         sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     };
     static File* Of(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
@@ -132,6 +135,7 @@ class FullDiskVfs {
         auto* disk = static_cast<FullDiskVfs*>(vfs->pAppData);
         File* f = Of(file);
         f->disk = disk;
+        f->kind = flags & SQLITE_OPEN_WAL ? 'L' : flags & SQLITE_OPEN_MAIN_DB ? 'F' : '?';
         const int rc = disk->base_->xOpen(disk->base_, name, f->real(), flags, outFlags);
         if (rc != SQLITE_OK || f->real()->pMethods == nullptr) {
             f->base.pMethods = nullptr;
@@ -159,6 +163,7 @@ class FullDiskVfs {
             return Of(x)->real()->pMethods->xTruncate(Of(x)->real(), n);
         };
         disk->methods_.xSync = [](sqlite3_file* x, int fl) {
+            Of(x)->disk->flushes += Of(x)->kind;
             return Of(x)->real()->pMethods->xSync(Of(x)->real(), fl);
         };
         disk->methods_.xFileSize = [](sqlite3_file* x, sqlite3_int64* n) {
@@ -224,6 +229,10 @@ std::optional<int64_t> StoredInt(const fs::path& file, const char* key) {
     }
     sqlite3_close(db);
     return out;
+}
+
+fs::path WithWal(const fs::path& file) {
+    return fs::path(file.string() + "-wal");
 }
 
 // Names in a folder, sorted.
@@ -632,6 +641,55 @@ TEST_F(SettingsStoreTest,
     EXPECT_EQ(again.GetInt("E_UnlockLevel"), 3);
     EXPECT_EQ(again.GetInt("GAMEOVER_COUNT"), 1);
     EXPECT_EQ(again.GetInt("P19"), 19);
+}
+
+// The game's first frame writes; a commit into a log this run made needs no flush (the log holds
+// nothing older to protect), while folding the log into the file at close flushes the log first.
+TEST_F(SettingsStoreTest, FirstCommitsIntoAFreshLogFlushNothingAndClosingFlushesLogThenFile) {
+    enum class Before { NoFolder, ClosedStore, KilledRun };
+    const struct {
+        const char* name;
+        Before before;
+        const char* flushesAtClose;
+    } cases[] = {
+        {"a folder made now", Before::NoFolder, "LF"},
+        {"a store closed by the last run", Before::ClosedStore, "LF"},
+        // Its log is replayed into the file at open; the new commits follow its frames.
+        {"the log of a killed run", Before::KilledRun, "LF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        if (c.before == Before::ClosedStore) {
+            SettingsStore earlier;
+            ASSERT_TRUE(earlier.Open(dir_));
+            earlier.SetInt("Coin", 10);
+        }
+        if (c.before == Before::KilledRun) {
+            const pid_t pid = Spawn([this] {
+                SettingsStore earlier;
+                if (!earlier.Open(dir_)) _exit(2);
+                earlier.SetInt("Coin", 10);
+                raise(SIGKILL);
+            });
+            ASSERT_TRUE(KilledBySigkill(pid));
+            ASSERT_TRUE(fs::exists(WithWal(File())));
+        }
+
+        FullDiskVfs disk;
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(dir_));
+        store.SetInt("S_Player", 8);
+        store.SetInt("Entry", 1);
+        store.SetString("Enemy1", "E3");
+        EXPECT_EQ(disk.flushes, "") << "a commit on the way to the first frame waited for a flush";
+        store.Close();
+        EXPECT_EQ(disk.flushes, c.flushesAtClose);
+        EXPECT_FALSE(fs::exists(WithWal(File())));
+        EXPECT_EQ(StoredInt(File(), "S_Player"), 8);
+        EXPECT_EQ(StoredInt(File(), "Coin"),
+                  c.before == Before::NoFolder ? std::nullopt : std::optional<int64_t>(10));
+    }
 }
 
 TEST_F(SettingsStoreTest, SecondStoreOnALockedFolderLoadsTheProgressAndSavesNothing) {

@@ -56,7 +56,17 @@ try {
     if (first?.hasMainMenu) {
       // A fresh save shows the privacy notice first; agreeing starts the splash.
       const notice = await waitFor(page, (s) => s.agree[0] >= 0 || s.scene === 'MainMenu', 5000);
-      if (notice && notice.agree[0] >= 0) await tap(notice.agree);
+      if (notice && notice.agree[0] >= 0) {
+        await tap(notice.agree);
+        // The first tap is a user gesture: the page takes the whole screen with it.
+        const full = await page.evaluate(`new Promise((done) => {
+          const end = performance.now() + 3000;
+          const poll = () => document.fullscreenElement || performance.now() > end
+            ? done(document.fullscreenElement !== null) : setTimeout(poll, 20);
+          poll();
+        })`);
+        check(full, 'the first tap goes full screen');
+      }
       const menu = await waitFor(page, (s) => s.scene === 'MainMenu' && s.play[0] >= 0, 20000);
       check(menu !== null, 'reaches the main menu');
       console.log(`measure: page load to main menu ${Date.now() - started} ms (privacy notice and splash included)`);
@@ -170,6 +180,35 @@ try {
                   `${phone.width}x${phone.height}), median frame ${s.medianFrameMs.toFixed(2)} ms ` +
                   `(${(1000 / s.medianFrameMs).toFixed(1)} fps), median step+draw ${s.medianStepMs.toFixed(2)} ms, ` +
                   `${s.batches} batches of ${s.instances} instances`);
+    }
+    await page.close();
+  }
+
+  // A phone turned upright in a bout: the prompt to turn it covers the game, the bout pauses
+  // under it, and turning back takes the prompt away.
+  {
+    const log = [];
+    const page = await open(browser, base + '?scene=GamePlay&set=GamePlay=Restart&seed=7&data-dir=upright', log);
+    const ready = await waitFor(page, (s) => s.roundStarted && s.joystick[0] >= 0, 30000);
+    check(ready !== null, 'a bout starts for the upright phone');
+    if (ready) {
+      const stick = { x: ready.joystick[0], y: ready.joystick[1], id: 1 };
+      await page.touch('touchStart', [stick]);  // a thumb has touched the glass
+      await page.touch('touchEnd', []);
+      const prompt = `getComputedStyle(document.getElementById('rotate')).display !== 'none'`;
+      const turn = (w, h, type, angle) => page.send('Emulation.setDeviceMetricsOverride', {
+        width: w, height: h, deviceScaleFactor: phone.deviceScaleFactor, mobile: true,
+        screenOrientation: { type, angle } });
+      await turn(phone.height, phone.width, 'portraitPrimary', 0);
+      const upright = await waitFor(page, (s) => s.timeScale === 0 && s.pixelHeight > s.pixelWidth, 5000);
+      const shown = await page.evaluate(prompt);
+      check(upright !== null && shown,
+            `an upright phone shows the prompt to turn it and pauses the bout (prompt ${shown}, ` +
+            `time scale ${upright?.timeScale}, buffer ${upright?.pixelWidth}x${upright?.pixelHeight})`);
+      await turn(phone.width, phone.height, 'landscapePrimary', 90);
+      const back = await waitFor(page, (s) => s.pixelWidth > s.pixelHeight, 5000);
+      const gone = !(await page.evaluate(prompt));
+      check(back !== null && gone, `turning it back takes the prompt away (prompt gone ${gone})`);
     }
     await page.close();
   }

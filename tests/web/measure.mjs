@@ -119,8 +119,8 @@ async function bout(browser, base, run) {
               `median ${(1000 / at(0.5)).toFixed(1)} fps, 10th percentile ${(1000 / at(0.9)).toFixed(1)} fps, ` +
               `mean ${(1000 / mean).toFixed(1)} fps; drawing buffer ${s.pixelWidth}x${s.pixelHeight} ` +
               `(x${s.pixelScale} of the page, ${s.scaleSteps} steps down), game step+draw median ` +
-              `${s.medianStepMs?.toFixed(2)} ms; draw calls in a frame: ${s.batches} scene, ` +
-              `${s.interfaceRuns} interface; allocations in ${s.frames - start.frames} frames from the round's start ` +
+              `${s.medianStepMs?.toFixed(2)} ms; draw calls in a frame: ${s.batches} scene ` +
+              `(${s.instances} instances), ${s.interfaceRuns} interface; allocations in ${s.frames - start.frames} frames from the round's start ` +
               `(the first ones warm up): ` +
               `${s.pageAllocations - start.pageAllocations} by the page (drawing, sound, loop), ` +
               `${s.gameAllocations - start.gameAllocations} by the game's steps`);

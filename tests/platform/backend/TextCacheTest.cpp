@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Text.h"
@@ -49,8 +50,9 @@ class TextCacheTest : public ::testing::Test {
         get(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
         return texels;
     }
-    // Failures where the atlas's texels under `image` differ from the font's own picture of
-    // `text`, or the ring of texels around it is not empty.
+    // Failures where the atlas's texels under `image` differ from the kept part of the font's
+    // own picture of `text`, the part leaves ink out, or the ring of texels around it is not
+    // empty.
     std::string PictureFaults(const std::vector<uint8_t>& atlas, const backend::TextImage& image,
                               const std::string& text) {
         std::vector<uint8_t> coverage;
@@ -58,14 +60,24 @@ class TextCacheTest : public ::testing::Test {
         if (!fonts_.Draw(text, kPixelSize, false, 0, backend::LineAlign::Center, coverage, w, h))
             return "the font cannot draw it";
         if (w != image.width || h != image.height) return "its size differs";
+        std::string faults;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (coverage[static_cast<size_t>(y * w + x)] != 0 &&
+                    (x < image.inkX || y < image.inkY || x >= image.inkX + image.inkWidth ||
+                     y >= image.inkY + image.inkHeight) &&
+                    faults.size() < 200)
+                    faults += " ink left out " + std::to_string(x) + "," + std::to_string(y);
         const int side = backend::TextAtlas::kSide;
         const int x0 = static_cast<int>(std::lround(image.uv.x * side)) - 1;
         const int y0 = static_cast<int>(std::lround(image.uv.y * side)) - 1;
-        std::string faults;
-        for (int y = 0; y < h + 2; ++y) {
-            for (int x = 0; x < w + 2; ++x) {
-                const bool ring = x == 0 || y == 0 || x == w + 1 || y == h + 1;
-                const int want = ring ? 0 : coverage[static_cast<size_t>((y - 1) * w + x - 1)];
+        const int kw = image.inkWidth, kh = image.inkHeight;
+        for (int y = 0; y < kh + 2; ++y) {
+            for (int x = 0; x < kw + 2; ++x) {
+                const bool ring = x == 0 || y == 0 || x == kw + 1 || y == kh + 1;
+                const int want = ring ? 0
+                                      : coverage[static_cast<size_t>((image.inkY + y - 1) * w +
+                                                                     image.inkX + x - 1)];
                 const int got = atlas[static_cast<size_t>((y0 + y) * side + x0 + x)];
                 if (got != want && faults.size() < 200)
                     faults += (ring ? " ring " : " picture ") + std::to_string(x) + "," +
@@ -153,6 +165,51 @@ TEST_F(TextCacheTest, LabelsShareTheAtlasAndAChangedTextIsRedrawnInItsPlace) {
     if (atlas.empty()) GTEST_SKIP() << "no glGetTexImage to read the atlas back";
     EXPECT_EQ(PictureFaults(atlas, *c, clock.text), "");
     EXPECT_EQ(PictureFaults(atlas, *m, coins.text), "");
+}
+
+// The part of a picture a label keeps: its ink and one blank texel around it, inside the
+// picture; nothing for a picture without ink.
+TEST(TextInk, KeptPartIsTheInkWithABlankTexelAround) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> ink;  // x, y on a 6 x 4 picture
+        backend::InkBox want;
+    } cases[] = {
+        {"no ink", {}, {0, 0, 0, 0}},
+        {"one texel inside", {{2, 1}}, {1, 0, 3, 3}},
+        {"a corner", {{0, 0}}, {0, 0, 2, 2}},
+        {"the far corner", {{5, 3}}, {4, 2, 2, 2}},
+        {"two apart", {{1, 2}, {4, 1}}, {0, 0, 6, 4}},
+        {"a row", {{2, 2}, {3, 2}}, {1, 1, 4, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> coverage(6 * 4, 0);
+        for (const auto& [x, y] : c.ink)
+            coverage[static_cast<size_t>(y * 6 + x)] = 37;
+        const backend::InkBox got = backend::KeptPart(coverage, 6, 4);
+        EXPECT_EQ(got.x, c.want.x);
+        EXPECT_EQ(got.y, c.want.y);
+        EXPECT_EQ(got.width, c.want.width);
+        EXPECT_EQ(got.height, c.want.height);
+    }
+}
+
+TEST_F(TextCacheTest, ALabelWithoutInkKeepsItsBoxAndDrawsNothing) {
+    Text spaces(TextDef{.text = "   "});
+    const backend::TextImage* image = cache_.Get(spaces, kPixelSize, 0);
+    ASSERT_NE(image, nullptr);
+    EXPECT_GT(image->width, 0);
+    EXPECT_GT(image->height, 0);
+    EXPECT_EQ(image->inkWidth, 0);
+    EXPECT_EQ(image->texture, 0u);
+    // Ink again later takes a place in the atlas.
+    spaces.text = " A ";
+    image = cache_.Get(spaces, kPixelSize, 0);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->texture, cache_.AtlasTexture());
+    EXPECT_GT(image->inkWidth, 0);
+    EXPECT_LT(image->inkWidth, image->width);
 }
 
 TEST_F(TextCacheTest, ALabelTooLargeForTheAtlasIsDrawnOnItsOwn) {

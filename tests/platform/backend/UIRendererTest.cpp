@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Input.h"
@@ -139,6 +140,35 @@ TEST_F(UIRendererTest, EllipsesCoverTheirOutlineAndNothingOutsideIt) {
         EXPECT_EQ(RedAt(r * 1.35f, 45.0f), 0);
         EXPECT_EQ(RedAt(r * 1.35f, 225.0f), 0);
     }
+}
+
+// The inside mesh covers the ellipse's inner polygon exactly once: every triangle turns the
+// same way, their areas add up to the polygon's, and each side of the polygon belongs to one
+// triangle (a gap or an overlap would show as a missing or doubly blended sliver).
+TEST(UIRendererMesh, CoreTrianglesTileTheInsidePolygonOnce) {
+    constexpr int n = backend::UIRenderer::kEllipseSegments;
+    auto corner = [](int i) {
+        const double a = 2.0 * 3.14159265358979 * i / n;
+        return std::pair{std::cos(a), std::sin(a)};
+    };
+    double area = 0.0;
+    std::vector<int> sideUses(n, 0);
+    for (const auto& t : backend::UIRenderer::CoreTriangles()) {
+        const auto [ax, ay] = corner(t[0]);
+        const auto [bx, by] = corner(t[1]);
+        const auto [cx, cy] = corner(t[2]);
+        const double twice = (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
+        EXPECT_GT(twice, 1e-6) << t[0] << " " << t[1] << " " << t[2];
+        area += twice * 0.5;
+        for (int k = 0; k < 3; ++k) {
+            const int a = t[k], b = t[(k + 1) % 3];
+            if ((a + 1) % n == b) ++sideUses[a];
+            if ((b + 1) % n == a) ++sideUses[b];
+        }
+    }
+    EXPECT_NEAR(area, 0.5 * n * std::sin(2.0 * 3.14159265358979 / n), 1e-9);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(sideUses[i], 1) << "side " << i;
 }
 
 // Widgets that share a program and a texture are drawn in one call when nothing drawn between
