@@ -74,7 +74,7 @@ Animator& FKManage::PlayerAnimator() const {
 }
 
 User_Stats& FKManage::PlayerStats() const {
-    User_Stats* stats = LocalPlayer->GetComponent<User_Stats>();
+    User_Stats* stats = playerStats_.Of(*LocalPlayer);
     if (!stats) throw MissingReference("FKManage: player fighter has no User_Stats");
     return *stats;
 }
@@ -111,7 +111,7 @@ void FKManage::Update() {
     // Bars.
     const User_Stats& player = PlayerStats();
     ShowStats(player, *StaminaBar, *HealthBar, *playerHealth);
-    if (const User_Stats* opponent = Enemy->GetComponent<User_Stats>())
+    if (const User_Stats* opponent = enemyStats_.Of(*Enemy))
         ShowStats(*opponent, *EnemySBar, *EnemyHBar, *enemyHealth);
 
     // Round clock; in its last minute it stands still (nothing ends a round on time).
@@ -284,10 +284,10 @@ void FKManage::EndOfRound() {
 
 void FKManage::FistBump() {
     if (!RoundStarted || !FriendlyStart) return;
-    const User_Stats* opponent = Enemy->GetComponent<User_Stats>();
+    const User_Stats* opponent = enemyStats_.Of(*Enemy);
     if (!opponent) return;
-    IKControl* playerHand = LocalPlayer->GetComponent<IKControl>();
-    IKControl* opponentHand = Enemy->GetComponent<IKControl>();
+    IKControl* playerHand = playerHand_.Of(*LocalPlayer);
+    IKControl* opponentHand = enemyHand_.Of(*Enemy);
     if (!playerHand || !opponentHand) throw MissingReference("FKManage: fighter has no IKControl");
     if (Fistbumped) {
         playerHand->leftHandObj = nullptr;

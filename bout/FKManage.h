@@ -9,6 +9,7 @@
 #include "bout/CameraRig.h"
 #include "bout/User_Stats.h"
 #include "platform/Audio.h"
+#include "platform/CachedComponent.h"
 #include "platform/Component.h"
 #include "platform/Image.h"
 #include "platform/Math.h"
@@ -17,6 +18,8 @@
 #include "platform/Text.h"
 
 namespace tb {
+
+class IKControl;
 
 class FKManage : public Component {
   public:
@@ -147,6 +150,11 @@ class FKManage : public Component {
     int clockMinutes_ = -1;
     int clockSeconds_ = -1;
     std::string clockText_;
+    // The fighters' parts read every frame.
+    mutable CachedComponent<User_Stats> playerStats_;
+    CachedComponent<User_Stats> enemyStats_;
+    CachedComponent<IKControl> playerHand_;
+    CachedComponent<IKControl> enemyHand_;
 };
 
 }  // namespace tb

@@ -481,11 +481,15 @@ void Animator::AnimationStep() {
 // --- System ------------------------------------------------------------------------------------
 
 void AnimationSystem::AnimationUpdate() {
-    animators_.Pass([this](Animator& a) {
-        if (!a.gameObject || !a.IsActiveAndEnabled()) return;
-        if (a.onlyForDrawing && !drawing_) return;
-        Engine::Get().Guarded("animation step", &a, [&a] { a.AnimationStep(); });
-    });
+    const Engine& engine = Engine::Get();
+    animators_.PassLive([&engine] { return engine.StructureVersion(); },
+                        [](const Animator& a) { return a.gameObject && a.IsActiveAndEnabled(); },
+                        [this](Animator& a) {
+                            if (!a.gameObject || !a.IsActiveAndEnabled()) return;
+                            if (a.onlyForDrawing && !drawing_) return;
+                            Engine::Get().Guarded("animation step", &a,
+                                                  [&a] { a.AnimationStep(); });
+                        });
 }
 
 void AnimationSystem::Register(Animator* animator) {

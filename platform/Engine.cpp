@@ -250,6 +250,7 @@ void Engine::RefreshActivation(GameObject* object) {
 void Engine::SetActiveAndEnabled(Component* c, bool on) {
     if (c->activeAndEnabled_ == on) return;
     c->activeAndEnabled_ = on;
+    ++structureVersion_;  // the flag the structure's caches read
     if (on) {
         if (!c->started_ && !c->startQueued_) {
             c->startQueued_ = true;
@@ -277,6 +278,7 @@ void Engine::RunStarts() {
             c->startQueued_ = false;
             if (c->destroyed_ || c->started_ || !c->activeAndEnabled_) continue;
             c->started_ = true;
+            ++startsRun_;
             Guarded("first step", c, [c] { c->Start(); });
         }
         batch.clear();
@@ -292,15 +294,31 @@ void Engine::ForEachSystem(F&& f) {
 }
 
 template <class F>
-void Engine::ForEachComponent(const std::vector<Component*>& list, F&& f) {
+void Engine::ForEachComponent(const std::vector<Component*>& list, PhaseWalk& walk, F&& f) {
     // The list only grows at sorted positions during the phase: walk a snapshot so that a
     // component added mid-phase waits for its first step.
-    static std::vector<Component*> scratch;
-    scratch.assign(list.begin(), list.end());
-    for (Component* c : scratch) {
-        if (c->destroyed_ || !c->started_ || !c->activeAndEnabled_) continue;
-        f(c);
+    auto runs = [](const Component* c) {
+        return !c->destroyed_ && c->started_ && c->activeAndEnabled_;
+    };
+    if (walk.structure != structureVersion_ || walk.starts != startsRun_) {
+        walk.snapshot.assign(list.begin(), list.end());
+        walk.live.clear();
+        for (size_t i = 0; i < walk.snapshot.size(); ++i)
+            if (runs(walk.snapshot[i])) walk.live.push_back(i);
+        walk.structure = structureVersion_;
+        walk.starts = startsRun_;
     }
+    // While nothing moves only the live members can run. Once a step moves something (switches
+    // a component on, say), the rest of the snapshot is walked member by member.
+    size_t from = 0;
+    for (const size_t i : walk.live) {
+        if (walk.structure != structureVersion_ || walk.starts != startsRun_) break;
+        from = i + 1;
+        if (Component* c = walk.snapshot[i]; runs(c)) f(c);
+    }
+    if (walk.structure == structureVersion_ && walk.starts == startsRun_) return;
+    for (size_t i = from; i < walk.snapshot.size(); ++i)
+        if (Component* c = walk.snapshot[i]; runs(c)) f(c);
 }
 
 // --- Frame -------------------------------------------------------------------------------------
@@ -353,7 +371,7 @@ void Engine::Step(float frameTime, bool draw) {
     RunPhysicsSteps();
 
     // 4. Frame steps.
-    ForEachComponent(updates_,
+    ForEachComponent(updates_, updateWalk_,
                      [this](Component* c) { Guarded("frame step", c, [c] { c->Update(); }); });
 
     // 5. Delayed calls, then timed sequences.
@@ -363,7 +381,7 @@ void Engine::Step(float frameTime, bool draw) {
     ForEachSystem([](System& s) { s.AnimationUpdate(); });
 
     // 7. Late steps.
-    ForEachComponent(lateUpdates_,
+    ForEachComponent(lateUpdates_, lateWalk_,
                      [this](Component* c) { Guarded("late step", c, [c] { c->LateUpdate(); }); });
 
     // 8. Platform components, 9. drawing.
@@ -384,7 +402,7 @@ void Engine::RunPhysicsSteps() {
         ++steps;
         Time::inFixedStep = true;
         Time::deltaTime = Time::fixedDeltaTime;
-        ForEachComponent(fixedUpdates_, [this](Component* c) {
+        ForEachComponent(fixedUpdates_, fixedWalk_, [this](Component* c) {
             Guarded("physics step", c, [c] { c->FixedUpdate(); });
         });
         ForEachSystem([](System& s) { s.PhysicsStep(); });
@@ -502,6 +520,7 @@ void Engine::UnloadAll() {
     fixedUpdates_.clear();
     updates_.clear();
     lateUpdates_.clear();
+    ++structureVersion_;
     physicsAccumulator_ = 0.0;
 }
 

@@ -166,8 +166,18 @@ class Engine {
     void BuildScene(const SceneEntry& entry);
     const SceneEntry* FindScene(std::string_view name) const;
     const SceneEntry* FindScene(int index) const;
+    // A phase list as its phase walks it (owner: ForEachComponent). `snapshot` is the list when
+    // the walk was made and `live` the positions in it of the members that could run then (not
+    // destroyed, started, active and enabled). Stale once the structure version or the count of
+    // first steps moved: a member joins, leaves or changes one of those flags only with them.
+    struct PhaseWalk {
+        std::vector<Component*> snapshot;
+        std::vector<size_t> live;
+        unsigned long structure = ~0ul;
+        unsigned long starts = ~0ul;
+    };
     template <class F>
-    void ForEachComponent(const std::vector<Component*>& list, F&& f);
+    void ForEachComponent(const std::vector<Component*>& list, PhaseWalk& walk, F&& f);
     template <class F>
     void ForEachSystem(F&& f);
 
@@ -186,6 +196,8 @@ class Engine {
     std::vector<Component*> fixedUpdates_;
     std::vector<Component*> updates_;
     std::vector<Component*> lateUpdates_;
+    PhaseWalk fixedWalk_, updateWalk_, lateWalk_;
+    unsigned long startsRun_ = 0;  // first steps begun, for PhaseWalk
     std::vector<Component*> pendingStarts_;
     std::vector<Component*> startBatch_;                               // RunStarts' reused storage
     std::vector<std::pair<Ref<GameObject>, double>> pendingDestroys_;  // due on the scaled clock

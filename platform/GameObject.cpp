@@ -123,9 +123,15 @@ void GameObject::MarkWorldDirty() {
 }
 
 void GameObject::UpdateWorld() const {
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                            glm::mat4_cast(localRotation_) *
-                            glm::scale(glm::mat4(1.0f), localScale_);
+    // translate * rotate * scale, written out: the same floats (the "+ 0.0f" keeps the
+    // products' zeros unsigned, as the sums of the full products make them).
+    const glm::mat4 rotation = glm::mat4_cast(localRotation_);
+    glm::mat4 local(1.0f);
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 3; ++k)
+            local[j][k] = rotation[j][k] * localScale_[j] + 0.0f;
+    for (int k = 0; k < 3; ++k)
+        local[3][k] = localPosition_[k] + 0.0f;
     if (parent_) {
         world_ = parent_->LocalToWorld() * local;
         worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);

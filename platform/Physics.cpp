@@ -604,11 +604,13 @@ PhysicsSystem::~PhysicsSystem() = default;
 void PhysicsSystem::Register(Collider* c) {
     colliders_.push_back(c);
     staticChanged_ = true;
+    bodiesVersion_ = ~0ul;
 }
 
 void PhysicsSystem::Unregister(Collider* c) {
     std::erase(colliders_, c);
     staticChanged_ = true;
+    bodiesVersion_ = ~0ul;
     std::erase_if(staticPairs_, [c](const Pair& p) { return p.a == c || p.b == c; });
     std::erase_if(pairs_, [c](const Pair& p) { return p.a == c || p.b == c; });
     for (auto& e : events_)
@@ -676,11 +678,18 @@ void PhysicsSystem::BuildShapes() {
     shapes_.resize(colliders_.size());
     shapeKeys_.resize(colliders_.size());
     const unsigned long structure = Engine::Get().StructureVersion();
-    if (bodiesVersion_ != structure || bodyOf_.size() != colliders_.size()) {
+    const bool walkAll = bodiesVersion_ != structure || bodyOf_.size() != colliders_.size();
+    if (walkAll) {
         bodyOf_.assign(colliders_.size(), KnownBody{});  // looked up again as they are used
         bodiesVersion_ = structure;
+        liveColliders_.clear();
     }
-    for (size_t i = 0; i < colliders_.size(); ++i) {
+    active_.clear();
+    bodied_.clear();
+    solid_.clear();
+    movable_.clear();
+    // Returns whether collider i is active and enabled.
+    auto build = [&](size_t i) {
         Collider* c = colliders_[i];
         WorldShape& s = shapes_[i];
         ShapeKey& key = shapeKeys_[i];
@@ -689,7 +698,7 @@ void PhysicsSystem::BuildShapes() {
             if (!wasStatic || key.active) staticChanged_ = true;
             s.active = false;
             if (key.active || key.collider != c) key = ShapeKey{.collider = c};
-            continue;
+            return false;
         }
         if (!bodyOf_[i].known) bodyOf_[i] = KnownBody{c->AttachedRigidbody(), true};
         Rigidbody* body = bodyOf_[i].body;
@@ -698,12 +707,29 @@ void PhysicsSystem::BuildShapes() {
                            c->size,   c->radius,
                            c->height, c->isTrigger,
                            true};
-        if (body == nullptr && s.body == nullptr && now == key) continue;  // unchanged
-        if (body == nullptr || wasStatic) staticChanged_ = true;           // a static one changed
-        s = MakeShape(*c);
-        s.active = true;
-        s.body = body;
-        key = now;
+        if (body != nullptr || s.body != nullptr || !(now == key)) {
+            if (body == nullptr || wasStatic) staticChanged_ = true;  // a static one changed
+            s = MakeShape(*c);
+            s.active = true;
+            s.body = body;
+            key = now;
+        }
+        active_.push_back(i);
+        if (s.body) bodied_.push_back(i);
+        if (!s.trigger) {
+            solid_.push_back(i);
+            if (InverseMass(s.body) > 0.0f) movable_.push_back(i);
+        }
+        return true;
+    };
+    if (walkAll) {
+        for (size_t i = 0; i < colliders_.size(); ++i)
+            if (build(i)) liveColliders_.push_back(i);
+    } else {
+        // The others were switched off or disabled at the last walk of all, and a collider is
+        // switched on or enabled only with a move of the structure version.
+        for (const size_t i : liveColliders_)
+            build(i);
     }
 }
 
@@ -711,13 +737,7 @@ void PhysicsSystem::ResolveContacts() {
     // Two shapes that cannot be pushed never move each other: each solid shape meets only the
     // movable ones after it, or every solid one after it when it moves itself. The pairs that
     // are looked at keep their order.
-    solid_.clear();
-    movable_.clear();
-    for (size_t i = 0; i < shapes_.size(); ++i) {
-        if (!shapes_[i].active || shapes_[i].trigger) continue;
-        solid_.push_back(i);
-        if (InverseMass(shapes_[i].body) > 0.0f) movable_.push_back(i);
-    }
+    // solid_ and movable_ come from BuildShapes.
     for (int pass = 0; pass < kSolverPasses; ++pass) {
         bool moved = false;
         size_t movableAfter = 0;  // first entry of movable_ past i
@@ -785,13 +805,7 @@ void PhysicsSystem::FindPairs() {
     size_t staticCursor = 0;
     staticPairsNext_.clear();
     staticPairsNextB_.clear();
-    active_.clear();
-    bodied_.clear();
-    for (size_t i = 0; i < shapes_.size(); ++i) {
-        if (!shapes_[i].active) continue;
-        active_.push_back(i);
-        if (shapes_[i].body) bodied_.push_back(i);
-    }
+    // active_ and bodied_ come from BuildShapes.
     size_t bodiedAfter = 0;  // first entry of bodied_ past i
     for (size_t ai = 0; ai < active_.size(); ++ai) {
         const size_t i = active_[ai];

@@ -278,6 +278,9 @@ class PhysicsSystem : public System {
     };
     std::vector<KnownBody> bodyOf_;
     unsigned long bodiesVersion_ = ~0ul;
+    // The positions in colliders_ of those active and enabled at BuildShapes' last walk of all,
+    // which it makes whenever bodiesVersion_ is stale: only they are looked at in between.
+    std::vector<size_t> liveColliders_;
     // The touching pairs of two colliders without bodies, in pair order, as of the last step:
     // reused while no such collider changed (staticChanged_ clear), made anew otherwise.
     std::vector<Pair> staticPairs_;
@@ -285,8 +288,8 @@ class PhysicsSystem : public System {
     std::vector<size_t> staticPairsB_;  // parallel: the index of each pair's b in colliders_
     std::vector<size_t> staticPairsNextB_;
     bool staticChanged_ = true;
-    // Indices into shapes_, made anew each step by the pass that uses them: the active shapes,
-    // those with a body, the solid ones and those that can be pushed.
+    // Indices into shapes_, made anew each step by BuildShapes: the active shapes, those with a
+    // body, the solid ones and those that can be pushed.
     std::vector<size_t> active_, bodied_, solid_, movable_;
     std::vector<Pair> pairs_;    // sorted by serials, touching at the last step
     std::vector<Pair> current_;  // reused every step

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Animator.h"
@@ -86,6 +88,40 @@ TEST_F(EngineTest, ComponentSwitchedOnDuringAFrameStartsNextFrame) {
     Frames(1);
     ASSERT_FALSE(journal.empty());
     EXPECT_EQ(journal.front(), "s.start");
+}
+
+// Switches its targets' components on and off in its frame step, by the frame's index.
+class Toggler : public Component {
+  public:
+    std::vector<std::pair<long, Component*>> plan;  // frame, component to flip
+    void Update() override {
+        for (auto& [frame, c] : plan)
+            if (frame == Engine::Get().FrameIndex()) c->SetEnabled(!c->IsEnabled());
+    }
+    int ExecutionOrder() const override { return -1; }
+};
+
+TEST_F(EngineTest, ComponentSwitchedInAPhaseByAnEarlierOneRunsOrNotInThatSamePhase) {
+    // Started components switched back on, or off, by a step before theirs in the same phase:
+    // a switched-on one runs in that phase, a switched-off one does not; idle frames between
+    // keep the rest running.
+    auto* toggler = Make({.name = "t"})->AddComponent<Toggler>();
+    auto* b = Make({.name = "b"})->AddComponent<Recorder>("b");
+    auto* c = Make({.name = "c"})->AddComponent<Recorder>("c");
+    Frames(2);
+    b->SetEnabled(false);
+    Frames(2);  // b idle while nothing moves
+    const long now = Engine::Get().FrameIndex();
+    toggler->plan = {{now + 1, b}, {now + 2, c}, {now + 2, b}};
+    journal.clear();
+    Frames(1);  // b back on
+    Frames(1);  // c off, b off again
+    auto updates = [](std::string_view who) {
+        return std::count(journal.begin(), journal.end(), std::string(who) + ".update");
+    };
+    EXPECT_EQ(updates("b"), 1);
+    EXPECT_EQ(updates("c"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "b.start"), 0);
 }
 
 TEST_F(EngineTest, DeactivatingParentDisablesSubtreeAndReactivationDoesNotStartAgain) {

@@ -92,6 +92,36 @@ TEST_F(PhysicsTest, CollidersFollowTheBodyThatMovesThemAfterEveryChange) {
     }
 }
 
+TEST_F(PhysicsTest, ZoneSwitchedOnAfterIdleStepsIsSeenAtTheNextStep) {
+    // A trigger zone over a resting ball starts off; it is switched on, off and on again after
+    // idle stretches, by its own object, its parent or its collider's flag.
+    for (const char* how : {"object", "parent", "collider"}) {
+        SCOPED_TRACE(how);
+        Engine::Get().Reset();
+        const std::string by = how;
+        GameObject* holder = Make({.name = "Holder"});
+        ContactRecorder* ball = nullptr;
+        Body("Ball", {0, 0, 0}, ColliderDef{.shape = ColliderShape::Sphere, .radius = 0.5f}, &ball)
+            ->AddComponent<Rigidbody>(RigidbodyDef{.useGravity = false});
+        GameObject* zone = Make({.name = "Zone", .parent = holder});
+        auto* collider =
+            zone->AddComponent<Collider>(ColliderDef{.size = {2, 2, 2}, .isTrigger = true});
+        auto set = [&](bool on) {
+            if (by == "object") zone->SetActive(on);
+            if (by == "parent") holder->SetActive(on);
+            if (by == "collider") collider->SetEnabled(on);
+        };
+        set(false);
+        Frames(5);
+        EXPECT_TRUE(ball->log.empty());
+        for (bool on : {true, false, true}) {
+            set(on);
+            Frames(5);
+        }
+        EXPECT_EQ(ball->log, (Calls{"enter:Zone", "exit:Zone", "enter:Zone"}));
+    }
+}
+
 TEST_F(PhysicsTest, CollidersWithoutBodiesFollowTheirParentAndTheirOwnFields) {
     ContactRecorder* zoneLog = nullptr;
     Body("Zone", {0, 0, 0}, {.size = {2, 2, 2}, .isTrigger = true}, &zoneLog);
