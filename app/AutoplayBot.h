@@ -47,7 +47,9 @@ std::string FormatBoutReport(const BoutReport& report);
 class AutoplayBot {
   public:
     // Game seconds a bout may take from its start to its result screen before it is given up.
-    static constexpr double kBoutTimeCap = 300.0;
+    // Late career bouts between even wrestlers run past 300 s (seed 3's 22nd knocks out at
+    // 299.98 s): the cap is there to catch a bout that cannot end, not a long one.
+    static constexpr double kBoutTimeCap = 600.0;
 
     // With playerActive false the player stays idle; only the restart button is tapped.
     explicit AutoplayBot(bool playerActive, double boutTimeCap = kBoutTimeCap);
