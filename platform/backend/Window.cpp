@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -178,6 +179,9 @@ double Seconds(Uint64 counter, double ticks) {
     return static_cast<double>(counter) / ticks;
 }
 
+// The frame of a window left open for the exit: still reachable, never destroyed.
+Frame* leftForExit = nullptr;
+
 void NotifyFocusLost() {
     try {
         Input::FocusLost();
@@ -239,7 +243,9 @@ int RunWindow(const WindowOptions& o) {
         std::fprintf(stderr, "WINDOW: cannot start SDL video: %s\n", SDL_GetError());
         return 1;
     }
-    Frame f;
+    // On the heap: a window left for the exit keeps it, reachable, so leak checkers pass it.
+    auto owned = std::make_unique<Frame>();
+    Frame& f = *owned;
     std::string error;
     if (!OpenContext(o, f, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -413,6 +419,10 @@ int RunWindow(const WindowOptions& o) {
     if (RenderSystem* rs = engine.FindSystem<RenderSystem>()) rs->frame = nullptr;
     if (Audio::Sink() == &sound) Audio::SetSink(nullptr);
     sound.Close();
+    if (o.leaveForExit) {
+        leftForExit = owned.release();
+        return status;
+    }
     f.ui.Shutdown();
     f.scene.Shutdown();
     SDL_GL_DeleteContext(f.context);
