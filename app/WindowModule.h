@@ -1,6 +1,6 @@
 #pragma once
 // Runs the window through the window module (libturnbuckle_window.so beside the program), loaded
-// only now: a headless run never maps SDL, OpenGL or the mixer's decoders.
+// only now: a headless run never maps SDL, OpenGL or the font libraries.
 #include "platform/backend/Window.h"
 
 namespace tb {
