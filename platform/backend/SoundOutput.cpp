@@ -23,11 +23,16 @@ SoundOutput::~SoundOutput() {
     Close();
 }
 
-bool SoundOutput::Open() {
+void SoundOutput::Expect() {
     for (const SynthClipInfo& info : SynthesizedClips())
         AudioClip::SetLength(info.name, info.seconds);
+    expecting_ = true;
+}
+
+bool SoundOutput::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
         Log::Info("AUDIO: no sound device (%s); running silent", SDL_GetError());
+        Close();
         return false;
     }
     // Ask before opening: opening the default device on a machine without sound cards makes
@@ -36,6 +41,7 @@ bool SoundOutput::Open() {
         Log::Info("AUDIO: no sound device (driver %s lists none); running silent",
                   SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Close();
         return false;
     }
     // The clips are made in this one format; SDL converts for a device that wants another.
@@ -51,6 +57,7 @@ bool SoundOutput::Open() {
     if (device_ == 0) {
         Log::Info("AUDIO: no sound device (%s); running silent", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Close();
         return false;
     }
     mixer_.HaltAll();
@@ -105,6 +112,7 @@ void SoundOutput::Close() {
     if (worker_.joinable()) worker_.join();
     made_.clear();
     waiting_.Clear();
+    expecting_ = false;
     if (!open_) return;
     SDL_CloseAudioDevice(device_);  // its thread has stopped when this returns
     device_ = 0;
@@ -145,12 +153,12 @@ int SoundOutput::Start(const Sound& sound, float volume, bool loop, const void* 
 }
 
 void SoundOutput::PlayOneShot(const AudioClip& clip, float volume) {
-    if (!open_) return;
+    if (!expecting_) return;
     if (const Sound* sound = Find(clip)) Start(*sound, volume, false, nullptr);
 }
 
 void SoundOutput::StartVoice(const void* voice, const AudioClip& clip, float volume, bool loop) {
-    if (!open_) return;
+    if (!expecting_) return;
     StopVoice(voice);
     if (!handedOver_) {
         waiting_.Add(voice, clip.name, volume, loop);
@@ -160,7 +168,7 @@ void SoundOutput::StartVoice(const void* voice, const AudioClip& clip, float vol
 }
 
 void SoundOutput::StopVoice(const void* voice) {
-    if (!open_) return;
+    if (!expecting_) return;
     waiting_.Remove(voice);
     const int c = ChannelOf(voice);
     if (c < 0) return;
@@ -170,7 +178,7 @@ void SoundOutput::StopVoice(const void* voice) {
 }
 
 void SoundOutput::SetVoiceVolume(const void* voice, float volume) {
-    if (!open_) return;
+    if (!expecting_) return;
     waiting_.SetVolume(voice, volume);
     const int c = ChannelOf(voice);
     if (c < 0) return;
@@ -179,7 +187,7 @@ void SoundOutput::SetVoiceVolume(const void* voice, float volume) {
 }
 
 void SoundOutput::SetVoicePaused(const void* voice, bool paused) {
-    if (!open_) return;
+    if (!expecting_) return;
     waiting_.SetPaused(voice, paused);
     const int c = ChannelOf(voice);
     if (c < 0) return;

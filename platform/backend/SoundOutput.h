@@ -21,9 +21,12 @@ class SoundOutput : public AudioSink {
     SoundOutput(const SoundOutput&) = delete;
     SoundOutput& operator=(const SoundOutput&) = delete;
 
+    // Sets the clip lengths, so that game timing does not depend on a device, and from now on
+    // keeps the voices asked to start until Open has made their clips.
+    void Expect();
     // Opens the device and starts synthesising every clip on a worker thread; false (after one
-    // log line) when there is no device. Clip lengths are set either way so game timing does
-    // not depend on a device.
+    // log line, the waiting voices dropped) when there is no device. The window opens it after
+    // its first frame is shown: finding and opening a device takes milliseconds.
     bool Open();
     void Close();
     bool IsOpen() const { return open_; }
@@ -64,7 +67,8 @@ class SoundOutput : public AudioSink {
     // Starts a sound on a free channel (or the oldest one-shot's); -1 when none.
     int Start(const Sound& sound, float volume, bool loop, const void* voice);
 
-    bool open_ = false;
+    bool expecting_ = false;  // between Expect and Close: voices are kept or played
+    bool open_ = false;       // the device
     SDL_AudioDeviceID device_ = 0;
     ChannelMixer mixer_;
     // Clips: written only by the worker until ready_ is set, then handed to sounds_ by Pump on

@@ -190,6 +190,15 @@ void NotifyFocusLost() {
     }
 }
 
+// What the first frame does without: a player sees the game a few milliseconds sooner, and
+// a run of one frame never opens them.
+void OpenAfterFirstFrame(SoundOutput& sound) {
+    // Game controllers are a bonus: without the subsystem the keyboard and the mouse remain.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) < 0)
+        Log::Info("WINDOW: no game controller support: %s", SDL_GetError());
+    if (!sound.Open() && Audio::Sink() == &sound) Audio::SetSink(nullptr);
+}
+
 }  // namespace
 
 double FramePacer::Wait(double now) {
@@ -274,12 +283,13 @@ int RunWindow(const WindowOptions& o) {
     }
     f.scene.ReuseDepthBetweenFrames(IsSoftwareRenderer(renderer));
 
-    // Game controllers are a bonus: without the subsystem the keyboard and the mouse remain.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) < 0)
-        Log::Info("WINDOW: no game controller support: %s", SDL_GetError());
-
+    // Voices asked for in the first frames wait for the device, opened after the first frame
+    // is shown, like the game controllers (see OpenAfterFirstFrame).
     SoundOutput sound;
-    if (status == 0 && sound.Open()) Audio::SetSink(&sound);
+    if (status == 0) {
+        sound.Expect();
+        Audio::SetSink(&sound);
+    }
 
     // A replay feeds the game by itself; the player's keys and clicks go nowhere.
     InputFeed ignored;
@@ -373,6 +383,7 @@ int RunWindow(const WindowOptions& o) {
             frameTimes.push_back(static_cast<double>(SDL_GetPerformanceCounter() - start) / ticks);
         ++frame;
         if (frameLimit > 0 && frame >= frameLimit) break;
+        if (frame == 1) OpenAfterFirstFrame(sound);
         if (!benchmark && !pace && frame == kVsyncProbeFrames) {
             // Some drivers accept a swap interval and never wait (virtual displays).
             const double average =
