@@ -17,6 +17,14 @@ bool HasWindowModule() {
 #endif
 }
 
+namespace {
+bool leftForExit = false;
+}  // namespace
+
+bool WindowLeftForExit() {
+    return leftForExit;
+}
+
 int RunWindowModule(const backend::WindowOptions& options) {
 #ifdef TB_WINDOW_MODULE
     std::error_code ec;
@@ -36,6 +44,7 @@ int RunWindowModule(const backend::WindowOptions& options) {
         return 1;
     }
     // The module stays loaded: the graphics driver may leave exit handlers behind.
+    leftForExit = leftForExit || options.leaveForExit;
     return entry(&options);
 #else
     (void)options;

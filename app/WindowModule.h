@@ -1,6 +1,6 @@
 #pragma once
 // Runs the window through the window module (libturnbuckle_window.so beside the program), loaded
-// only now: a headless run never maps SDL, OpenGL or the mixer's decoders.
+// only now: a headless run never maps SDL, OpenGL or the font libraries.
 #include "platform/backend/Window.h"
 
 namespace tb {
@@ -9,5 +9,8 @@ namespace tb {
 bool HasWindowModule();
 // Loads the module and runs the window; returns the exit status (1 when the module is missing).
 int RunWindowModule(const backend::WindowOptions& options);
+// True once a window ran with `leaveForExit`: the program must then end through std::_Exit,
+// since the exit handlers of the graphics driver and SDL would close what was left open.
+bool WindowLeftForExit();
 
 }  // namespace tb

@@ -82,10 +82,15 @@ void PrintNewReports(const tb::AutoplayBot& watcher, size_t& printed) {
 
 // The scene goes first (its components may still write), then the store and the trace close,
 // whichever way the game ended: the window's close button, the exit confirmation, a frame limit.
+// A window left open for the exit ends the process here, once all that must be saved is.
 int Quit(int status) {
     tb::Engine::Get().Reset();
     tb::SettingsStore::Get().Close();
     tb::Trace::Close();
+    if (tb::WindowLeftForExit()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }
 
@@ -242,6 +247,7 @@ int RunGame(const tb::Options& o, bool series, tb::ReplayRecorder* rec, tb::Watc
         w.frames = o.frames ? static_cast<int>(*o.frames) : 0;  // both within int, see Options
         w.benchFrames = static_cast<int>(o.benchFrames);
         w.beforeFrame = beforeFrame;
+        w.leaveForExit = true;  // main ends through Quit
         if (watch) w.step = [watch](float dt) { watch->Frame(dt); };
         if (rec) {
             w.frameTime = [rec](float dt) { return rec->BeforeStep(dt); };

@@ -386,6 +386,38 @@ class ControllerParser {
                     RequireFloatParameter(rm, path, kScale[axis]);
     }
 
+    // A pose key's joints, a joint written twice counting once with its last value. A clean
+    // list (every shipped one) is read as written; one with a fault is read again in name
+    // order, so that a file with several faults names the same one on every machine. A
+    // document's values lie in the order they are written, so their addresses order a name's
+    // repeats (a plain sort, no buffer). Both readings give a clean list the same pose.
+    void ReadJoints(const Json& joints, const FieldPath& jp, Pose& pose) {
+        try {
+            bool known = true;
+            for (const Json* m : joints.Children()) {
+                Joint j;
+                if (!(known = JointFromName(m->Key(), j))) break;
+                pose[j] = r_.Vec3(*m, jp.Field(m->Key()));
+            }
+            if (known) return;
+        } catch (const std::runtime_error&) {
+        }
+        std::vector<const Json*>& members = members_;
+        members.assign(joints.Children().begin(), joints.Children().end());
+        std::sort(members.begin(), members.end(), [](const Json* a, const Json* b) {
+            const int order = a->Key().compare(b->Key());
+            return order != 0 ? order < 0 : std::less<const Json*>()(a, b);
+        });
+        for (size_t m = 0; m < members.size(); ++m) {
+            const std::string_view name = members[m]->Key();
+            if (m + 1 < members.size() && members[m + 1]->Key() == name) continue;
+            Joint j;
+            if (!JointFromName(name, j))
+                r_.Fail(jp.Field(name), "unknown joint '" + std::string(name) + "'");
+            pose[j] = r_.Vec3(*members[m], jp.Field(name));
+        }
+    }
+
     void ReadPose(const Json& list, const FieldPath& path, ClipData& clip) {
         r_.Array(list, path);
         clip.pose.reserve(list.Size());
@@ -401,24 +433,7 @@ class ControllerParser {
             if (const Json* joints = r_.Optional(k, "joints")) {
                 const FieldPath jp = pp.Field("joints");
                 r_.Object(*joints, jp);
-                // In name order, a joint written twice counting once with its last value: a
-                // file with several faults names the same one on every machine. A document's
-                // values lie in the order they are written, so their addresses order a name's
-                // repeats (a plain sort, no buffer).
-                std::vector<const Json*>& members = members_;
-                members.assign(joints->Children().begin(), joints->Children().end());
-                std::sort(members.begin(), members.end(), [](const Json* a, const Json* b) {
-                    const int order = a->Key().compare(b->Key());
-                    return order != 0 ? order < 0 : std::less<const Json*>()(a, b);
-                });
-                for (size_t m = 0; m < members.size(); ++m) {
-                    const std::string_view name = members[m]->Key();
-                    if (m + 1 < members.size() && members[m + 1]->Key() == name) continue;
-                    Joint j;
-                    if (!JointFromName(name, j))
-                        r_.Fail(jp.Field(name), "unknown joint '" + std::string(name) + "'");
-                    key.pose[j] = r_.Vec3(*members[m], jp.Field(name));
-                }
+                ReadJoints(*joints, jp, key.pose);
             }
             if (const Json* v = r_.Optional(k, "pelvis"))
                 key.pose.pelvisOffset = r_.Vec3(*v, pp.Field("pelvis"));

@@ -1,7 +1,7 @@
 #pragma once
-// The window build's mixer: plays the synthesised clips through SDL_mixer. Without a sound
-// device it stays silent and says so once.
-#include <SDL_mixer.h>
+// The window build's sound: plays the synthesised clips through SDL's audio device and the
+// game's own mixer. Without a sound device it stays silent and says so once.
+#include <SDL.h>
 
 #include <atomic>
 #include <string>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Audio.h"
+#include "platform/backend/ChannelMixer.h"
 #include "platform/backend/WaitingVoices.h"
 
 namespace tb::backend {
@@ -20,9 +21,12 @@ class SoundOutput : public AudioSink {
     SoundOutput(const SoundOutput&) = delete;
     SoundOutput& operator=(const SoundOutput&) = delete;
 
+    // Sets the clip lengths, so that game timing does not depend on a device, and from now on
+    // keeps the voices asked to start until Open has made their clips.
+    void Expect();
     // Opens the device and starts synthesising every clip on a worker thread; false (after one
-    // log line) when there is no device. Clip lengths are set either way so game timing does
-    // not depend on a device.
+    // log line, the waiting voices dropped) when there is no device. The window opens it after
+    // its first frame is shown: finding and opening a device takes milliseconds.
     bool Open();
     void Close();
     bool IsOpen() const { return open_; }
@@ -37,20 +41,36 @@ class SoundOutput : public AudioSink {
     void SetVoicePaused(const void* voice, bool paused) override;
 
   private:
-    static constexpr int kChannels = 32;
+    static constexpr int kChannels = ChannelMixer::kChannels;
+    static constexpr int kRate = 44100;
+    static constexpr int kDeviceChannels = 2;  // SDL converts where the device differs
     struct Sound {
         std::string name;
-        std::vector<Uint8> data;  // in the device's format
-        Mix_Chunk* chunk = nullptr;
+        std::vector<int16_t> samples;  // interleaved, kDeviceChannels a frame
+    };
+    // Holds the device's thread out of the mixer while the channels change.
+    class Locked {
+      public:
+        explicit Locked(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device); }
+        ~Locked() { SDL_UnlockAudioDevice(device_); }
+        Locked(const Locked&) = delete;
+        Locked& operator=(const Locked&) = delete;
+
+      private:
+        SDL_AudioDeviceID device_;
     };
 
-    void Synthesize(int rate, Uint16 format, int channels);
-    Mix_Chunk* Find(const AudioClip& clip);
+    static void Fill(void* self, Uint8* stream, int bytes);  // on the device's thread
+    void Synthesize();
+    const Sound* Find(const AudioClip& clip) const;
     int ChannelOf(const void* voice) const;
-    // Starts a chunk on a free channel (or the oldest one-shot's); -1 when none.
-    int Start(Mix_Chunk* chunk, float volume, bool loop, const void* voice);
+    // Starts a sound on a free channel (or the oldest one-shot's); -1 when none.
+    int Start(const Sound& sound, float volume, bool loop, const void* voice);
 
-    bool open_ = false;
+    bool expecting_ = false;  // between Expect and Close: voices are kept or played
+    bool open_ = false;       // the device
+    SDL_AudioDeviceID device_ = 0;
+    ChannelMixer mixer_;
     // Clips: written only by the worker until ready_ is set, then handed to sounds_ by Pump on
     // the frame thread (which also joins the worker).
     std::thread worker_;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -178,12 +179,24 @@ double Seconds(Uint64 counter, double ticks) {
     return static_cast<double>(counter) / ticks;
 }
 
+// The frame of a window left open for the exit: still reachable, never destroyed.
+Frame* leftForExit = nullptr;
+
 void NotifyFocusLost() {
     try {
         Input::FocusLost();
     } catch (const std::exception& e) {
         Log::Debug("WINDOW: focus-lost hook failed: %s", e.what());
     }
+}
+
+// What the first frame does without: a player sees the game a few milliseconds sooner, and
+// a run of one frame never opens them.
+void OpenAfterFirstFrame(SoundOutput& sound) {
+    // Game controllers are a bonus: without the subsystem the keyboard and the mouse remain.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) < 0)
+        Log::Info("WINDOW: no game controller support: %s", SDL_GetError());
+    if (!sound.Open() && Audio::Sink() == &sound) Audio::SetSink(nullptr);
 }
 
 }  // namespace
@@ -239,7 +252,9 @@ int RunWindow(const WindowOptions& o) {
         std::fprintf(stderr, "WINDOW: cannot start SDL video: %s\n", SDL_GetError());
         return 1;
     }
-    Frame f;
+    // On the heap: a window left for the exit keeps it, reachable, so leak checkers pass it.
+    auto owned = std::make_unique<Frame>();
+    Frame& f = *owned;
     std::string error;
     if (!OpenContext(o, f, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -268,12 +283,13 @@ int RunWindow(const WindowOptions& o) {
     }
     f.scene.ReuseDepthBetweenFrames(IsSoftwareRenderer(renderer));
 
-    // Game controllers are a bonus: without the subsystem the keyboard and the mouse remain.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) < 0)
-        Log::Info("WINDOW: no game controller support: %s", SDL_GetError());
-
+    // Voices asked for in the first frames wait for the device, opened after the first frame
+    // is shown, like the game controllers (see OpenAfterFirstFrame).
     SoundOutput sound;
-    if (status == 0 && sound.Open()) Audio::SetSink(&sound);
+    if (status == 0) {
+        sound.Expect();
+        Audio::SetSink(&sound);
+    }
 
     // A replay feeds the game by itself; the player's keys and clicks go nowhere.
     InputFeed ignored;
@@ -367,6 +383,7 @@ int RunWindow(const WindowOptions& o) {
             frameTimes.push_back(static_cast<double>(SDL_GetPerformanceCounter() - start) / ticks);
         ++frame;
         if (frameLimit > 0 && frame >= frameLimit) break;
+        if (frame == 1) OpenAfterFirstFrame(sound);
         if (!benchmark && !pace && frame == kVsyncProbeFrames) {
             // Some drivers accept a swap interval and never wait (virtual displays).
             const double average =
@@ -413,6 +430,10 @@ int RunWindow(const WindowOptions& o) {
     if (RenderSystem* rs = engine.FindSystem<RenderSystem>()) rs->frame = nullptr;
     if (Audio::Sink() == &sound) Audio::SetSink(nullptr);
     sound.Close();
+    if (o.leaveForExit) {
+        leftForExit = owned.release();
+        return status;
+    }
     f.ui.Shutdown();
     f.scene.Shutdown();
     SDL_GL_DeleteContext(f.context);

@@ -36,6 +36,10 @@ struct WindowOptions {
     bool ignoreInput = false;
     // Called before each frame; returning false ends the loop.
     std::function<bool()> keepRunning;
+    // The process ends soon after the window returns: the window, its graphics context and
+    // SDL are left open for the exit to free at once, which takes a fraction of closing them
+    // one by one (the sound device is still closed: its thread reads the clips).
+    bool leaveForExit = false;
 };
 
 // Opens the window and runs the engine's frames until the window closes, the game quits, the

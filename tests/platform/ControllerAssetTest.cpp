@@ -189,6 +189,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "states[1].clip.events[0].name: missing required field"},
         BadCase{"UnknownJoint", Edit("\"rElbow\"", "\"rElbo\""),
                 "states[1].clip.pose[0].joints.rElbo: unknown joint 'rElbo'"},
+        // Of several faults the first in name order is named, wherever each is written.
+        BadCase{"TwoUnknownJoints",
+                Edit("{\"rElbow\": [10, 20, 30]}", "{\"zz\": [1, 2, 3], \"aa\": [1, 2, 3]}"),
+                "states[1].clip.pose[0].joints.aa: unknown joint 'aa'"},
+        BadCase{"UnknownJointAfterABrokenOne",
+                Edit("{\"rElbow\": [10, 20, 30]}", "{\"spine\": [1], \"aa\": [1, 2, 3]}"),
+                "states[1].clip.pose[0].joints.aa: unknown joint 'aa'"},
         BadCase{"ShortVector", Edit("[10, 20, 30]", "[10, 20]"),
                 "states[1].clip.pose[0].joints.rElbow: expected an array of 3 numbers"},
         BadCase{"CurveKeyTimeNotANumber", Edit("[0.6, 0]", "[\"late\", 0]"),
@@ -232,6 +239,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"IntegerBeyondInt", Edit("\"default\": 3", "\"default\": 2147483648"),
                 "parameters[1].default: integer out of range"}),
     [](const auto& info) { return info.param.label; });
+
+// A joint written twice counts once, with its last value, even where an earlier one is broken.
+TEST(ControllerAssetTest, JointWrittenTwiceKeepsItsLastValue) {
+    const struct {
+        const char* name;
+        const char* joints;
+    } cases[] = {
+        {"both good", R"({"rElbow": [1, 2, 3], "spine": [4, 5, 6], "rElbow": [10, 20, 30]})"},
+        {"the first broken", R"({"rElbow": [1], "spine": [4, 5, 6], "rElbow": [10, 20, 30]})"},
+        {"the first not a list", R"({"rElbow": "x", "spine": [4, 5, 6], "rElbow": [10, 20, 30]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto a =
+            ControllerAssets::Parse(Edit(R"({"rElbow": [10, 20, 30]})", c.joints), "twice.json");
+        const Pose& pose = a->states[1].clip.pose[0].pose;
+        EXPECT_EQ(pose[Joint::RElbow], Vector3(10, 20, 30));
+        EXPECT_EQ(pose[Joint::Spine], Vector3(4, 5, 6));
+        EXPECT_EQ(pose[Joint::LElbow], Vector3(0));
+    }
+}
 
 TEST(ControllerAssetTest, ErrorMessagesStayShortWhateverTheFileHolds) {
     const std::string deep(200'000, '[');
