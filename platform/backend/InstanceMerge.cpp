@@ -76,31 +76,47 @@ void AppendInstances(const MeshData& mesh, std::span<const SceneInstance> items,
     }
 }
 
-MergedBatch::MergedBatch(std::vector<SceneInstance> spare) : last_(std::move(spare)) {
-    last_.clear();
-}
-
-MergedBatch::~MergedBatch() {
-    Release();
-}
-
-MergedBatch::MergedBatch(MergedBatch&& other) noexcept {
-    *this = std::move(other);
-}
-
-MergedBatch& MergedBatch::operator=(MergedBatch&& other) noexcept {
+MergedMesh& MergedMesh::operator=(MergedMesh&& other) noexcept {
     if (this == &other) return *this;
     Release();
-    last_ = std::move(other.last_);
-    seen_ = std::exchange(other.seen_, false);
-    built_ = std::exchange(other.built_, false);
     vao_ = std::exchange(other.vao_, 0);
     vbo_ = std::exchange(other.vbo_, 0);
     ibo_ = std::exchange(other.ibo_, 0);
     vboBytes_ = std::exchange(other.vboBytes_, 0);
     iboBytes_ = std::exchange(other.iboBytes_, 0);
-    indexCount_ = std::exchange(other.indexCount_, 0);
     return *this;
+}
+
+void MergedMesh::Upload(GLuint identity, std::span<const MergedVertex> vertices,
+                        std::span<const uint32_t> indices, GLenum usage) {
+    if (vao_ == 0)
+        MakeVertexArray(identity, vao_, vbo_, ibo_);
+    else
+        gl::BindVertexArray(vao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    Fill(GL_ARRAY_BUFFER, vboBytes_, vertices.data(), vertices.size_bytes(), usage);
+    Fill(GL_ELEMENT_ARRAY_BUFFER, iboBytes_, indices.data(), indices.size_bytes(), usage);
+    gl::BindVertexArray(0);
+}
+
+void MergedMesh::Draw(size_t first, size_t count) const {
+    gl::BindVertexArray(vao_);
+    gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(first * sizeof(uint32_t)));
+}
+
+void MergedMesh::Release() {
+    if (vao_ != 0) {
+        gl::DeleteVertexArrays(1, &vao_);
+        gl::DeleteBuffers(1, &vbo_);
+        gl::DeleteBuffers(1, &ibo_);
+    }
+    vao_ = vbo_ = ibo_ = 0;
+    vboBytes_ = iboBytes_ = 0;
+}
+
+MergedBatch::MergedBatch(std::vector<SceneInstance> spare) : last_(std::move(spare)) {
+    last_.clear();
 }
 
 MergedBatch::Use MergedBatch::Next(std::span<const SceneInstance> items) {
@@ -120,44 +136,19 @@ void MergedBatch::Build(const MeshData& mesh, GLuint identity, std::vector<Merge
     vertices.clear();
     indices.clear();
     AppendInstances(mesh, last_, vertices, indices);
-    if (vao_ == 0) {
-        MakeVertexArray(identity, vao_, vbo_, ibo_);
-    } else {
-        gl::BindVertexArray(vao_);
-    }
-    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    Fill(GL_ARRAY_BUFFER, vboBytes_, vertices.data(), vertices.size() * sizeof(MergedVertex),
-         GL_STATIC_DRAW);
-    Fill(GL_ELEMENT_ARRAY_BUFFER, iboBytes_, indices.data(), indices.size() * sizeof(uint32_t),
-         GL_STATIC_DRAW);
-    gl::BindVertexArray(0);
-    indexCount_ = static_cast<GLsizei>(indices.size());
+    mesh_.Upload(identity, vertices, indices, GL_STATIC_DRAW);
+    indexCount_ = indices.size();
     built_ = true;
 }
 
-void MergedBatch::Draw() const {
-    gl::BindVertexArray(vao_);
-    gl::DrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
-}
-
 std::vector<SceneInstance> MergedBatch::Release() {
-    if (vao_ != 0) {
-        gl::DeleteVertexArrays(1, &vao_);
-        gl::DeleteBuffers(1, &vbo_);
-        gl::DeleteBuffers(1, &ibo_);
-    }
-    vao_ = vbo_ = ibo_ = 0;
-    vboBytes_ = iboBytes_ = 0;
+    mesh_.Release();
     indexCount_ = 0;
     seen_ = built_ = false;
     std::vector<SceneInstance> storage = std::move(last_);
     storage.clear();
     last_ = {};
     return storage;
-}
-
-MergeStream::~MergeStream() {
-    Release();
 }
 
 void MergeStream::Begin() {
@@ -169,35 +160,6 @@ MergeStream::Range MergeStream::Add(const MeshData& mesh, std::span<const SceneI
     const size_t first = indices_.size();
     AppendInstances(mesh, items, vertices_, indices_);
     return {first, indices_.size() - first};
-}
-
-void MergeStream::Upload(GLuint identity) {
-    if (vao_ == 0)
-        MakeVertexArray(identity, vao_, vbo_, ibo_);
-    else
-        gl::BindVertexArray(vao_);
-    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    Fill(GL_ARRAY_BUFFER, vboBytes_, vertices_.data(), vertices_.size() * sizeof(MergedVertex),
-         GL_STREAM_DRAW);
-    Fill(GL_ELEMENT_ARRAY_BUFFER, iboBytes_, indices_.data(), indices_.size() * sizeof(uint32_t),
-         GL_STREAM_DRAW);
-    gl::BindVertexArray(0);
-}
-
-void MergeStream::Draw(Range range) const {
-    gl::BindVertexArray(vao_);
-    gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
-                     reinterpret_cast<const void*>(range.first * sizeof(uint32_t)));
-}
-
-void MergeStream::Release() {
-    if (vao_ != 0) {
-        gl::DeleteVertexArrays(1, &vao_);
-        gl::DeleteBuffers(1, &vbo_);
-        gl::DeleteBuffers(1, &ibo_);
-    }
-    vao_ = vbo_ = ibo_ = 0;
-    vboBytes_ = iboBytes_ = 0;
 }
 
 }  // namespace tb::backend

@@ -6,6 +6,7 @@
 // instances stay byte for byte the same.
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/Math.h"
@@ -35,6 +36,30 @@ struct MergedVertex {
 void AppendInstances(const MeshData& mesh, std::span<const SceneInstance> items,
                      std::vector<MergedVertex>& vertices, std::vector<uint32_t>& indices);
 
+// The GL side of merged vertices: a vertex array over them, with the scene shader's instance
+// attributes taken from one identity instance.
+class MergedMesh {
+  public:
+    MergedMesh() = default;
+    ~MergedMesh() { Release(); }
+    MergedMesh(MergedMesh&& other) noexcept { *this = std::move(other); }
+    MergedMesh& operator=(MergedMesh&& other) noexcept;
+    MergedMesh(const MergedMesh&) = delete;
+    MergedMesh& operator=(const MergedMesh&) = delete;
+
+    // Sends the vertices; the buffers are made on the first call and grow only when they do
+    // not fit.
+    void Upload(GLuint identity, std::span<const MergedVertex> vertices,
+                std::span<const uint32_t> indices, GLenum usage);
+    // Draws `count` indices from `first` with the bound program of the scene's vertex shader.
+    void Draw(size_t first, size_t count) const;
+    void Release();
+
+  private:
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    size_t vboBytes_ = 0, iboBytes_ = 0;
+};
+
 // Follows one batch across frames and keeps its merged mesh.
 class MergedBatch {
   public:
@@ -47,43 +72,30 @@ class MergedBatch {
     // The list of the last frame's instances takes its storage from `spare` (no allocation for
     // a batch first drawn mid-bout).
     explicit MergedBatch(std::vector<SceneInstance> spare = {});
-    ~MergedBatch();
-    MergedBatch(MergedBatch&& other) noexcept;
-    MergedBatch& operator=(MergedBatch&& other) noexcept;
-    MergedBatch(const MergedBatch&) = delete;
-    MergedBatch& operator=(const MergedBatch&) = delete;
 
     // Runs once a frame with the batch's instances as collected, before any is left out.
     Use Next(std::span<const SceneInstance> items);
 
-    // Places the last frame's instances into the GL buffers (made on the first build, grown
-    // when a build needs more). `identity` holds one SceneInstance that leaves a vertex as it
-    // is; vertices and indices are the caller's scratch lists, kept between builds.
+    // Places the last frame's instances into the mesh. `identity` holds one SceneInstance that
+    // leaves a vertex as it is; vertices and indices are the caller's scratch lists.
     void Build(const MeshData& mesh, GLuint identity, std::vector<MergedVertex>& vertices,
                std::vector<uint32_t>& indices);
-    // Draws the merged mesh with the bound program of the scene's vertex shader.
-    void Draw() const;
+    void Draw() const { mesh_.Draw(0, indexCount_); }
     // Frees the GL objects and hands back the instance list's storage.
     std::vector<SceneInstance> Release();
 
   private:
     std::vector<SceneInstance> last_;
     bool seen_ = false;   // last_ holds a frame's instances
-    bool built_ = false;  // the GL mesh shows last_
-    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
-    size_t vboBytes_ = 0, iboBytes_ = 0;
-    GLsizei indexCount_ = 0;
+    bool built_ = false;  // the mesh shows last_
+    MergedMesh mesh_;
+    size_t indexCount_ = 0;
 };
 
 // Batches that change every frame, placed on the CPU into one buffer refilled each frame and
 // drawn with one plain call each.
 class MergeStream {
   public:
-    MergeStream() = default;
-    ~MergeStream();
-    MergeStream(const MergeStream&) = delete;
-    MergeStream& operator=(const MergeStream&) = delete;
-
     // Where a batch's triangles lie in this frame's buffer.
     struct Range {
         size_t first = 0;  // index
@@ -97,16 +109,15 @@ class MergeStream {
     void Begin();
     size_t VertexCount() const { return vertices_.size(); }
     Range Add(const MeshData& mesh, std::span<const SceneInstance> items);
-    // Sends this frame's vertices; the buffers grow only on a frame that needs more.
-    void Upload(GLuint identity);
-    void Draw(Range range) const;
-    void Release();
+    // Sends this frame's vertices.
+    void Upload(GLuint identity) { mesh_.Upload(identity, vertices_, indices_, GL_STREAM_DRAW); }
+    void Draw(Range range) const { mesh_.Draw(range.first, range.count); }
+    void Release() { mesh_.Release(); }
 
   private:
     std::vector<MergedVertex> vertices_;
     std::vector<uint32_t> indices_;
-    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
-    size_t vboBytes_ = 0, iboBytes_ = 0;
+    MergedMesh mesh_;
 };
 
 }  // namespace tb::backend
