@@ -1,9 +1,11 @@
 #include "platform/backend/Meshes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <numbers>
+#include <utility>
 
 namespace tb::backend {
 
@@ -112,22 +114,36 @@ MeshData MakeMatBox(const MatSplit& split, MatPart part) {
         for (int i = 0; i < kLines; ++i)
             m.vertices.push_back(
                 {{lines[i] - 0.5f, 0.5f, 0.5f - lines[j]}, n, {lines[i], lines[j]}});
-    for (int j = 0; j < kCells; ++j)
-        for (int i = 0; i < kCells; ++i) {
-            // Rings of cells from the edge inward: band, canvas, stripe, canvas; the middle
-            // cell is the emblem's.
-            const int ring = std::min({i, j, kCells - 1 - i, kCells - 1 - j});
-            MatPart cell = MatPart::Canvas;
-            if (ring == 0) cell = MatPart::Band;
-            if (ring == 2) cell = MatPart::Stripe;
-            if (ring == kCells / 2) cell = MatPart::Emblem;
-            if (cell != part) continue;
-            const auto at = [&](int di, int dj) {
-                return Index(base + static_cast<size_t>((j + dj) * kLines + i + di));
-            };
-            m.indices.insert(m.indices.end(),
-                             {at(0, 0), at(1, 0), at(1, 1), at(0, 0), at(1, 1), at(0, 1)});
+    // Square rings between the outlines at lines k and k + 1 from the edge inward: band, canvas,
+    // stripe, canvas; the emblem is the middle square. Each side of a ring is one trapezoid of
+    // two triangles, not a row of cells: a software rasteriser shades a block of pixels again
+    // for every triangle that touches it, so the fewer edges cross the mat the better. Rings
+    // meet only at their outlines' corners, so no corner lies on another triangle's side.
+    const auto at = [&](int i, int j) { return Index(base + static_cast<size_t>(j * kLines + i)); };
+    // Wound to face up: counter-clockwise in (i, j), as the grid's u and v run.
+    const auto triangle = [&](std::array<int, 2> a, std::array<int, 2> b, std::array<int, 2> c) {
+        if ((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]) < 0) std::swap(b, c);
+        m.indices.insert(m.indices.end(), {at(a[0], a[1]), at(b[0], b[1]), at(c[0], c[1])});
+    };
+    constexpr MatPart kRings[] = {MatPart::Band, MatPart::Canvas, MatPart::Stripe, MatPart::Canvas};
+    for (int k = 0; k <= kCells / 2; ++k) {
+        const int lo = k, hi = kCells - k;  // the outer outline's lines
+        if (k == kCells / 2) {
+            if (part != MatPart::Emblem) continue;
+            triangle({lo, lo}, {hi, lo}, {hi, hi});
+            triangle({lo, lo}, {hi, hi}, {lo, hi});
+            continue;
         }
+        if (kRings[k] != part) continue;
+        const std::array<int, 2> outer[4] = {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}};
+        const std::array<int, 2> inner[4] = {
+            {lo + 1, lo + 1}, {hi - 1, lo + 1}, {hi - 1, hi - 1}, {lo + 1, hi - 1}};
+        for (int c = 0; c < 4; ++c) {
+            const int d = (c + 1) % 4;
+            triangle(outer[c], outer[d], inner[d]);
+            triangle(outer[c], inner[d], inner[c]);
+        }
+    }
     return m;
 }
 

@@ -26,7 +26,7 @@ bool TopCovers(const backend::MeshData& m, size_t t, float x, float z) {
 
 // The mat's parts are drawn as separate meshes in separate colours: together they must cover
 // every point of the top exactly once (no crack shows what lies under, nothing is shaded twice),
-// each point by the part its distance from the edge and the centre names.
+// each point by the part its distance from the edge and the centre names, facing up.
 TEST(MeshesTest, MatPartsCoverTheTopOnceEachWhereItsSplitSays) {
     const backend::MatSplit split{0.07f, 0.076f, 0.088f, 0.4f};
     backend::MeshData parts[backend::kMatParts];
@@ -55,6 +55,15 @@ TEST(MeshesTest, MatPartsCoverTheTopOnceEachWhereItsSplitSays) {
             if (covers != 1 || !right) ++wrong;
         }
     EXPECT_EQ(wrong, 0);
+    // Every triangle of the top faces up: one turned the other way is culled, a hole in the mat.
+    for (int p = 0; p < backend::kMatParts; ++p)
+        for (size_t t = 0; t < parts[p].indices.size(); t += 3) {
+            const Vector3 a = parts[p].vertices[parts[p].indices[t]].position;
+            const Vector3 b = parts[p].vertices[parts[p].indices[t + 1]].position;
+            const Vector3 c = parts[p].vertices[parts[p].indices[t + 2]].position;
+            if (a.y < 0.49f || b.y < 0.49f || c.y < 0.49f) continue;
+            EXPECT_GT(glm::cross(b - a, c - a).y, 0.0f) << "part " << p << " triangle " << t / 3;
+        }
     // Only the canvas part has the sides and the bottom, so the box stays closed.
     for (int p = 0; p < backend::kMatParts; ++p) {
         int below = 0;

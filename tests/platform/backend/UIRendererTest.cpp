@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -139,6 +140,79 @@ TEST_F(UIRendererTest, EllipsesCoverTheirOutlineAndNothingOutsideIt) {
         // The corners of the square around the shape stay untouched.
         EXPECT_EQ(RedAt(r * 1.35f, 45.0f), 0);
         EXPECT_EQ(RedAt(r * 1.35f, 225.0f), 0);
+    }
+}
+
+// Rounded boxes, bars and plain rects as the interface draws them: over black, at half opacity
+// (and dim enough that the shading never saturates), every pixel farther inside than the rim
+// shows the box's shaded colour once (a gap leaves it black, an overlap blends it twice), the
+// rim shows darker, and nothing lands outside the outline or past the fill.
+TEST_F(UIRendererTest, BoxesShowTheirShapeOnceAtEveryPixel) {
+    const struct {
+        const char* sprite;
+        Vector2 position;  // of the centre, from the middle of the screen
+        Vector2 size;
+        float fill;  // horizontal fill from the left; 1 for none
+    } cases[] = {
+        {"panel", {0.0f, 0.0f}, {300.0f, 200.0f}, 1.0f},
+        {"panel", {0.3f, 0.0f}, {300.4f, 47.3f}, 1.0f},  // off the pixel grid, low and wide
+        {"button_play", {10.5f, 0.0f}, {181.0f, 64.0f}, 1.0f},
+        {"bar_health", {0.25f, 0.0f}, {400.0f, 22.0f}, 0.6f},
+        {"bar_health", {0.0f, 0.0f}, {18.0f, 300.0f}, 1.0f},  // standing: the caps at the ends
+        {"rect", {0.0f, 0.0f}, {120.0f, 80.0f}, 1.0f},        // on whole pixels
+        {"rect", {0.5f, 0.0f}, {120.0f, 80.6f}, 0.5f},        // off them, cut
+        {"card", {0.0f, 0.0f}, {9.0f, 9.0f}, 1.0f},           // smaller than its corners
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sprite) + " " + std::to_string(c.size.x) + "x" +
+                     std::to_string(c.size.y) + " fill " + std::to_string(c.fill));
+        if (canvas_ != nullptr) canvas_->SetActive(false);
+        GameObject* canvas = canvas_ = Make({.name = "Canvas"});
+        canvas->AddComponent<Canvas>();
+        GameObject* o = Make({.name = "Box", .parent = canvas});
+        o->AddComponent<UIRect>(UIRectDef{.position = c.position, .size = c.size});
+        o->AddComponent<Image>(
+            ImageDef{.sprite = c.sprite,
+                     .color = Color{0.8f, 0.0f, 0.0f, 0.5f},
+                     .fillAmount = c.fill,
+                     .fillMethod = c.fill < 1.0f ? FillMethod::Horizontal : FillMethod::None});
+        DrawFrame();
+
+        const backend::SpriteLook look = backend::LookOfSprite(c.sprite);
+        const float scale = CanvasScaler::Scale();
+        const float w = c.size.x * scale, h = c.size.y * scale;
+        const float x0 = kWidth * 0.5f + c.position.x * scale - w * 0.5f;
+        const float top = kHeight * 0.5f - c.position.y * scale - h * 0.5f;
+        const float radius =
+            std::min(look.radius < 0.0f ? 1e9f : look.radius * scale, std::min(w, h) * 0.5f);
+        const float rim = look.border * scale;
+        int inside = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                // The rounded box's distance at the pixel's centre, picture rows from the top.
+                const float lx = static_cast<float>(x) + 0.5f - x0;
+                const float ly = static_cast<float>(kHeight - 1 - y) + 0.5f - top;
+                const float qx = std::abs(lx - w * 0.5f) - w * 0.5f + radius;
+                const float qy = std::abs(ly - h * 0.5f) - h * 0.5f + radius;
+                const float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
+                                std::min(std::max(qx, qy), 0.0f) - radius;
+                const int red = pixels_[(static_cast<size_t>(y) * kWidth + x) * 4];
+                const bool cut = lx / w > c.fill;
+                if (d > 1.0f || (cut && lx / w > c.fill + 1.0f / w)) {
+                    ASSERT_EQ(red, 0) << "outside at " << x << "," << y;
+                    continue;
+                }
+                if (cut || lx / w > c.fill - 1.0f / w) continue;  // the cut's own pixel
+                const float lit = 102.0f * (1.0f + look.shade * (0.5f - ly / h));
+                if (d < -rim - 1.0f) {
+                    ++inside;
+                    ASSERT_NEAR(red, lit, 2.0f) << "inside at " << x << "," << y;
+                } else if (rim > 0.0f && d > -rim + 1.0f && d < -1.0f) {
+                    ASSERT_NEAR(red, lit * 0.62f, 2.0f) << "on the rim at " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(inside, 0);
     }
 }
 
