@@ -25,7 +25,7 @@ list(FILTER TB_CORE_SOURCES EXCLUDE REGEX "/platform/(backend|web)/")
 list(FILTER TB_CORE_SOURCES EXCLUDE REGEX "/platform/SettingsStore.cpp$")
 # The window build's drawing, text caching and sound synthesis are shared; what talks to SDL
 # (window, input, mixer, fonts) or writes PNGs is replaced by platform/web/.
-set(TB_SHARED_BACKEND FigureRig GL Meshes SceneRenderer SoundSynth TextAtlas TextCache TextureSynth
+set(TB_SHARED_BACKEND FigureRig GL InstanceMerge Meshes SceneRenderer SoundSynth TextAtlas TextCache TextureSynth
     UIRenderer WaitingVoices)
 set(TB_BACKEND_SOURCES)
 foreach(name ${TB_SHARED_BACKEND})

@@ -102,6 +102,8 @@ constexpr size_t kBatchItems = 256;
 // Batches a bout draws (meshes by texture by pass), with room to spare; their lists are made at
 // Init.
 constexpr size_t kBatchesMade = 48;
+// Vertices of the largest merged batch a bout makes, with room to spare (indices: twice as many).
+constexpr size_t kMergedVertices = 32768;
 
 glm::vec4 ToVec(Color c) {
     return {c.r, c.g, c.b, c.a};
@@ -152,6 +154,10 @@ bool SceneRenderer::Init(std::string& error) {
     backdrop_.color = gl::GetUniformLocation(backdrop_.id, "uColor");
     gl::GenVertexArrays(1, &backdrop_.vao);  // draws take a vertex array, even without attributes
     gl::GenBuffers(1, &instanceBuffer_);
+    gl::GenBuffers(1, &identityInstance_);
+    const Instance identity{glm::mat4(1.0f), glm::vec4(1.0f), {1.0f, 1.0f, 0.0f, 0.0f}};
+    gl::BindBuffer(GL_ARRAY_BUFFER, identityInstance_);
+    gl::BufferData(GL_ARRAY_BUFFER, sizeof(identity), &identity, GL_STATIC_DRAW);
     Upload(kBox, MakeBox());
     Upload(kSphere, MakeSphere(12, 8));
     Upload(kSphereLow, MakeSphere(6, 4));
@@ -179,7 +185,7 @@ bool SceneRenderer::Init(std::string& error) {
     softDot_ = MakeTexture(pixels, false);
     batches_.reserve(kBatchesMade);
     order_.reserve(kBatchesMade);
-    spareItems_.resize(kBatchesMade);
+    spareItems_.resize(2 * kBatchesMade);  // a batch's instances and its merge's last frame
     for (std::vector<Instance>& items : spareItems_)
         items.reserve(kBatchItems);
     return true;
@@ -200,6 +206,8 @@ void SceneRenderer::Shutdown() {
     gl::DeleteTextures(1, &white_);
     gl::DeleteTextures(1, &softDot_);
     gl::DeleteBuffers(1, &instanceBuffer_);
+    gl::DeleteBuffers(1, &identityInstance_);
+    stream_.Release();
     gl::DeleteVertexArrays(1, &backdrop_.vao);
     gl::DeleteProgram(backdrop_.id);
     backdrop_ = Backdrop{};
@@ -211,6 +219,7 @@ void SceneRenderer::Shutdown() {
 }
 
 void SceneRenderer::Upload(int id, const MeshData& data) {
+    meshData_[id] = data;
     GpuMesh& m = meshes_[id];
     gl::GenVertexArrays(1, &m.vao);
     gl::GenBuffers(1, &m.vbo);
@@ -295,6 +304,7 @@ void SceneRenderer::OnSceneUnload() {
     for (Batch& b : batches_) {
         b.items.clear();
         spareItems_.push_back(std::move(b.items));
+        spareItems_.push_back(b.merged.Release());
     }
     batches_.clear();
     std::erase_if(textures_, [](CachedTexture& cached) {
@@ -306,9 +316,7 @@ void SceneRenderer::OnSceneUnload() {
         cached.used = false;
 }
 
-std::vector<SceneRenderer::Instance>& SceneRenderer::BatchFor(int mesh, GLuint texture, Pass pass) {
-    for (Batch& b : batches_)
-        if (b.mesh == mesh && b.texture == texture && b.pass == pass) return b.items;
+std::vector<SceneRenderer::Instance> SceneRenderer::SpareItems() {
     std::vector<Instance> items;
     if (!spareItems_.empty()) {
         items = std::move(spareItems_.back());
@@ -316,7 +324,23 @@ std::vector<SceneRenderer::Instance>& SceneRenderer::BatchFor(int mesh, GLuint t
     } else {
         items.reserve(kBatchItems);
     }
-    batches_.push_back(Batch{mesh, texture, pass, std::move(items)});
+    return items;
+}
+
+std::vector<SceneRenderer::Instance>& SceneRenderer::BatchFor(int mesh, GLuint texture, Pass pass,
+                                                              bool moving) {
+    moving = moving && mergeStill_;  // apart only where that lets the scenery merge
+    for (Batch& b : batches_)
+        if (b.mesh == mesh && b.texture == texture && b.pass == pass && b.moving == moving)
+            return b.items;
+    batches_.push_back(Batch{.mesh = mesh,
+                             .texture = texture,
+                             .pass = pass,
+                             .moving = moving,
+                             .items = SpareItems(),
+                             .merged = MergedBatch(SpareItems()),
+                             .use = MergedBatch::Use::Instanced,
+                             .streamed = {}});
     return batches_.back().items;
 }
 
@@ -424,7 +448,7 @@ void SceneRenderer::AddFigure(const FigureRenderer& figure) {
             mesh = LimbMesh(part.aspect, low, meshAspect);
             model = glm::scale(model, Vector3(1.0f, part.aspect / meshAspect, 1.0f));
         }
-        BatchFor(mesh, white_, Pass::Opaque).push_back({model, color, {1, 1, 0, 0}});
+        BatchFor(mesh, white_, Pass::Opaque, true).push_back({model, color, {1, 1, 0, 0}});
     }
     // A soft shadow on the floor under the pelvis.
     const Vector3 pelvis = Vector3(toWorld * glm::vec4(rig_.points.pelvis, 1.0f));
@@ -582,6 +606,18 @@ bool DepthSlice::Passes(float incoming, float stored) const {
     return depthFunc == GL_GEQUAL ? incoming >= stored : incoming <= stored;
 }
 
+void SceneRenderer::MergeStillBatches(bool merge, bool streamChanging) {
+    mergeStill_ = merge;
+    streamChanging_ = merge && streamChanging;
+    // Room for a bout's biggest batch from the start: a batch first merged mid-bout allocates
+    // nothing.
+    if (merge) {
+        mergeVertices_.reserve(kMergedVertices);
+        mergeIndices_.reserve(kMergedVertices * 2);
+    }
+    if (streamChanging_) stream_.Reserve(kMergedVertices, kMergedVertices * 2);
+}
+
 void SceneRenderer::ReuseDepthBetweenFrames(bool reuse) {
     reuseDepth_ = reuse;
     depthPrimed_ = false;
@@ -627,15 +663,44 @@ void SceneRenderer::SetUnlit(float unlit) {
 void SceneRenderer::DrawBatches(const Camera& camera) {
     size_t total = 0;
     culled_ = 0;
+    merged_ = 0;
+    mergesBuilt_ = 0;
     const glm::mat4 viewProj = camera.ViewProjection();
+    auto inView = [&](const Instance& x, float radius) {
+        const float scale =
+            std::max({glm::length(Vector3(x.model[0])), glm::length(Vector3(x.model[1])),
+                      glm::length(Vector3(x.model[2]))});
+        return SphereInView(viewProj, Vector3(x.model[3]), radius * scale);
+    };
     for (Batch& b : batches_) {
         const float radius = meshRadius_[b.mesh];
-        const auto outside = std::remove_if(b.items.begin(), b.items.end(), [&](const Instance& x) {
-            const float scale =
-                std::max({glm::length(Vector3(x.model[0])), glm::length(Vector3(x.model[1])),
-                          glm::length(Vector3(x.model[2]))});
-            return !SphereInView(viewProj, Vector3(x.model[3]), radius * scale);
-        });
+        b.use = mergeStill_ ? b.merged.Next(b.items) : MergedBatch::Use::Instanced;
+        if (b.use != MergedBatch::Use::Instanced) {
+            // Drawn whole, but placed among the batches as the instanced call would be: by its
+            // nearest instance in view, and not at all when none is.
+            float nearest = -1.0f;
+            for (const Instance& x : b.items) {
+                if (!inView(x, radius)) {
+                    ++culled_;
+                    continue;
+                }
+                const float d = glm::distance(Vector3(x.model[3]), eye_);
+                if (nearest < 0.0f || d < nearest) nearest = d;
+            }
+            if (nearest < 0.0f) {
+                b.items.clear();
+                continue;
+            }
+            b.nearest = nearest;
+            total += b.items.size();
+            if (b.use == MergedBatch::Use::Build) {
+                b.merged.Build(meshData_[b.mesh], identityInstance_, mergeVertices_, mergeIndices_);
+                ++mergesBuilt_;
+            }
+            continue;
+        }
+        const auto outside = std::remove_if(b.items.begin(), b.items.end(),
+                                            [&](const Instance& x) { return !inView(x, radius); });
         culled_ += static_cast<int>(b.items.end() - outside);
         b.items.erase(outside, b.items.end());
         total += b.items.size();
@@ -660,20 +725,33 @@ void SceneRenderer::DrawBatches(const Camera& camera) {
         return x < y;
     });
 
+    size_t instanced = 0;
+    for (size_t i : order_)
+        if (batches_[i].use == MergedBatch::Use::Instanced && !streamChanging_)
+            instanced += batches_[i].items.size();
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    if (total > instanceCapacity_) instanceCapacity_ = std::max(total, instanceCapacity_ * 2);
+    if (instanced > instanceCapacity_)
+        instanceCapacity_ = std::max(instanced, instanceCapacity_ * 2);
     // Orphan last frame's storage so the driver need not wait for it.
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)),
                    nullptr, GL_STREAM_DRAW);
     size_t offset = 0;
+    if (streamChanging_) stream_.Begin();
     for (size_t i : order_) {
         Batch& b = batches_[i];
+        if (b.use != MergedBatch::Use::Instanced) continue;
+        if (streamChanging_) {
+            b.streamed = stream_.Add(meshData_[b.mesh], b.items);
+            continue;
+        }
         b.offset = offset;
         gl::BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(Instance)),
                           static_cast<GLsizeiptr>(b.items.size() * sizeof(Instance)),
                           b.items.data());
         offset += b.items.size();
     }
+
+    if (streamChanging_) stream_.Upload(identityInstance_);
 
     current_ = nullptr;
     SetUnlit(0.0f);
@@ -726,6 +804,20 @@ void SceneRenderer::DrawBatches(const Camera& camera) {
             }
         }
         UseProgram(programs_[b.texture == white_ ? 0 : 1], camera);
+        if (b.texture != white_ && b.texture != boundTexture) {
+            gl::BindTexture(GL_TEXTURE_2D, b.texture);
+            boundTexture = b.texture;
+        }
+        ++drawCalls_;
+        if (b.use != MergedBatch::Use::Instanced) {
+            b.merged.Draw();
+            ++merged_;
+            continue;
+        }
+        if (streamChanging_) {
+            stream_.Draw(b.streamed);
+            continue;
+        }
         const GpuMesh& mesh = meshes_[b.mesh];
         gl::BindVertexArray(mesh.vao);
         const auto stride = static_cast<GLsizei>(sizeof(Instance));
@@ -737,13 +829,8 @@ void SceneRenderer::DrawBatches(const Camera& camera) {
                                 reinterpret_cast<const void*>(base + offsetof(Instance, color)));
         gl::VertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
                                 reinterpret_cast<const void*>(base + offsetof(Instance, uv)));
-        if (b.texture != white_ && b.texture != boundTexture) {
-            gl::BindTexture(GL_TEXTURE_2D, b.texture);
-            boundTexture = b.texture;
-        }
         gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                   static_cast<GLsizei>(b.items.size()));
-        ++drawCalls_;
     }
     instances_ = static_cast<int>(total);
     gl::BindVertexArray(0);

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the 3D scene through the main camera: every active ShapeRenderer, the wrestler
 // figures posed from their Animators, blob shadows under the figures and particle bursts.
-// Instances are batched by mesh and texture and drawn with one instanced call per batch.
+// Instances are batched by mesh and texture and drawn with one instanced call per batch, or
+// (MergeStillBatches) as one merged mesh while the batch stays as it was.
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/Math.h"
 #include "platform/backend/FigureRig.h"
 #include "platform/backend/GL.h"
+#include "platform/backend/InstanceMerge.h"
 #include "platform/backend/Meshes.h"
 #include "platform/backend/TextureSynth.h"
 
@@ -64,6 +66,11 @@ class SceneRenderer {
     // opaque passes, where nothing else drew. Off by default: a GPU clears for nothing.
     void ReuseDepthBetweenFrames(bool reuse);
 
+    // A batch whose instances are the same as the last frame's is drawn as one mesh placed in
+    // the world, built once: for a rasteriser that runs an instanced call as one draw per
+    // instance. Figures get batches of their own, apart from the still scenery. Off by default.
+    void MergeStillBatches(bool merge, bool streamChanging = false);
+
     // Runs when the engine unloads the scene (through the window's drawing system): forgets the
     // scene's batches and the texture images no frame has used since the previous unload.
     void OnSceneUnload();
@@ -73,6 +80,10 @@ class SceneRenderer {
     int InstancesLastFrame() const { return instances_; }
     // Instances left out of the last frame for lying outside the view.
     int CulledLastFrame() const { return culled_; }
+    // Batches drawn as merged meshes in the last frame, and merged meshes built in it.
+    int MergedLastFrame() const { return merged_; }
+    int MergesBuiltLastFrame() const { return mergesBuilt_; }
+    size_t StreamedVerticesLastFrame() const { return stream_.VertexCount(); }
     // Batches and texture images held, drawn from or not.
     size_t BatchCount() const { return batches_.size(); }
     size_t TextureCount() const { return textures_.size(); }
@@ -102,18 +113,18 @@ class SceneRenderer {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
     };
-    struct Instance {
-        glm::mat4 model;
-        glm::vec4 color;
-        glm::vec4 uv;  // scale xy, offset zw
-    };
+    using Instance = SceneInstance;
     struct Batch {
         int mesh = 0;
         GLuint texture = 0;
         Pass pass = Pass::Opaque;
+        bool moving = false;  // figures' parts, kept apart from the scenery when merging
         std::vector<Instance> items;
         float nearest = 0.0f;  // distance of the nearest instance to the camera
         size_t offset = 0;     // first instance in this frame's buffer
+        MergedBatch merged;
+        MergedBatch::Use use = MergedBatch::Use::Instanced;  // this frame
+        MergeStream::Range streamed;                         // this frame, when streamed
     };
     struct Program {
         GLuint id = 0;
@@ -141,7 +152,8 @@ class SceneRenderer {
     // sharp: one texel fetch per pixel instead of four (for pictures seen at about one texel
     // per pixel, where filtering shows little and costs a software rasteriser much).
     GLuint MakeTexture(const Pixels& pixels, bool repeat, bool sharp = false);
-    std::vector<Instance>& BatchFor(int mesh, GLuint texture, Pass pass);
+    std::vector<Instance>& BatchFor(int mesh, GLuint texture, Pass pass, bool moving = false);
+    std::vector<Instance> SpareItems();
     void AddShape(const ShapeRenderer& shape);
     void AddMat(const Instance& inst, const Texture& texture);
     void AddFigure(const FigureRenderer& figure);
@@ -162,6 +174,13 @@ class SceneRenderer {
     float meshRadius_[kMeshCount] = {};  // of the sphere about the origin that holds the mesh
     Backdrop backdrop_;
     bool reuseDepth_ = false;
+    bool mergeStill_ = false;
+    bool streamChanging_ = false;  // batches that changed are streamed, not instanced
+    MergeStream stream_;
+    MeshData meshData_[kMeshCount];  // kept for merging
+    GLuint identityInstance_ = 0;  // one instance that leaves a merged mesh's vertices as they are
+    std::vector<MergedVertex> mergeVertices_;  // scratch of the merged meshes' builds
+    std::vector<uint32_t> mergeIndices_;
     bool depthPrimed_ = false;  // every pixel's depth is one a frame left (see DepthSlice)
     int primedWidth_ = 0, primedHeight_ = 0;
     bool backdropDrawn_ = false;  // this frame
@@ -184,6 +203,8 @@ class SceneRenderer {
     int drawCalls_ = 0;
     int instances_ = 0;
     int culled_ = 0;
+    int merged_ = 0;
+    int mergesBuilt_ = 0;
 };
 
 }  // namespace tb::backend

@@ -6,6 +6,7 @@ namespace tb::web {
 
 void FrameRateJudge::Restart(long skip) {
     skip_ = skip;
+    skippedMs_ = 0.0;
     frames_ = 0;
     totalMs_ = 0.0;
     countedMs_ = 0.0;
@@ -13,13 +14,15 @@ void FrameRateJudge::Restart(long skip) {
 
 FrameRateJudge::Verdict FrameRateJudge::Add(double intervalMs) {
     if (skip_ > 0) {
-        --skip_;
+        skippedMs_ += intervalMs;
+        skip_ = skippedMs_ >= params_.longestSkipMs ? 0 : skip_ - 1;
         return Verdict::Waiting;
     }
     ++frames_;
     totalMs_ += intervalMs;
     countedMs_ += std::clamp(intervalMs, 0.0, params_.longestFrameMs);
-    if (frames_ < params_.frames || totalMs_ < params_.windowMs) return Verdict::Waiting;
+    const bool full = frames_ >= params_.frames && totalMs_ >= params_.windowMs;
+    if (!full && (frames_ < 2 || totalMs_ < params_.longestWindowMs)) return Verdict::Waiting;
     lastFps_ = countedMs_ > 0.0 ? 1000.0 * static_cast<double>(frames_) / countedMs_ : 0.0;
     Restart();
     return lastFps_ < params_.lowFps ? Verdict::Slow : Verdict::Fast;

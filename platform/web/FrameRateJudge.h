@@ -2,7 +2,8 @@
 // Whether the page's frames come fast enough, judged over a window of frames: the mean rate,
 // so that frames the browser dropped count (a bout alternating one and two display intervals
 // has a median of 60 fps but shows 40). Each interval counts at most kLongestFrameMs, so one
-// stall (a scene loading, a collection) does not read as a slow GPU.
+// stall (a scene loading, a collection) does not read as a slow GPU. At a few frames a second a
+// window closes on its time alone, so that a slow phone steps down within seconds, not tens.
 //
 //   FrameRateJudge judge;
 //   judge.Restart(10);  // after a change of the drawing buffer: its first frames left out
@@ -18,6 +19,8 @@ class FrameRateJudge {
         long frames = 30;              // a window holds at least this many frames
         double windowMs = 1000.0;      // and lasts at least this long
         double longestFrameMs = 50.0;  // an interval counts at most this much (three 60 Hz frames)
+        double longestWindowMs = 3000.0;  // a window this long closes with fewer frames
+        double longestSkipMs = 500.0;     // frames left out after a Restart stop after this long
     };
 
     FrameRateJudge() = default;
@@ -33,6 +36,7 @@ class FrameRateJudge {
   private:
     Params params_;
     long skip_ = 0;
+    double skippedMs_ = 0.0;
     long frames_ = 0;
     double totalMs_ = 0.0;    // the intervals as they passed
     double countedMs_ = 0.0;  // each capped at longestFrameMs

@@ -357,6 +357,8 @@ int RunPage(const PageOptions& options) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    // The browser's software GL runs an instanced call as one draw per instance.
+    page.scene.MergeStillBatches(true, true);
     if (page.sound.Open()) Audio::SetSink(&page.sound);
     page.Resize();
     Listen(page);

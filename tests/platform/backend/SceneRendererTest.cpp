@@ -169,6 +169,35 @@ TEST_F(SceneRendererTest, NoPixelOfAnEarlierFrameShowsFromAnywhereInTheHall) {
     renderer_.ReuseDepthBetweenFrames(false);
 }
 
+// Merged meshes stand in for instanced calls: the bout must look the same frame by frame while
+// the scenery stays merged and the figures move, and the still batches must be merged once and
+// kept, not built again every frame. Two renderers draw the same frames, one merging the still
+// batches and streaming the changing ones.
+TEST_F(SceneRendererTest, MergedStillBatchesDrawTheSamePictureAsInstancedOnes) {
+    PrepareDirectBoutStart();
+    LoadAndDraw();
+    backend::SceneRenderer merging;
+    std::string error;
+    ASSERT_TRUE(merging.Init(error)) << error;
+    merging.MergeStillBatches(true, true);
+    // Placing the vertices on the CPU rounds a little differently: a few edge pixels may flip.
+    const int allowed = kWidth * kHeight / 2000;
+    int built = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        Engine::Get().Step(kFrame);
+        renderer_.Draw(kWidth, kHeight);
+        const std::vector<uint8_t> instanced = ReadFrame();
+        merging.Draw(kWidth, kHeight);
+        EXPECT_LE(DifferingPixels(instanced, ReadFrame()), allowed) << "frame " << frame;
+        if (frame > 0) {
+            EXPECT_GT(merging.MergedLastFrame(), 0) << "frame " << frame;
+        }
+        built += merging.MergesBuiltLastFrame();
+    }
+    EXPECT_LE(built, static_cast<int>(merging.BatchCount())) << "still batches built again";
+    merging.Shutdown();
+}
+
 TEST(ViewInsideRoomTest, HoldsOnlyWhereTheNearPlaneStaysInside) {
     const glm::mat4 room = glm::translate(glm::mat4(1.0f), Vector3(10.0f, 0.0f, 0.0f));
     const Vector3 centre{0.0f, 2.0f, 0.0f}, half{5.0f, 2.0f, 5.0f};

@@ -78,5 +78,37 @@ TEST(FrameRateJudgeTest, RestartLeavesOutTheFirstFramesAfterIt) {
     EXPECT_NEAR(judge.LastFps(), 60.0, 0.01);
 }
 
+// At a few frames a second (a slow phone at full resolution) a verdict comes within about 3 s of
+// a change of the drawing buffer, not after the window's 30 frames (12 s at 2.5 fps).
+TEST(FrameRateJudgeTest, ASlowDeviceIsJudgedWithinSecondsOfARestart) {
+    const struct {
+        const char* what;
+        double intervalMs;
+        long frames;  // added after Restart(10) until the verdict, left-out ones included
+        Verdict verdict;
+    } cases[] = {
+        // Two left out (0.8 s), then eight (3.2 s).
+        {"2.5 fps", 400.0, 2 + 8, Verdict::Slow},
+        // One left out, then three (3 s).
+        {"1 fps", 1000.0, 1 + 3, Verdict::Slow},
+        // One left out, then two: a window holds at least two frames.
+        {"one frame in 4 s", 4000.0, 1 + 2, Verdict::Slow},
+        // Ten left out (0.5 s), then the window's full 30 frames (1 s).
+        {"20 fps", 50.0, 10 + 30, Verdict::Slow},
+    };
+    for (const auto& c : cases) {
+        FrameRateJudge judge;
+        judge.Restart(10);
+        long added = 0;
+        Verdict v = Verdict::Waiting;
+        while (v == Verdict::Waiting && added < 1000) {
+            v = judge.Add(c.intervalMs);
+            ++added;
+        }
+        EXPECT_EQ(v, c.verdict) << c.what;
+        EXPECT_EQ(added, c.frames) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace tb::web
