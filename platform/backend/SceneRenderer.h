@@ -63,6 +63,10 @@ class SceneRenderer {
     // draw into the two halves of the depth range, and the background is drawn behind the
     // opaque passes, where nothing else drew. Off by default: a GPU clears for nothing.
     void ReuseDepthBetweenFrames(bool reuse);
+    // A software rasteriser fills what was flushed on its own threads while the caller goes on
+    // preparing the rest, but only starts at a flush: flushing once after the nearest few
+    // batches lets the two overlap instead of running one after the other. Off by default.
+    void FlushEarly(bool flush) { flushEarly_ = flush; }
 
     // Runs when the engine unloads the scene (through the window's drawing system): forgets the
     // scene's batches and the texture images no frame has used since the previous unload.
@@ -162,6 +166,7 @@ class SceneRenderer {
     float meshRadius_[kMeshCount] = {};  // of the sphere about the origin that holds the mesh
     Backdrop backdrop_;
     bool reuseDepth_ = false;
+    bool flushEarly_ = false;
     bool depthPrimed_ = false;  // every pixel's depth is one a frame left (see DepthSlice)
     int primedWidth_ = 0, primedHeight_ = 0;
     bool backdropDrawn_ = false;  // this frame
