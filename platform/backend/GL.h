@@ -32,6 +32,7 @@ namespace tb::backend::gl {
     X(PFNGLREADPIXELSPROC, ReadPixels)                           \
     X(PFNGLREADBUFFERPROC, ReadBuffer)                           \
     X(PFNGLFINISHPROC, Finish)                                   \
+    X(PFNGLFLUSHPROC, Flush)                                     \
     X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                 \
     X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                 \
     X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)           \

@@ -104,6 +104,10 @@ constexpr size_t kBatchItems = 256;
 constexpr size_t kBatchesMade = 48;
 // Vertices of the largest merged batch a bout makes, with room to spare (indices: twice as many).
 constexpr size_t kMergedVertices = 32768;
+// Draws after which an early flush hands the rasteriser its first part of the frame (see
+// FlushEarly): the nearest opaque batches, so that what they hide is rejected meanwhile. Three
+// measured best among one to twelve: about 2 ms off a 14 ms software frame with a core to spare.
+constexpr int kDrawsBeforeEarlyFlush = 3;
 
 glm::vec4 ToVec(Color c) {
     return {c.r, c.g, c.b, c.a};
@@ -767,6 +771,7 @@ void SceneRenderer::DrawBatches(const Camera& camera) {
     GLuint boundTexture = 0;
     for (size_t i : order_) {
         const Batch& b = batches_[i];
+        if (flushEarly_ && drawCalls_ == kDrawsBeforeEarlyFlush) gl::Flush();
         if (b.pass != pass) {
             // Behind everything opaque, before anything blends over it.
             if (reuseDepth_ && b.pass > Pass::Sky && !backdropDrawn_ && !roomCovers_) {

@@ -65,6 +65,10 @@ class SceneRenderer {
     // draw into the two halves of the depth range, and the background is drawn behind the
     // opaque passes, where nothing else drew. Off by default: a GPU clears for nothing.
     void ReuseDepthBetweenFrames(bool reuse);
+    // A software rasteriser fills what was flushed on its own threads while the caller goes on
+    // preparing the rest, but only starts at a flush: flushing once after the nearest few
+    // batches lets the two overlap instead of running one after the other. Off by default.
+    void FlushEarly(bool flush) { flushEarly_ = flush; }
 
     // A batch whose instances are the same as the last frame's is drawn as one mesh placed in
     // the world, built once: for a rasteriser that runs an instanced call as one draw per
@@ -174,6 +178,7 @@ class SceneRenderer {
     float meshRadius_[kMeshCount] = {};  // of the sphere about the origin that holds the mesh
     Backdrop backdrop_;
     bool reuseDepth_ = false;
+    bool flushEarly_ = false;
     bool mergeStill_ = false;
     bool streamChanging_ = false;  // batches that changed are streamed, not instanced
     MergeStream stream_;

@@ -282,6 +282,7 @@ int RunWindow(const WindowOptions& o) {
         status = 1;
     }
     f.scene.ReuseDepthBetweenFrames(IsSoftwareRenderer(renderer));
+    f.scene.FlushEarly(IsSoftwareRenderer(renderer));
 
     // Voices asked for in the first frames wait for the device, opened after the first frame
     // is shown, like the game controllers (see OpenAfterFirstFrame).
