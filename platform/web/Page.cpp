@@ -359,6 +359,9 @@ int RunPage(const PageOptions& options) {
     }
     // The browser's software GL runs an instanced call as one draw per instance.
     page.scene.MergeStillBatches(true, true);
+    // It also starts on a flushed part of the frame while the page sends the rest: SwiftShader's
+    // share of a bout frame 21.6 -> 18.1 ms (medians of three alternated traces at 930x430).
+    page.scene.FlushEarly(true);
     if (page.sound.Open()) Audio::SetSink(&page.sound);
     page.Resize();
     Listen(page);
