@@ -170,6 +170,15 @@ browser_test() {
 
 measure() {
     [ -f "$site/index.html" ] || die "nothing to measure: run scripts/web.sh build first"
+    # SwiftShader starts one worker per CPU of the machine and pins them all to the first CPUs,
+    # as many as this process may use, whichever those are: pinned elsewhere, the workers share
+    # CPUs 0.. with whatever runs there.
+    local cpus count
+    cpus=$(awk '/^Cpus_allowed_list/ {print $2}' /proc/self/status)
+    count=$(nproc)
+    if [ "$cpus" != "0" ] && [ "$cpus" != "0-$((count - 1))" ]; then
+        echo "web: note: this runs on CPUs $cpus, but SwiftShader's workers run on CPUs 0-$((count - 1)); measure with taskset -c 0-$((count - 1)) and nothing else there"
+    fi
     local runner="$root/build/web-test"
     mkdir -p "$runner"
     TMPDIR="$runner" node "$root/tests/web/measure.mjs" "$site" "$@"
