@@ -115,10 +115,14 @@ async function bout(browser, base, run) {
   const sorted = [...intervals].sort((a, b) => a - b);
   const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
   const mean = intervals.reduce((a, b) => a + b, 0) / intervals.length;
+  // What keeps a mean under the display's rate: how many frames missed it, and the worst.
+  const late = intervals.filter((t) => t > 20).length;
   console.log(`measure: bout (load ${before} -> ${load()}): ${intervals.length} frames in ${seconds} s, ` +
               `median ${(1000 / at(0.5)).toFixed(1)} fps, 10th percentile ${(1000 / at(0.9)).toFixed(1)} fps, ` +
-              `mean ${(1000 / mean).toFixed(1)} fps; drawing buffer ${s.pixelWidth}x${s.pixelHeight} ` +
-              `(x${s.pixelScale} of the page, ${s.scaleSteps} steps down), game step+draw median ` +
+              `mean ${(1000 / mean).toFixed(1)} fps (${late} frames over 20 ms, the longest ` +
+              `${sorted[sorted.length - 1].toFixed(0)} ms); drawing buffer ${s.pixelWidth}x${s.pixelHeight} ` +
+              `(x${s.pixelScale} of the page, ${s.scaleSteps} steps down, ` +
+              `${s.scaleSteps - (start.scaleSteps ?? 0)} of them while measured), game step+draw median ` +
               `${s.medianStepMs?.toFixed(2)} ms; draw calls in a frame: ${s.batches} scene ` +
               `(${s.instances} instances), ${s.interfaceRuns} interface; allocations in ${s.frames - start.frames} frames from the round's start ` +
               `(the first ones warm up): ` +
