@@ -4,7 +4,8 @@
 //   start-up   page load to the first frame of the privacy notice (a first visit), and, on a
 //              return visit, to the splash's first frame and to the main menu (the splash itself
 //              lasts 5 s of that), and a settled menu's draw calls;
-//   bout       requestAnimationFrame intervals over N seconds of an autoplayed bout: median,
+//   bout       requestAnimationFrame intervals over N seconds of an autoplayed bout, once the
+//              drawing buffer has settled (no step down for 3 s): median,
 //              10th percentile and mean frames per second, the drawing buffer's size and the
 //              last frame's draw calls;
 //   trace      (--trace) where a bout frame's time goes: 3 s of Chromium's trace after the
@@ -91,6 +92,14 @@ async function bout(browser, base, run) {
     console.log('measure: the bout did not start');
     await page.close();
     return;
+  }
+  // The drawing buffer first steps down to a size this machine can fill, a verdict a second or
+  // so: measure the bout at the size it settles on, once no step has come for 3 s (or after 30 s).
+  let steps = ready.scaleSteps, since = Date.now();
+  for (const give = Date.now() + 30000; Date.now() < give && Date.now() - since < 3000;) {
+    await new Promise((r) => setTimeout(r, 250));
+    const now = (await page.evaluate('Module.tb.state()').catch(() => null)) ?? {};
+    if (now.scaleSteps !== steps) [steps, since] = [now.scaleSteps, Date.now()];
   }
   const before = load();
   const start = (await page.evaluate('Module.tb.state()').catch(() => null)) ?? {};
